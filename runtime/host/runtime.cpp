@@ -1,0 +1,102 @@
+// The run of the start procedure and its ways out.
+#include "host/runtime.hpp"
+
+#include "dbf/workspace.hpp"
+#include "error/default_handler.hpp"
+#include "error/fatal_log.hpp"
+#include "term/terminal.hpp"
+#include "vm/exit.hpp"
+
+#include <csignal>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+
+// Closes what is still open after the run has been cut short. Errors of the
+// close cannot be answered by anyone any more: they go to the error stream
+// and the close goes on.
+void close_quietly(Workspace& db, std::string& notes) {
+    set_error_handler([&notes](const Error& e) {
+        notes += e.text();
+        if (auto os = e.os_line(); !os.empty()) notes += " " + os;
+        notes += "\n";
+        return Recovery::Default;
+    });
+    try {
+        db.close_all();
+    } catch (const std::exception& x) {
+        notes += std::string("varneli: closing the tables failed: ") + x.what() + "\n";
+    } catch (...) {
+        notes += "varneli: closing the tables failed\n";
+    }
+}
+
+} // namespace
+
+int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
+        std::ostream& err) {
+    try {
+        driver.start();
+    } catch (const std::exception& x) {
+        driver.stop();
+        err << x.what() << "\n";
+        return 1;
+    }
+
+    int code = 0;
+    std::string message;
+    bool rethrow = false;
+    std::exception_ptr pending;
+    {
+        Vm vm;
+        install_default_error_handler(config.alerts);
+        Terminal term(driver);
+        Workspace db(config.working_dir);
+        program(vm);
+        try {
+            Args args;
+            for (const auto& a : config.args) args.emplace_back(a);
+            vm.call("MAIN", args);
+            // The runtime closes whatever the program left open; errors here
+            // still reach the alert, the program's frames are gone.
+            db.close_all();
+            term.refresh();
+        } catch (const QuitSignal& q) {
+            message = q.message;
+            code = q.exit_code;
+            close_quietly(db, message);
+        } catch (const CancelSignal& c) {
+            message = c.message;
+            code = 1;
+            close_quietly(db, message);
+        } catch (const TerminateSignal& t) {
+            code = 128 + t.signal_number;
+            close_quietly(db, message);
+        } catch (const HarnessAbort&) {
+            close_quietly(db, message);
+            pending = std::current_exception();
+            rethrow = true;
+        } catch (const std::exception& x) {
+            std::string what = x.what();
+            close_quietly(db, message);
+            append_fatal_log(config.working_dir, what);
+            message = "varneli: unrecoverable internal error: " + what + "\n" + message;
+            code = 1;
+        } catch (...) {
+            close_quietly(db, message);
+            append_fatal_log(config.working_dir, "an unknown exception escaped");
+            message = "varneli: unrecoverable internal error\n" + message;
+            code = 1;
+        }
+    }
+    driver.stop();
+    if (!message.empty()) err << message << std::flush;
+    if (rethrow) std::rethrow_exception(pending);
+    return code;
+}
+
+} // namespace rt

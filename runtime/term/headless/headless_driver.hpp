@@ -1,0 +1,59 @@
+// The in-memory terminal driver of the tests. Keys come from a script of
+// batches: a batch is what the operator has typed by the time the program
+// next waits for a key, so the keys of one batch are all "typed ahead" of
+// each other. At every blocking key wait the driver keeps a snapshot of the
+// screen and only then hands out the next batch; a blocking wait with the
+// script used up throws ScriptExhausted instead of hanging.
+#pragma once
+
+#include "term/driver.hpp"
+#include "vm/exit.hpp"
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+namespace rt {
+
+struct ScriptExhausted : HarnessAbort {
+    ScriptExhausted() : HarnessAbort("the program waited for a key after the last scripted key") {}
+};
+
+class HeadlessDriver : public Driver {
+  public:
+    explicit HeadlessDriver(DeviceSize size = {}) : size_(size) {}
+
+    // Appends one batch of keys, typed together.
+    void type(std::vector<int> batch);
+    // Appends each key as a batch of its own.
+    void keys(std::initializer_list<int> each);
+
+    void start() override { started_ = true; }
+    void stop() override { started_ = false; }
+    DeviceSize device_size() override { return size_; }
+    void set_device_size(DeviceSize s) { size_ = s; }
+    void show(const Screen& screen) override { shown_ = screen; ++shows_; }
+    std::optional<int> read_key(const Screen& screen,
+                                std::optional<std::chrono::milliseconds> timeout) override;
+
+    // The screen as it stood at each blocking key wait, in order.
+    const std::vector<Screen>& snapshots() const { return snapshots_; }
+    bool started() const { return started_; }
+    // Keys of the current batch not yet read by the program.
+    std::size_t pending() const { return current_.size(); }
+    std::size_t batches_left() const { return script_.size(); }
+    // The screen as the device last showed it.
+    const Screen& last_shown() const { return shown_; }
+    int shows() const { return shows_; }
+
+  private:
+    DeviceSize size_;
+    std::deque<std::vector<int>> script_;
+    std::deque<int> current_;
+    std::vector<Screen> snapshots_;
+    Screen shown_;
+    int shows_ = 0;
+    bool started_ = false;
+};
+
+} // namespace rt

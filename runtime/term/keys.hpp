@@ -1,0 +1,57 @@
+// The runtime's key codes. A printable character is its CP437 code; the
+// control and movement keys have the codes below (several share a code, as
+// they do on the console this system comes from: Ctrl+C and PgDn are both 3).
+#pragma once
+
+namespace rt::key {
+inline constexpr int CtrlA = 1, Home = 1;
+inline constexpr int CtrlB = 2, CtrlRight = 2;
+inline constexpr int CtrlC = 3, PgDn = 3;
+inline constexpr int CtrlD = 4, Right = 4;
+inline constexpr int CtrlE = 5, Up = 5;
+inline constexpr int CtrlF = 6, End = 6;
+inline constexpr int CtrlG = 7, Del = 7;
+inline constexpr int CtrlH = 8, Backspace = 8;
+inline constexpr int CtrlI = 9, Tab = 9;
+inline constexpr int CtrlJ = 10, CtrlEnter = 10;
+inline constexpr int CtrlK = 11;
+inline constexpr int CtrlL = 12;
+inline constexpr int CtrlM = 13, Enter = 13;
+inline constexpr int CtrlN = 14;
+inline constexpr int CtrlO = 15;
+inline constexpr int CtrlP = 16;
+inline constexpr int CtrlQ = 17;
+inline constexpr int CtrlR = 18, PgUp = 18;
+inline constexpr int CtrlS = 19, Left = 19;
+inline constexpr int CtrlT = 20;
+inline constexpr int CtrlU = 21;
+inline constexpr int CtrlV = 22, Ins = 22;
+inline constexpr int CtrlW = 23, CtrlEnd = 23;
+inline constexpr int CtrlX = 24, Down = 24;
+inline constexpr int CtrlY = 25;
+inline constexpr int CtrlZ = 26, CtrlLeft = 26;
+inline constexpr int Esc = 27;
+inline constexpr int CtrlHome = 29;
+inline constexpr int CtrlPgDn = 30;
+inline constexpr int CtrlPgUp = 31;
+inline constexpr int Space = 32;
+inline constexpr int ShiftTab = 271;
+inline constexpr int CtrlBackspace = 127;
+inline constexpr int CtrlIns = 402, CtrlDel = 403;
+inline constexpr int CtrlUp = 397, CtrlDown = 401;
+inline constexpr int CtrlBreak = 268;  // HB_BREAK_FLAG (256) + 12
+
+inline constexpr int F1 = 28, F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7,
+                     F9 = -8, F10 = -9, F11 = -40, F12 = -41;
+
+// Alt+letter: the scan-code based codes of the console.
+inline constexpr int AltQ = 272, AltW = 273, AltE = 274, AltR = 275, AltT = 276, AltY = 277,
+                     AltU = 278, AltI = 279, AltO = 280, AltP = 281, AltA = 286, AltS = 287,
+                     AltD = 288, AltF = 289, AltG = 290, AltH = 291, AltJ = 292, AltK = 293,
+                     AltL = 294, AltZ = 300, AltX = 301, AltC = 302, AltV = 303, AltB = 304,
+                     AltN = 305, AltM = 306;
+
+// The Alt code of a letter ('a'..'z' or 'A'..'Z'), or 0.
+int alt_of(int letter);
+
+} // namespace rt::key

@@ -1,0 +1,105 @@
+// The xBase screen, colour and keyboard functions on the current terminal.
+#include "term/output.hpp"
+
+#include "term/terminal.hpp"
+#include "text/picture.hpp"
+
+#include <cmath>
+
+namespace rt {
+
+namespace {
+Terminal& T() { return Terminal::current(); }
+Screen& S() { return Terminal::current().screen(); }
+} // namespace
+
+void SCROLL() { S().fill(0, 0, S().rows() - 1, S().cols() - 1, T().colors().standard()); }
+
+void SCROLL(int top, int left, int bottom, int right, int rows, int cols) {
+    Screen& s = S();
+    Attr a = T().colors().standard();
+    if (rows == 0 && cols == 0) {
+        s.fill(top, left, bottom, right, a);
+        return;
+    }
+    // Copy the region shifted by (rows, cols), then blank what was uncovered.
+    int height = bottom - top + 1, width = right - left + 1;
+    if (height <= 0 || width <= 0) return;
+    std::vector<Cell> copy;
+    copy.reserve(static_cast<std::size_t>(height * width));
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) {
+            bool inside = r >= 0 && r < s.rows() && c >= 0 && c < s.cols();
+            copy.push_back(inside ? s.at(r, c) : Cell{' ', a});
+        }
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) {
+            int sr = r + rows, sc = c + cols;
+            bool from = sr >= top && sr <= bottom && sc >= left && sc <= right;
+            s.put(r, c, from ? copy[static_cast<std::size_t>((sr - top) * width + (sc - left))] : Cell{' ', a});
+        }
+}
+
+void SETPOS(int row, int col) { S().set_cursor(row, col); }
+void DEVPOS(int row, int col) { S().set_cursor(row, col); }
+
+void DEVOUT(const Value& v, std::string_view color) {
+    Attr a = T().colors().standard();
+    if (!color.empty()) {
+        ColorSetting once = T().colors();
+        once.apply(color);
+        a = once.standard();
+    }
+    std::string text = v.is_string() ? v.string() : display_form(v);
+    Screen& s = S();
+    s.write(s.cursor_row(), s.cursor_col(), text, a);
+    s.set_cursor(s.cursor_row(), s.cursor_col() + static_cast<int>(text.size()));
+}
+
+int ROW() { return S().cursor_row(); }
+int COL() { return S().cursor_col(); }
+int MAXROW() { return S().rows() - 1; }
+int MAXCOL() { return S().cols() - 1; }
+
+bool SETMODE(int rows, int cols) {
+    if (rows < 1 || cols < 1) return false;
+    DeviceSize d = T().driver().device_size();
+    int r = std::min(rows, d.rows), c = std::min(cols, d.cols);
+    S().resize(r, c);
+    return r == rows && c == cols;
+}
+
+std::string SETCOLOR() { return T().colors().to_string(); }
+
+std::string SETCOLOR(std::string_view colors) {
+    std::string previous = T().colors().to_string();
+    T().colors().apply(colors);
+    return previous;
+}
+
+int SETCURSOR() { return static_cast<int>(S().cursor_shape()); }
+
+int SETCURSOR(int shape) {
+    int previous = SETCURSOR();
+    if (shape >= 0 && shape <= 4) S().set_cursor_shape(static_cast<CursorShape>(shape));
+    return previous;
+}
+
+int INKEY() { return T().take_key(std::chrono::milliseconds(0)).value_or(0); }
+
+int INKEY(double seconds) {
+    if (seconds <= 0.0) return T().take_key(std::nullopt).value_or(0);
+    auto ms = std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000.0)));
+    return T().take_key(ms).value_or(0);
+}
+
+int LASTKEY() { return T().last_key(); }
+int NEXTKEY() { return T().next_key(); }
+
+void KEYBOARD(std::string_view keys) {
+    std::deque<int> codes;
+    for (char c : keys) codes.push_back(static_cast<unsigned char>(c));
+    T().stuff_keys(codes);
+}
+
+} // namespace rt

@@ -1,0 +1,61 @@
+// The screen model: a grid of cells, each a CP437 byte and an attribute, and
+// the cursor with its visibility. Everything the runtime shows is drawn here
+// first; a driver brings a device up to date from it at key waits.
+//
+// Invariants: rows() x cols() cells, both at least 1; the cursor position may
+// lie outside the grid (output there is cut), writes never wrap and never
+// scroll the screen.
+#pragma once
+
+#include "term/color.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    Attr attr = attr_of(7, 0);
+    bool operator==(const Cell&) const = default;
+};
+
+enum class CursorShape { None = 0, Normal = 1, Insert = 2, Special1 = 3, Special2 = 4 };
+
+class Screen {
+  public:
+    Screen(int rows = 25, int cols = 80);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Resizes, keeping what fits; new cells blank in light grey on black.
+    void resize(int rows, int cols);
+
+    const Cell& at(int row, int col) const;
+    void put(int row, int col, Cell c);  // ignored outside the grid
+    // Writes bytes from (row, col) rightwards in one attribute; what passes
+    // the right edge is cut.
+    void write(int row, int col, std::string_view bytes, Attr attr);
+    // Fills a rectangle (inclusive corners, clipped) with blanks.
+    void fill(int top, int left, int bottom, int right, Attr attr, std::uint8_t ch = ' ');
+
+    int cursor_row() const { return crow_; }
+    int cursor_col() const { return ccol_; }
+    void set_cursor(int row, int col) { crow_ = row; ccol_ = col; }
+    CursorShape cursor_shape() const { return shape_; }
+    void set_cursor_shape(CursorShape s) { shape_ = s; }
+
+    // Counts every change of the model, so that a driver can tell whether
+    // anything needs to be sent.
+    std::uint64_t generation() const { return generation_; }
+
+  private:
+    int rows_, cols_;
+    std::vector<Cell> cells_;
+    int crow_ = 0, ccol_ = 0;
+    CursorShape shape_ = CursorShape::Normal;
+    std::uint64_t generation_ = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,102 @@
+// The terminal state of a run and its keyboard: type-ahead buffer, last key,
+// and the cancel keys.
+#include "term/terminal.hpp"
+
+#include "term/keys.hpp"
+#include "vm/exit.hpp"
+#include "vm/vm.hpp"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+Terminal* g_current = nullptr;
+
+std::string cancel_message() {
+    const auto& frames = Vm::current().frames();
+    std::string m = "Cancelled at: ";
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        std::string where = it->name + "(" + std::to_string(it->line) + ")";
+        if (it == frames.rbegin()) m += where + "\n";
+        else m += "Called from " + where + "  \n";
+    }
+    if (frames.empty()) m += "\n";
+    return m;
+}
+} // namespace
+
+Terminal::Terminal(Driver& driver) : driver_(driver), previous_(g_current) {
+    DeviceSize d = driver_.device_size();
+    screen_.resize(d.rows, d.cols);
+    g_current = this;
+    // The colour setting is owned here; SET() reaches it through a hook.
+    Vm::current().settings().set_hook(set::Color, [this](const Value& v, bool assign) {
+        Value previous(colors_.to_string());
+        if (assign && v.is_string()) colors_.apply(v.string());
+        return previous;
+    });
+    Vm::current().settings().set_hook(set::Cursor, [this](const Value& v, bool assign) {
+        Value previous = Value::of(static_cast<int>(screen_.cursor_shape()));
+        if (assign && v.is_number()) {
+            auto n = v.number().as_integer();
+            if (n >= 0 && n <= 4) screen_.set_cursor_shape(static_cast<CursorShape>(n));
+        }
+        return previous;
+    });
+}
+
+Terminal::~Terminal() {
+    Vm::current().settings().set_hook(set::Color, nullptr);
+    Vm::current().settings().set_hook(set::Cursor, nullptr);
+    g_current = previous_;
+}
+
+Terminal& Terminal::current() {
+    if (!g_current) throw FatalError("no terminal is running");
+    return *g_current;
+}
+
+void Terminal::push_key(int k) {
+    std::size_t limit = static_cast<std::size_t>(std::max(Vm::current().settings().number(set::Typeahead), 1));
+    if (typeahead_.size() < limit) typeahead_.push_back(k);
+}
+
+void Terminal::poll_device() {
+    while (auto k = driver_.read_key(screen_, std::chrono::milliseconds(0))) push_key(*k);
+}
+
+std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout) {
+    poll_device();
+    std::optional<int> k;
+    if (!typeahead_.empty()) {
+        k = typeahead_.front();
+        typeahead_.pop_front();
+    } else {
+        k = driver_.read_key(screen_, timeout);
+    }
+    if (!k) return k;
+    last_key_ = *k;
+    if ((*k == key::AltC || *k == key::CtrlBreak) && Vm::current().settings().on(set::Cancel))
+        throw CancelSignal{cancel_message()};
+    return k;
+}
+
+int Terminal::next_key() {
+    poll_device();
+    return typeahead_.empty() ? 0 : typeahead_.front();
+}
+
+void Terminal::stuff_keys(const std::deque<int>& keys) {
+    clear_keys();
+    for (int k : keys) push_key(k);
+}
+
+void Terminal::clear_keys() {
+    poll_device();
+    typeahead_.clear();
+}
+
+void Terminal::refresh() { driver_.show(screen_); }
+
+} // namespace rt

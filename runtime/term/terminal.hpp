@@ -1,0 +1,65 @@
+// The terminal state of one run: the screen model, the colour setting, the
+// output position, the type-ahead buffer and the last key, and the driver
+// they are shown on. The xBase screen and keyboard functions act on the
+// current one.
+//
+// Invariants: the type-ahead buffer holds at most the type-ahead setting's
+// number of keys (50); LASTKEY() is the last key taken by any key read; keys
+// the device has already sent are moved into the buffer before the buffer is
+// looked at, so that "is a key waiting?" and "empty the buffer" both see them.
+#pragma once
+
+#include "term/color.hpp"
+#include "term/driver.hpp"
+#include "term/screen.hpp"
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
+
+namespace rt {
+
+class Terminal {
+  public:
+    explicit Terminal(Driver& driver);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    static Terminal& current();
+
+    Screen& screen() { return screen_; }
+    Driver& driver() { return driver_; }
+    ColorSetting& colors() { return colors_; }
+
+    // --- keyboard
+    // Moves every key the device has ready into the type-ahead buffer (keys
+    // beyond its size are dropped).
+    void poll_device();
+    // Takes the next key: from the buffer, else from the device, waiting at
+    // most `timeout` (nullopt: forever). Sets LASTKEY. Alt+C and Ctrl+Break
+    // cancel the run while the cancel setting is on.
+    std::optional<int> take_key(std::optional<std::chrono::milliseconds> timeout);
+    // The next key without taking it, or 0.
+    int next_key();
+    int last_key() const { return last_key_; }
+    void set_last_key(int k) { last_key_ = k; }
+    // Empties the buffer (device keys included) and queues `keys`.
+    void stuff_keys(const std::deque<int>& keys);
+    void clear_keys();
+
+    // Shows the model on the device now.
+    void refresh();
+
+  private:
+    void push_key(int k);
+    Driver& driver_;
+    Screen screen_;
+    ColorSetting colors_;
+    std::deque<int> typeahead_;
+    int last_key_ = 0;
+    Terminal* previous_ = nullptr;
+};
+
+} // namespace rt

@@ -1,0 +1,28 @@
+// A number as decimal digits rounded to a fixed count of decimals: the one
+// place where the runtime turns a binary number into the digits that STR,
+// HB_NTOS and the display pictures lay out.
+//
+// Rounding is half away from zero on the number as it reads in decimal
+// (its shortest exact round-trip form), so that 2.675 rounds to 2.68 as the
+// operator who typed it expects, not to 2.67 as its binary value would.
+#pragma once
+
+#include "vm/value.hpp"
+
+#include <optional>
+#include <string>
+
+namespace rt::text {
+
+struct Decimal {
+    bool negative = false;  // only when the rounded value is not zero
+    std::string integer;    // no leading zeros; "0" for a zero integer part
+    std::string fraction;   // exactly the requested count of digits
+
+    bool is_zero() const { return integer == "0" && fraction.find_first_not_of('0') == std::string::npos; }
+};
+
+// Nothing for a value that has no digits (infinite or not a number).
+std::optional<Decimal> round_decimal(const Number& n, int decimals);
+
+} // namespace rt::text

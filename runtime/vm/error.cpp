@@ -1,0 +1,33 @@
+// Error texts and the error door of the current runtime.
+#include "vm/error.hpp"
+
+#include "vm/exit.hpp"
+#include "vm/vm.hpp"
+
+namespace rt {
+
+std::string Error::text() const {
+    std::string t = "Error " + subsystem + "/" + std::to_string(code) + "  " + description;
+    if (!operation.empty()) t += ": " + operation;
+    return t;
+}
+
+std::string Error::os_line() const {
+    if (os_code == 0) return {};
+    return "(DOS Error " + std::to_string(os_code) + ")";
+}
+
+Recovery raise(const Error& e) {
+    auto& h = Vm::current().error_handler();
+    if (!h) throw FatalError("runtime error with no error handler installed: " + e.text());
+    return h(e);
+}
+
+ErrorHandler set_error_handler(ErrorHandler h) {
+    auto& slot = Vm::current().error_handler();
+    ErrorHandler old = std::move(slot);
+    slot = std::move(h);
+    return old;
+}
+
+} // namespace rt

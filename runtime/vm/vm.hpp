@@ -1,0 +1,132 @@
+// The virtual machine's state of one run: the symbol table (routines by
+// name), public and private memory variables, the call stack, the settings
+// and the installed error handler.
+//
+// Invariants:
+// - a routine is found by a name given as text, trimmed and upper-cased;
+// - every private variable belongs to one frame of the call stack and is
+//   released when that frame returns; a name read finds the newest private of
+//   that name, then the public one;
+// - a name read as an expression is looked up as a field of the current work
+//   area first (through the field resolver that the table layer installs);
+// - the frame of a runtime routine shows position 0, a program routine's
+//   frame the position it last marked.
+#pragma once
+
+#include "vm/error.hpp"
+#include "vm/settings.hpp"
+#include "vm/value.hpp"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+using Args = std::vector<Value>;
+using Routine = std::function<Value(const Args&)>;
+
+// Reads fields of the current work area by name, for the name lookup.
+class FieldResolver {
+  public:
+    virtual ~FieldResolver() = default;
+    // The field's value on the current record, or nothing when the current
+    // work area has no field of that (upper-case) name or no table is open.
+    virtual std::optional<Value> read_field(const std::string& name) = 0;
+};
+
+struct Frame {
+    std::string name;
+    int line = 0;
+    std::size_t argc = 0;
+};
+
+class Vm {
+  public:
+    Vm();
+    ~Vm();
+    Vm(const Vm&) = delete;
+    Vm& operator=(const Vm&) = delete;
+
+    // The Vm that the runtime functions act on.
+    static Vm& current();
+
+    // --- symbols
+    void register_routine(std::string_view name, Routine r);
+    // Trims and upper-cases the name; nullptr when unknown.
+    const Routine* find_routine(std::string_view name) const;
+    // Calls a routine by name in a new frame. Unknown name: a BASE error.
+    Value call(std::string_view name, const Args& args);
+
+    // --- call stack
+    const std::vector<Frame>& frames() const { return frames_; }
+    Frame& top() { return frames_.back(); }
+    std::size_t pcount() const;  // arguments passed to the routine now running
+    // "Called from NAME(n)  " lines, innermost first, one per frame.
+    std::vector<std::string> trace() const;
+
+    // --- memory variables
+    // Creates (or reassigns) a private variable owned by the running routine.
+    void private_create(std::string_view name, Value v);
+    void public_create(std::string_view name, Value v);
+    // Assignment: an existing private or public of that name, else a new
+    // private of the running routine.
+    void assign(std::string_view name, Value v);
+    // The memory variable, or nullptr.
+    Value* memvar(std::string_view name);
+    // A name used as an expression: a field of the current work area, then a
+    // memory variable; neither: BASE/1003 "Variable does not exist" (Retry
+    // looks again).
+    Value read_name(std::string_view name);
+
+    void set_field_resolver(FieldResolver* r) { fields_ = r; }
+
+    // --- settings and errors
+    Settings& settings() { return settings_; }
+    ErrorHandler& error_handler() { return handler_; }
+
+    // Pushes a frame for the routine of that name; pops it (and releases the
+    // frame's privates) when destroyed. Used by call() and by runtime
+    // routines written in C++ that should show in the call trace.
+    class FrameGuard {
+      public:
+        FrameGuard(std::string_view name, std::size_t argc = 0);
+        ~FrameGuard();
+        FrameGuard(const FrameGuard&) = delete;
+        FrameGuard& operator=(const FrameGuard&) = delete;
+        // Marks the routine's current position (its source line).
+        void at(int line);
+
+      private:
+        Vm& vm_;
+        std::size_t depth_;
+    };
+
+  private:
+    struct Private {
+        std::string name;
+        Value value;
+        std::size_t owner;  // index of the owning frame
+    };
+    void pop_frame();
+
+    std::map<std::string, Routine, std::less<>> routines_;
+    std::vector<Frame> frames_;
+    std::vector<Private> privates_;
+    std::map<std::string, Value, std::less<>> publics_;
+    Settings settings_;
+    ErrorHandler handler_;
+    FieldResolver* fields_ = nullptr;
+    Vm* previous_ = nullptr;
+};
+
+// Upper-cases ASCII letters and trims blanks on both sides.
+std::string symbol_name(std::string_view text);
+
+// PCOUNT()
+Value PCOUNT();
+
+} // namespace rt

@@ -1,0 +1,114 @@
+// The in-process program runner of the screen tests.
+#include "support/program_run.hpp"
+
+#include "host/runtime.hpp"
+#include "names.hpp"
+#include "text/cp437.hpp"
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("varneli-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+ProgramRun::ProgramRun(rt::DeviceSize size) : driver_(size) {}
+
+ProgramRun& ProgramRun::keys(std::initializer_list<int> each) {
+    driver_.keys(each);
+    return *this;
+}
+
+ProgramRun& ProgramRun::batch(std::vector<int> keys) {
+    driver_.type(std::move(keys));
+    return *this;
+}
+
+ProgramRun& ProgramRun::text(const std::string& typed) {
+    for (unsigned char c : typed) driver_.type({c});
+    return *this;
+}
+
+ProgramRun& ProgramRun::noalert() {
+    alerts_ = false;
+    return *this;
+}
+
+RunResult ProgramRun::run() {
+    RunResult r;
+    rt::RunConfig cfg;
+    cfg.working_dir = dir_.path().string();
+    cfg.alerts = alerts_;
+    std::ostringstream err;
+    try {
+        r.exit_code = rt::run(driver_, cfg, varneli::register_routines, err);
+    } catch (const rt::ScriptExhausted&) {
+        r.script_exhausted = true;
+    }
+    r.err = err.str();
+    r.waits = driver_.snapshots();
+    // The headless driver keeps the last screen it was shown; the run shows
+    // the final screen when it ends.
+    r.final_screen = driver_.last_shown();
+    return r;
+}
+
+std::string row_bytes(const rt::Screen& s, int row) {
+    std::string out;
+    for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(s.at(row, c).ch);
+    return out;
+}
+
+std::string row_text(const rt::Screen& s, int row) { return rt::cp437::to_utf8(row_bytes(s, row)); }
+
+std::string screen_text(const rt::Screen& s) {
+    std::string out;
+    for (int r = 0; r < s.rows(); ++r) out += row_text(s, r) + "\n";
+    return out;
+}
+
+std::string color_at(const rt::Screen& s, int row, int col) {
+    auto a = s.at(row, col).attr;
+    return std::to_string(rt::fg_of(a)) + "/" + std::to_string(rt::bg_of(a));
+}
+
+std::string screen_diff(const rt::Screen& expected, const rt::Screen& actual) {
+    std::ostringstream d;
+    if (expected.rows() != actual.rows() || expected.cols() != actual.cols()) {
+        d << "size " << expected.rows() << "x" << expected.cols() << " expected, got "
+          << actual.rows() << "x" << actual.cols() << "\n";
+        return d.str();
+    }
+    int shown = 0;
+    for (int r = 0; r < expected.rows(); ++r)
+        for (int c = 0; c < expected.cols(); ++c) {
+            const auto& e = expected.at(r, c);
+            const auto& a = actual.at(r, c);
+            if (e == a) continue;
+            if (++shown > 40) {
+                d << "...\n";
+                return d.str();
+            }
+            d << "(" << r << "," << c << "): expected '"
+              << rt::cp437::to_utf8(std::string(1, static_cast<char>(e.ch))) << "' "
+              << color_at(expected, r, c) << ", got '"
+              << rt::cp437::to_utf8(std::string(1, static_cast<char>(a.ch))) << "' "
+              << color_at(actual, r, c) << "\n";
+        }
+    return d.str();
+}
+
+} // namespace testing_support

@@ -1,0 +1,69 @@
+// Runs the whole program in-process under the headless driver, in a fresh
+// temporary working directory, and keeps what a user would see or find: the
+// screen at every key wait and at the end, the cursor, the exit code and the
+// error stream. The table is whatever the test put into the directory.
+#pragma once
+
+#include "term/headless/headless_driver.hpp"
+#include "term/screen.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A temporary directory removed when the object goes.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exit_code = -1;
+    std::string err;                       // the error stream
+    std::vector<rt::Screen> waits;         // the screen at each key wait
+    rt::Screen final_screen;               // the screen when the run ended
+    bool script_exhausted = false;         // the program waited for more keys
+};
+
+class ProgramRun {
+  public:
+    explicit ProgramRun(rt::DeviceSize size = {25, 80});
+
+    TempDir& dir() { return dir_; }
+    rt::HeadlessDriver& driver() { return driver_; }
+    // Each key a batch of its own (typed one at a time, after the program waited).
+    ProgramRun& keys(std::initializer_list<int> each);
+    // One batch: keys typed ahead of each other.
+    ProgramRun& batch(std::vector<int> keys);
+    ProgramRun& text(const std::string& typed);  // each byte a batch of its own
+    ProgramRun& noalert();
+
+    RunResult run();
+
+  private:
+    TempDir dir_;
+    rt::HeadlessDriver driver_;
+    bool alerts_ = true;
+};
+
+// The screen as text rows (CP437 bytes turned to UTF-8) and as one letter per
+// cell for the colours, for whole-screen comparisons.
+std::string screen_text(const rt::Screen& s);
+std::string row_text(const rt::Screen& s, int row);     // UTF-8
+std::string row_bytes(const rt::Screen& s, int row);    // raw CP437 bytes
+// The attribute of a cell as "fg/bg".
+std::string color_at(const rt::Screen& s, int row, int col);
+// A cell-by-cell difference of two screens, empty when equal.
+std::string screen_diff(const rt::Screen& expected, const rt::Screen& actual);
+
+} // namespace testing_support
