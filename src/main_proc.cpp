@@ -4,6 +4,8 @@
 // cleared screen in the default colours.
 #include "routines.hpp"
 
+#include "browse_setup.hpp"
+
 #include "dbf/workarea.hpp"
 #include "names.hpp"
 #include "term/output.hpp"
@@ -39,6 +41,8 @@ rt::Value MAIN(const rt::Args&) {
     rt::DEVPOS(1, 0);
     at();
     rt::DEVOUT(rt::Value(rt::REPLICATE(" ", rt::MAXCOL() + 1)), color::Bar);
+    at();
+    run_browse();
     at();
     rt::DBCLOSEALL();
     at();
