@@ -1,0 +1,361 @@
+// The terminal input decoder: a byte-at-a-time state machine over the
+// sequences that xterm, tmux, rxvt and the Linux console send. Modifiers are
+// read from the xterm parameter form (CSI 1;5A, CSI 5;5~); the runtime has
+// Ctrl forms of the movement keys only, so Shift and Alt on those keys give
+// the plain key, and a key the runtime has no code for is dropped whole.
+#include "term/key_decoder.hpp"
+
+#include "term/keys.hpp"
+#include "text/cp437.hpp"
+
+#include <charconv>
+
+namespace rt {
+
+namespace {
+
+// Longest parameter text of any sequence a key sends ("27;5;1114111").
+constexpr std::size_t max_params = 16;
+
+struct Params {
+    int first = 0;     // 0 when absent
+    int modifier = 1;  // xterm form: 1 + (1 shift | 2 alt | 4 ctrl | ...)
+    int third = 0;
+    bool private_marker = false;
+};
+
+Params parse_params(std::string_view text) {
+    Params p;
+    if (!text.empty() && (text[0] == '<' || text[0] == '=' || text[0] == '>' || text[0] == '?')) {
+        p.private_marker = true;
+        return p;
+    }
+    int values[3] = {0, 0, 0};
+    int index = 0;
+    std::size_t start = 0;
+    while (index < 3 && start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view part = text.substr(start, end - start);
+        // Sub-parameters (kitty "97:65") carry alternate keys we do not use.
+        if (auto colon = part.find(':'); colon != std::string_view::npos) part = part.substr(0, colon);
+        int v = 0;
+        if (!part.empty()) std::from_chars(part.data(), part.data() + part.size(), v);
+        values[index++] = v;
+        start = end + 1;
+    }
+    p.first = values[0];
+    if (values[1] > 0) p.modifier = values[1];
+    p.third = values[2];
+    return p;
+}
+
+bool ctrl_in(int modifier) { return ((modifier - 1) & 4) != 0; }
+bool alt_in(int modifier) { return ((modifier - 1) & 2) != 0; }
+bool shift_in(int modifier) { return ((modifier - 1) & 1) != 0; }
+
+int arrow(char final, bool ctrl) {
+    switch (final) {
+    case 'A': return ctrl ? key::CtrlUp : key::Up;
+    case 'B': return ctrl ? key::CtrlDown : key::Down;
+    case 'C': return ctrl ? key::CtrlRight : key::Right;
+    case 'D': return ctrl ? key::CtrlLeft : key::Left;
+    default: return 0;
+    }
+}
+
+// The "CSI n ~" family (and rxvt's "CSI n ^" for Ctrl).
+int tilde_key(int n, bool ctrl) {
+    switch (n) {
+    case 1: case 7: return ctrl ? key::CtrlHome : key::Home;
+    case 4: case 8: return ctrl ? key::CtrlEnd : key::End;
+    case 2: return ctrl ? key::CtrlIns : key::Ins;
+    case 3: return ctrl ? key::CtrlDel : key::Del;
+    case 5: return ctrl ? key::CtrlPgUp : key::PgUp;
+    case 6: return ctrl ? key::CtrlPgDn : key::PgDn;
+    case 11: return key::F1;
+    case 12: return key::F2;
+    case 13: return key::F3;
+    case 14: return key::F4;
+    case 15: return key::F5;
+    case 17: return key::F6;
+    case 18: return key::F7;
+    case 19: return key::F8;
+    case 20: return key::F9;
+    case 21: return key::F10;
+    case 23: return key::F11;
+    case 24: return key::F12;
+    default: return 0;
+    }
+}
+
+int function_key_pqrs(char final) {
+    switch (final) {
+    case 'P': return key::F1;
+    case 'Q': return key::F2;
+    case 'R': return key::F3;
+    case 'S': return key::F4;
+    default: return 0;
+    }
+}
+
+bool is_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A character typed with modifiers, as terminals report it in the
+// "CSI 27;m;c ~" and "CSI c;m u" forms; 0 when the runtime has no code.
+int modified_char(char32_t c, int modifier) {
+    const bool ctrl = ctrl_in(modifier), alt = alt_in(modifier), shift = shift_in(modifier);
+    switch (c) {
+    case 9: return shift ? key::ShiftTab : key::Tab;
+    case 13: return key::Enter;
+    case 27: return key::Esc;
+    case 8: case 127: return ctrl ? key::CtrlBackspace : key::Backspace;
+    default: break;
+    }
+    if (is_letter(c)) {
+        if (alt) return key::alt_of(static_cast<int>(c));
+        if (ctrl) return static_cast<int>(c) & 0x1F;
+        return static_cast<int>(c);
+    }
+    if (ctrl || alt) return 0;
+    if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
+    if (c >= 0x80) {
+        auto b = cp437::from_unicode(c);
+        if (b && *b >= 0x80) return *b;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
+    if (state_ == State::Ground) return std::nullopt;
+    return last_byte_ + esc_timeout;
+}
+
+std::vector<int> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
+    std::vector<int> out;
+    for (char ch : bytes) {
+        last_byte_ = now;
+        step(static_cast<std::uint8_t>(ch), out);
+    }
+    return out;
+}
+
+std::vector<int> KeyDecoder::poll(Clock::time_point now) {
+    std::vector<int> out;
+    if (state_ == State::Ground || now - last_byte_ < esc_timeout) return out;
+    if (state_ == State::Esc) out.push_back(key::Esc);
+    reset();
+    return out;
+}
+
+void KeyDecoder::step(std::uint8_t b, std::vector<int>& out) {
+    switch (state_) {
+    case State::Ground: ground(b, out); break;
+    case State::Esc: after_esc(b, out); break;
+    case State::Csi:
+    case State::CsiBracket: in_csi(b, out); break;
+    case State::Ss3: in_ss3(b, out); break;
+    case State::Utf8: in_utf8(b, out); break;
+    }
+}
+
+void KeyDecoder::ground(std::uint8_t b, std::vector<int>& out) {
+    if (b == 0x1B) {
+        state_ = State::Esc;
+    } else if (b == 0x7F) {
+        out.push_back(key::Backspace);
+    } else if (b == 0x08) {
+        out.push_back(key::CtrlBackspace);
+    } else if (b == 0x0D || b == 0x0A) {
+        out.push_back(key::Enter);
+    } else if (b >= 0x01 && b <= 0x1A) {
+        out.push_back(b);
+    } else if (b >= 0x20 && b < 0x7F) {
+        out.push_back(b);
+    } else if (b >= 0xC2 && b <= 0xF4) {
+        state_ = State::Utf8;
+        const int extra = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        static constexpr char32_t lead_mask[] = {0, 0x1F, 0x0F, 0x07};
+        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+        utf8_code_ = b & lead_mask[extra];
+        utf8_left_ = extra;
+        utf8_min_ = smallest[extra];
+    }
+    // Anything else is dropped: a stray continuation byte, an invalid lead
+    // byte, and NUL and 0x1C-0x1F (Ctrl+Space, Ctrl+\ ] ^ _), which have no
+    // key of their own: their codes would read as F1 and the Ctrl movement
+    // keys.
+}
+
+void KeyDecoder::after_esc(std::uint8_t b, std::vector<int>& out) {
+    if (b == '[') {
+        state_ = State::Csi;
+        params_.clear();
+        overlong_ = false;
+    } else if (b == 'O') {
+        state_ = State::Ss3;
+        params_.clear();
+        overlong_ = false;
+    } else if (b == 0x1B) {
+        // ESC pressed twice: the first is a key, the second waits anew.
+        out.push_back(key::Esc);
+    } else if (is_letter(b)) {
+        out.push_back(key::alt_of(b));
+        reset();
+    } else if (b >= 0xC2 && b <= 0xF4) {
+        // Alt with a non-ASCII character: no code; the character is dropped.
+        state_ = State::Ground;
+        ground(b, out);
+        drop_char_ = true;
+    } else {
+        // Alt with a digit, a sign or a control key: the runtime has no code.
+        reset();
+    }
+}
+
+void KeyDecoder::in_csi(std::uint8_t b, std::vector<int>& out) {
+    if (state_ == State::CsiBracket) {
+        // The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
+        if (b == 0x1B) {
+            reset();
+            state_ = State::Esc;
+            return;
+        }
+        if (b >= 'A' && b <= 'E') {
+            static constexpr int fkeys[] = {key::F1, key::F2, key::F3, key::F4, key::F5};
+            out.push_back(fkeys[b - 'A']);
+        }
+        reset();
+        return;
+    }
+    if (b == '[' && params_.empty()) {
+        state_ = State::CsiBracket;
+    } else if (b >= 0x20 && b <= 0x3F && b != '$') {
+        if (params_.size() < max_params) params_.push_back(static_cast<char>(b));
+        else overlong_ = true;
+    } else if (b == '$' || (b >= 0x40 && b <= 0x7E)) {
+        // rxvt ends its Shift forms with '$', which elsewhere is an
+        // intermediate byte; no key sequence uses it as one.
+        finish_csi(static_cast<char>(b), out);
+    } else if (b == 0x1B) {
+        reset();
+        state_ = State::Esc;
+    } else {
+        // A control byte or non-ASCII byte cuts the sequence short: the
+        // sequence is dropped and the byte stands for itself.
+        reset();
+        ground(b, out);
+    }
+}
+
+void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
+    const std::string params = params_;
+    const bool overlong = overlong_;
+    reset();
+    if (overlong) return;
+    // An intermediate byte marks a report or a sequence no key sends.
+    for (char c : params)
+        if (c < 0x30) return;
+    Params p = parse_params(params);
+    if (p.private_marker) return;
+    const bool ctrl = ctrl_in(p.modifier);
+    int k = 0;
+    switch (final) {
+    case 'A': case 'B': case 'C': case 'D':
+        k = arrow(final, ctrl);
+        break;
+    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrow
+        k = arrow(static_cast<char>(final - 'a' + 'A'), false);
+        break;
+    case 'H': k = ctrl ? key::CtrlHome : key::Home; break;
+    case 'F': k = ctrl ? key::CtrlEnd : key::End; break;
+    case 'Z': k = key::ShiftTab; break;
+    case 'P': case 'Q': case 'R': case 'S':
+        // "CSI row;col R" is a cursor report, not F3: keys carry 1 or nothing.
+        if (p.first <= 1) k = function_key_pqrs(final);
+        break;
+    case '~':
+        if (p.first == 27) k = modified_char(static_cast<char32_t>(p.third), p.modifier);
+        else k = tilde_key(p.first, ctrl);
+        break;
+    case '^': case '@': k = tilde_key(p.first, true); break;  // rxvt Ctrl, Ctrl+Shift
+    case '$': k = tilde_key(p.first, false); break;           // rxvt Shift
+    case 'u':
+        if (p.first > 0) k = modified_char(static_cast<char32_t>(p.first), p.modifier);
+        break;
+    default: break;
+    }
+    if (k != 0) out.push_back(k);
+}
+
+void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
+    if ((b >= '0' && b <= '9') || b == ';') {
+        // Old xterm put the modifier here: ESC O 5 A.
+        if (params_.size() < max_params) params_.push_back(static_cast<char>(b));
+        return;
+    }
+    if (b == 0x1B) {
+        reset();
+        state_ = State::Esc;
+        return;
+    }
+    if (b < 0x20 || b >= 0x7F) {
+        reset();
+        ground(b, out);
+        return;
+    }
+    int modifier = 1;
+    if (!params_.empty()) {
+        int v = 0;
+        const std::string_view text = params_;
+        const std::string_view last = text.substr(text.rfind(';') == std::string_view::npos ? 0 : text.rfind(';') + 1);
+        std::from_chars(last.data(), last.data() + last.size(), v);
+        if (v > 0) modifier = v;
+    }
+    reset();
+    const bool ctrl = ctrl_in(modifier);
+    int k = 0;
+    switch (b) {
+    case 'A': case 'B': case 'C': case 'D': k = arrow(static_cast<char>(b), ctrl); break;
+    case 'a': case 'b': case 'c': case 'd':  // rxvt Ctrl+arrow
+        k = arrow(static_cast<char>(b - 'a' + 'A'), true);
+        break;
+    case 'H': k = ctrl ? key::CtrlHome : key::Home; break;
+    case 'F': k = ctrl ? key::CtrlEnd : key::End; break;
+    case 'P': case 'Q': case 'R': case 'S': k = function_key_pqrs(static_cast<char>(b)); break;
+    case 'M': k = key::Enter; break;  // keypad Enter in application mode
+    case 'X': k = '='; break;
+    default:
+        // The keypad in application mode: ESC O j .. ESC O y.
+        if (b >= 'j' && b <= 'y') k = "*+,-./0123456789"[b - 'j'];
+        break;
+    }
+    if (k != 0) out.push_back(k);
+}
+
+void KeyDecoder::in_utf8(std::uint8_t b, std::vector<int>& out) {
+    if ((b & 0xC0) != 0x80) {
+        // The character broke off: it is dropped, the byte starts afresh.
+        reset();
+        ground(b, out);
+        return;
+    }
+    utf8_code_ = (utf8_code_ << 6) | (b & 0x3F);
+    if (--utf8_left_ > 0) return;
+    const char32_t c = utf8_code_;
+    const bool drop = drop_char_;
+    reset();
+    if (drop || c < utf8_min_ || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return;
+    emit_char(c, out);
+}
+
+void KeyDecoder::emit_char(char32_t c, std::vector<int>& out) {
+    // A character whose glyph sits in the control range of the code page
+    // (a smiley, an arrow) would read as a control key: it has no key.
+    auto b = cp437::from_unicode(c);
+    if (b && *b >= 0x80) out.push_back(*b);
+}
+
+} // namespace rt

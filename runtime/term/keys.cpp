@@ -1,0 +1,17 @@
+// The Alt+letter codes follow the console keyboard's scan codes, which run
+// along the three letter rows of the keyboard, not the alphabet.
+#include "term/keys.hpp"
+
+namespace rt::key {
+
+int alt_of(int letter) {
+    static constexpr int by_letter[26] = {
+        AltA, AltB, AltC, AltD, AltE, AltF, AltG, AltH, AltI, AltJ, AltK, AltL, AltM,
+        AltN, AltO, AltP, AltQ, AltR, AltS, AltT, AltU, AltV, AltW, AltX, AltY, AltZ,
+    };
+    if (letter >= 'a' && letter <= 'z') return by_letter[letter - 'a'];
+    if (letter >= 'A' && letter <= 'Z') return by_letter[letter - 'A'];
+    return 0;
+}
+
+} // namespace rt::key

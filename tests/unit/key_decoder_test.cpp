@@ -1,0 +1,243 @@
+// The key decoder fed the bytes terminals send, with time injected: what
+// each key sequence of xterm, tmux, rxvt and the Linux console decodes to,
+// how a lone ESC is told from the start of a sequence, and that no byte of a
+// sequence the runtime does not know ever comes out as a key.
+#include "term/key_decoder.hpp"
+#include "term/keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::KeyDecoder;
+using namespace std::chrono_literals;
+namespace key = rt::key;
+
+const KeyDecoder::Clock::time_point t0{};
+
+// Feeds one chunk at t0 and then lets every timeout run out, as a driver does
+// once no further byte comes.
+std::vector<int> decode(std::string_view bytes) {
+    KeyDecoder d;
+    std::vector<int> keys = d.feed(bytes, t0);
+    for (int k : d.poll(t0 + 1s)) keys.push_back(k);
+    EXPECT_FALSE(d.pending());
+    return keys;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> keys;
+};
+
+class Sequences : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Sequences, DecodeToRuntimeKeys) {
+    EXPECT_EQ(decode(GetParam().bytes), GetParam().keys) << GetParam().name;
+}
+
+const Case kCases[] = {
+    // Arrows: normal and application cursor mode, and with Ctrl.
+    {"up_csi", "\x1b[A", {key::Up}},
+    {"down_csi", "\x1b[B", {key::Down}},
+    {"right_csi", "\x1b[C", {key::Right}},
+    {"left_csi", "\x1b[D", {key::Left}},
+    {"up_ss3", "\x1bOA", {key::Up}},
+    {"down_ss3", "\x1bOB", {key::Down}},
+    {"right_ss3", "\x1bOC", {key::Right}},
+    {"left_ss3", "\x1bOD", {key::Left}},
+    {"ctrl_up", "\x1b[1;5A", {key::CtrlUp}},
+    {"ctrl_down", "\x1b[1;5B", {key::CtrlDown}},
+    {"ctrl_right", "\x1b[1;5C", {key::CtrlRight}},
+    {"ctrl_left", "\x1b[1;5D", {key::CtrlLeft}},
+    {"ctrl_shift_left", "\x1b[1;6D", {key::CtrlLeft}},
+    {"shift_left_is_left", "\x1b[1;2D", {key::Left}},
+    {"alt_up_is_up", "\x1b[1;3A", {key::Up}},
+    {"old_xterm_ctrl_right", "\x1bO5C", {key::CtrlRight}},
+    {"rxvt_ctrl_left", "\x1bOd", {key::CtrlLeft}},
+    {"rxvt_ctrl_up", "\x1bOa", {key::CtrlUp}},
+    {"rxvt_shift_right", "\x1b[c", {key::Right}},
+    // Home and End in every form.
+    {"home_csi", "\x1b[H", {key::Home}},
+    {"end_csi", "\x1b[F", {key::End}},
+    {"home_ss3", "\x1bOH", {key::Home}},
+    {"end_ss3", "\x1bOF", {key::End}},
+    {"home_1", "\x1b[1~", {key::Home}},
+    {"end_4", "\x1b[4~", {key::End}},
+    {"home_7", "\x1b[7~", {key::Home}},
+    {"end_8", "\x1b[8~", {key::End}},
+    {"ctrl_home", "\x1b[1;5H", {key::CtrlHome}},
+    {"ctrl_end", "\x1b[1;5F", {key::CtrlEnd}},
+    {"rxvt_ctrl_home", "\x1b[7^", {key::CtrlHome}},
+    {"rxvt_ctrl_end", "\x1b[8^", {key::CtrlEnd}},
+    {"tmux_ctrl_home", "\x1b[1;5~", {key::CtrlHome}},
+    // Page keys, Ins, Del.
+    {"pgup", "\x1b[5~", {key::PgUp}},
+    {"pgdn", "\x1b[6~", {key::PgDn}},
+    {"ctrl_pgup", "\x1b[5;5~", {key::CtrlPgUp}},
+    {"ctrl_pgdn", "\x1b[6;5~", {key::CtrlPgDn}},
+    {"rxvt_ctrl_pgup", "\x1b[5^", {key::CtrlPgUp}},
+    {"rxvt_shift_pgdn", "\x1b[6$", {key::PgDn}},
+    {"ins", "\x1b[2~", {key::Ins}},
+    {"del", "\x1b[3~", {key::Del}},
+    {"ctrl_del", "\x1b[3;5~", {key::CtrlDel}},
+    // Function keys.
+    {"f1_ss3", "\x1bOP", {key::F1}},
+    {"f4_ss3", "\x1bOS", {key::F4}},
+    {"f1_tilde", "\x1b[11~", {key::F1}},
+    {"f5", "\x1b[15~", {key::F5}},
+    {"f6", "\x1b[17~", {key::F6}},
+    {"f10", "\x1b[21~", {key::F10}},
+    {"f11", "\x1b[23~", {key::F11}},
+    {"f12", "\x1b[24~", {key::F12}},
+    {"f2_modified", "\x1b[1;2Q", {key::F2}},
+    {"linux_f1", "\x1b[[A", {key::F1}},
+    {"linux_f5", "\x1b[[E", {key::F5}},
+    // Tab, Enter, Backspace.
+    {"tab", "\t", {key::Tab}},
+    {"shift_tab", "\x1b[Z", {key::ShiftTab}},
+    {"enter_cr", "\r", {key::Enter}},
+    {"enter_lf", "\n", {key::Enter}},
+    {"keypad_enter", "\x1bOM", {key::Enter}},
+    {"backspace", "\x7f", {key::Backspace}},
+    {"ctrl_backspace", "\x08", {key::CtrlBackspace}},
+    // Control bytes stand for themselves: Ctrl+C, Ctrl+S, Ctrl+Q, Ctrl+Z.
+    {"ctrl_a", "\x01", {1}},
+    {"ctrl_c", "\x03", {key::CtrlC}},
+    {"ctrl_q_s_z", "\x11\x13\x1a", {17, 19, 26}},
+    {"ctrl_w", "\x17", {key::CtrlW}},
+    {"no_key_for_nul_and_ctrl_backslash", std::string("\0\x1c\x1d\x1e\x1f", 5), {}},
+    // Alt+letter; Alt with anything else has no code.
+    {"alt_c", "\x1b" "c", {key::AltC}},
+    {"alt_shift_c", "\x1b" "C", {key::AltC}},
+    {"alt_q", "\x1bq", {key::AltQ}},
+    {"alt_m", "\x1bm", {key::AltM}},
+    {"alt_digit_dropped", "\x1b" "1x", {'x'}},
+    {"alt_enter_dropped", "\x1b\r", {}},
+    {"alt_accented_dropped", "\x1b\xc3\xa9z", {'z'}},
+    // Printable text and UTF-8 input as code page 437.
+    {"ascii", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
+    // ç and é are in the code page; ã is not.
+    {"accented", "\xc3\xa7\xc3\xa3\xc3\xa9", {0x87, 0x82}},
+    {"box_and_greek", "\xe2\x95\x90\xc3\x9f", {0xCD, 0xE1}},
+    {"no_cp437_glyph_ignored", "a\xe2\x82\xac" "b", {'a', 'b'}},
+    {"four_byte_ignored", "\xf0\x9f\x98\x80!", {'!'}},
+    {"control_picture_not_a_control_key", "\xe2\x98\xba\xe2\x8c\x82", {}},
+    {"invalid_utf8_dropped", "\xff\xc3(\x80" "a", {'(', 'a'}},
+    {"overlong_utf8_dropped", "\xc0\xaf\xe0\x80\xaf" "b", {'b'}},
+    // Characters with modifiers in the extended forms.
+    {"modify_other_keys_ctrl_a", "\x1b[27;5;97~", {1}},
+    {"csi_u_alt_c", "\x1b[99;3u", {key::AltC}},
+    {"csi_u_enter", "\x1b[13u", {key::Enter}},
+    {"csi_u_shift_tab", "\x1b[9;2u", {key::ShiftTab}},
+    {"csi_u_ctrl_backspace", "\x1b[127;5u", {key::CtrlBackspace}},
+    // Sequences the runtime does not know vanish whole.
+    {"unknown_csi", "\x1b[99~x", {'x'}},
+    {"focus_in", "\x1b[Iy", {'y'}},
+    {"cursor_report_not_f3", "\x1b[12;40R", {}},
+    {"private_report", "\x1b[?1;2c", {}},
+    {"intermediate_byte", "\x1b[1 q", {}},
+    {"overlong_sequence", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15A", {}},
+    {"unknown_ss3", "\x1bOz", {}},
+    {"linux_unknown", "\x1b[[Zk", {'k'}},
+    {"control_byte_cuts_sequence", "\x1b[1\x03", {key::CtrlC}},
+    {"esc_restarts_sequence", "\x1b[1\x1b[B", {key::Down}},
+    // Several keys in one chunk, as a paste or a busy program reads them.
+    {"burst", "\x1b[A\x1b[B\rq\x1bOD", {key::Up, key::Down, key::Enter, 'q', key::Left}},
+    {"double_esc", "\x1b\x1b", {key::Esc, key::Esc}},
+    {"esc_then_sequence", "\x1b\x1b[A", {key::Esc, key::Up}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(kCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(KeyDecoderEsc, LoneEscIsEscOnceItsTimeoutPasses) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b", t0).empty());
+    EXPECT_TRUE(d.pending());
+    ASSERT_TRUE(d.deadline().has_value());
+    EXPECT_EQ(*d.deadline(), t0 + KeyDecoder::esc_timeout);
+    EXPECT_TRUE(d.poll(t0 + 49ms).empty());
+    EXPECT_EQ(d.poll(t0 + 50ms), std::vector<int>{key::Esc});
+    EXPECT_FALSE(d.pending());
+    EXPECT_FALSE(d.deadline().has_value());
+    EXPECT_TRUE(d.poll(t0 + 2s).empty());
+}
+
+TEST(KeyDecoderEsc, SequenceInOneChunkIsOneKey) {
+    KeyDecoder d;
+    EXPECT_EQ(d.feed("\x1b[A", t0), std::vector<int>{key::Up});
+    EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoderEsc, SequenceSplitWithinTheTimeoutIsOneKey) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b", t0).empty());
+    EXPECT_TRUE(d.poll(t0 + 20ms).empty());
+    EXPECT_TRUE(d.feed("[1;", t0 + 30ms).empty());
+    // The timeout runs from the last byte, not the first.
+    EXPECT_TRUE(d.poll(t0 + 70ms).empty());
+    EXPECT_EQ(d.feed("5C", t0 + 75ms), std::vector<int>{key::CtrlRight});
+}
+
+TEST(KeyDecoderEsc, AfterTheTimeoutEscAndTheRestArePlainKeys) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b", t0).empty());
+    EXPECT_EQ(d.poll(t0 + 60ms), std::vector<int>{key::Esc});
+    EXPECT_EQ(d.feed("[A", t0 + 60ms), (std::vector<int>{'[', 'A'}));
+}
+
+TEST(KeyDecoderEsc, BytesFedLateStillFollowThePendingEsc) {
+    // The program was busy and read the rest of the sequence late, without
+    // having looked in between: the bytes were there, so they belong to it.
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b", t0).empty());
+    EXPECT_EQ(d.feed("[B", t0 + 500ms), std::vector<int>{key::Down});
+}
+
+TEST(KeyDecoderEsc, AltLetterNeedsTheLetterWithinTheTimeout) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b", t0).empty());
+    EXPECT_EQ(d.feed("c", t0 + 10ms), std::vector<int>{key::AltC});
+
+    KeyDecoder late;
+    EXPECT_TRUE(late.feed("\x1b", t0).empty());
+    EXPECT_EQ(late.poll(t0 + 50ms), std::vector<int>{key::Esc});
+    EXPECT_EQ(late.feed("c", t0 + 60ms), std::vector<int>{'c'});
+}
+
+TEST(KeyDecoderEsc, UnfinishedSequenceExpiresWithoutKeys) {
+    for (std::string_view start : {"\x1b[", "\x1b[5;", "\x1bO", "\x1b[[", "\xe2\x95"}) {
+        KeyDecoder d;
+        EXPECT_TRUE(d.feed(start, t0).empty()) << start;
+        EXPECT_TRUE(d.poll(t0 + 50ms).empty()) << start;
+        EXPECT_FALSE(d.pending()) << start;
+        EXPECT_EQ(d.feed("A", t0 + 60ms), std::vector<int>{'A'}) << start;
+    }
+}
+
+TEST(KeyDecoderEsc, SplitUtf8CharacterJoins) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\xc3", t0).empty());
+    EXPECT_TRUE(d.pending());
+    EXPECT_EQ(d.feed("\xa9", t0 + 5ms), std::vector<int>{0x82});  // é
+}
+
+TEST(AltOf, FollowsTheKeyboardRows) {
+    EXPECT_EQ(key::alt_of('c'), key::AltC);
+    EXPECT_EQ(key::alt_of('C'), key::AltC);
+    EXPECT_EQ(key::alt_of('a'), key::AltA);
+    EXPECT_EQ(key::alt_of('z'), key::AltZ);
+    EXPECT_EQ(key::alt_of('q'), key::AltQ);
+    EXPECT_EQ(key::alt_of('p'), key::AltP);
+    EXPECT_EQ(key::alt_of('l'), key::AltL);
+    EXPECT_EQ(key::alt_of('m'), key::AltM);
+    EXPECT_EQ(key::alt_of('1'), 0);
+    EXPECT_EQ(key::alt_of('['), 0);
+}
+
+} // namespace
