@@ -1,7 +1,7 @@
 // Process start-up: switches, driver choice, and the run.
 #include "host/start.hpp"
 
-#include "host/switches.hpp"
+#include "vm/switches.hpp"
 #include "term/curses/curses_driver.hpp"
 
 #include <cstdlib>

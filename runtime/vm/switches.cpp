@@ -1,5 +1,5 @@
 // Parsing the runtime's switches.
-#include "host/switches.hpp"
+#include "vm/switches.hpp"
 
 #include "vm/vm.hpp"
 

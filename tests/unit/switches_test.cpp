@@ -1,0 +1,28 @@
+// The runtime's own switches are taken out of the arguments.
+#include "vm/switches.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Switches, RuntimeSwitchesTakenOut) {
+    auto s = rt::parse_switches({"//NOALERT", "abc", "--hb:gtcrs", "//INFO", "x"});
+    EXPECT_TRUE(s.noalert);
+    EXPECT_EQ(s.driver, "CRS");
+    EXPECT_EQ(s.args, (std::vector<std::string>{"abc", "x"}));
+}
+
+TEST(Switches, NoalertInEitherFormAndCase) {
+    EXPECT_TRUE(rt::parse_switches({"--hb:noalert"}).noalert);
+    EXPECT_TRUE(rt::parse_switches({"//noalert"}).noalert);
+    EXPECT_FALSE(rt::parse_switches({"noalert", "/NOALERT"}).noalert);
+}
+
+TEST(Switches, DriverFromSwitchThenEnvironmentThenDefault) {
+    EXPECT_EQ(rt::choose_driver(rt::parse_switches({}), nullptr), "CRS");
+    EXPECT_EQ(rt::choose_driver(rt::parse_switches({}), "crs"), "CRS");
+    EXPECT_EQ(rt::choose_driver(rt::parse_switches({}), "NOSUCH"), "CRS");
+    EXPECT_EQ(rt::choose_driver(rt::parse_switches({"//GTNOSUCH"}), "crs"), "CRS");
+}
+
+} // namespace
