@@ -3,7 +3,10 @@
 // output position ("9" digit, "," thousands separator, "." decimal point, "x"
 // any character, also in upper case). A number too large for its template
 // shows asterisks in its digit positions; a negative number shows its sign.
-// Without a picture a value takes its default form.
+// A text is cut to its template and never padded: a text shorter than the
+// template keeps its own length. Without a template a value takes its default
+// form (the function letters still apply). An array or an object has no
+// picture form: BASE/1122 "Argument error" (TRANSFORM), "" after Default.
 #pragma once
 
 #include "vm/value.hpp"
