@@ -1,0 +1,322 @@
+// The curses driver: the only code that talks to ncurses.
+//
+// Output: a copy of what was last shown lets show() hand ncurses only the
+// cells that changed, as runs of wide characters placed without moving the
+// cursor (so the bottom-right cell never scrolls); ncurses then sends the
+// least it can. Colour pairs are allocated as attributes first appear.
+//
+// Input: standard input is polled and read here, beside the signal pipe, and
+// fed to the key decoder with the time of reading. A pending ESC bounds the
+// wait by its deadline; the decoder is asked to expire it only after a look
+// at the input found nothing more.
+#include "term/curses/curses_driver.hpp"
+
+#include "term/curses/color_map.hpp"
+#include "term/curses/signal_pipe.hpp"
+#include "term/key_decoder.hpp"
+#include "text/cp437.hpp"
+#include "vm/exit.hpp"
+
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <deque>
+#include <langinfo.h>
+#include <map>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/ioctl.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+using Clock = KeyDecoder::Clock;
+
+// Makes the character type UTF-8 so that wide output works; the other
+// categories stay "C", so numbers keep their point whatever the user's locale.
+void use_utf8_ctype() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+bool has_capability(const char* name) {
+    char* s = tigetstr(name);
+    return s != nullptr && s != reinterpret_cast<char*>(-1);
+}
+
+// The wide character that shows a byte; '?' should the locale give its glyph
+// another width than one cell, so that the layout never shifts.
+wchar_t glyph_of(std::uint8_t b) {
+    const auto wc = static_cast<wchar_t>(cp437::to_unicode(b));
+    return ::wcwidth(wc) == 1 ? wc : L'?';
+}
+
+} // namespace
+
+struct CursesDriver::State {
+    SCREEN* screen = nullptr;
+    bool started = false;
+    int saved_cursor = 1;      // curs_set as found
+    int cursor_visibility = -1;  // as last set; -1 unknown
+
+    curses::SignalPipe signals;
+    KeyDecoder decoder;
+    std::deque<int> keys;
+
+    curses::Palette palette = curses::Palette::Mono;
+    std::map<std::pair<int, int>, short> pairs;  // (fg, bg) -> pair number
+    short next_pair = 1;
+
+    // What the terminal shows, in model coordinates over the visible part.
+    std::vector<Cell> shown;
+    int shown_rows = 0, shown_cols = 0;
+    bool shown_valid = false;
+    int shown_cursor_row = -1, shown_cursor_col = -1;
+
+    short pair_for(int fg, int bg) {
+        if (palette == curses::Palette::Mono) return 0;
+        auto it = pairs.find({fg, bg});
+        if (it != pairs.end()) return it->second;
+        // Out of pairs: the terminal's own colours, rather than a wrong pair.
+        if (next_pair >= COLOR_PAIRS || next_pair == SHRT_MAX) return 0;
+        const short n = next_pair++;
+        ::init_pair(n, static_cast<short>(fg), static_cast<short>(bg));
+        pairs.emplace(std::make_pair(fg, bg), n);
+        return n;
+    }
+
+    cchar_t cell_of(const Cell& c) {
+        const curses::DeviceColors dc = curses::device_colors(c.attr, palette);
+        attr_t attrs = A_NORMAL;
+        if (dc.bold) attrs |= A_BOLD;
+        if (dc.reverse) attrs |= A_REVERSE;
+        const wchar_t text[2] = {glyph_of(c.ch), L'\0'};
+        cchar_t out;
+        ::setcchar(&out, text, attrs, pair_for(dc.fg, dc.bg), nullptr);
+        return out;
+    }
+
+    void forget_shown() {
+        shown_valid = false;
+        shown_cursor_row = shown_cursor_col = -1;
+    }
+};
+
+CursesDriver::CursesDriver() : state_(std::make_unique<State>()) {}
+
+CursesDriver::~CursesDriver() { stop(); }
+
+void CursesDriver::start() {
+    State& s = *state_;
+    if (s.started) return;
+    if (!::isatty(STDIN_FILENO)) throw std::runtime_error("varneli: standard input is not a terminal");
+    if (!::isatty(STDOUT_FILENO)) throw std::runtime_error("varneli: standard output is not a terminal");
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') throw std::runtime_error("varneli: TERM is not set");
+
+    use_utf8_ctype();
+    // Caught before ncurses starts, so that it installs no handlers of its
+    // own for them (its own would end the process or read the input).
+    s.signals.install({SIGWINCH, SIGTERM, SIGHUP, SIGINT});
+
+    // The size from the terminal itself, not from LINES/COLUMNS left over in
+    // the environment.
+    ::use_env(TRUE);
+    ::use_tioctl(TRUE);
+    s.screen = ::newterm(term, stdout, stdin);
+    if (s.screen == nullptr) throw std::runtime_error(std::string("varneli: unknown terminal type \"") + term + "\"");
+    ::set_term(s.screen);
+    s.started = true;
+    if (!has_capability("cup"))
+        throw std::runtime_error(std::string("varneli: the terminal \"") + term + "\" cannot place the cursor");
+
+    ::raw();
+    ::noecho();
+    ::nonl();
+    ::intrflush(stdscr, FALSE);
+    ::keypad(stdscr, FALSE);
+    ::typeahead(-1);  // ncurses must never look at the input
+    ::scrollok(stdscr, FALSE);
+    ::leaveok(stdscr, FALSE);
+
+    if (::has_colors() && ::start_color() == OK) {
+        if (COLORS >= 16) s.palette = curses::Palette::Sixteen;
+        else if (COLORS >= 8) s.palette = curses::Palette::Eight;
+    }
+    const int previous = ::curs_set(0);
+    if (previous != ERR) s.saved_cursor = previous;
+    s.cursor_visibility = 0;
+    s.forget_shown();
+}
+
+void CursesDriver::stop() {
+    State& s = *state_;
+    if (s.screen != nullptr) {
+        ::set_term(s.screen);
+        ::curs_set(s.saved_cursor == 0 ? 1 : s.saved_cursor);
+        ::endwin();
+        ::delscreen(s.screen);
+        s.screen = nullptr;
+        std::fflush(stdout);
+    }
+    s.started = false;
+    s.signals.uninstall();
+    s.keys.clear();
+    s.decoder = KeyDecoder{};
+    s.pairs.clear();
+    s.next_pair = 1;
+    s.forget_shown();
+}
+
+DeviceSize CursesDriver::device_size() {
+    if (state_->started) return DeviceSize{LINES, COLS};
+    struct winsize ws {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        return DeviceSize{ws.ws_row, ws.ws_col};
+    return DeviceSize{};
+}
+
+void CursesDriver::show(const Screen& screen) {
+    State& s = *state_;
+    if (!s.started) return;
+    const int rows = std::min(screen.rows(), LINES);
+    const int cols = std::min(screen.cols(), COLS);
+    bool changed = false;
+    if (!s.shown_valid || rows != s.shown_rows || cols != s.shown_cols) {
+        // A new shape: whatever lies outside the model goes blank.
+        ::werase(stdscr);
+        s.shown.assign(static_cast<std::size_t>(std::max(rows, 0) * std::max(cols, 0)), Cell{});
+        s.shown_rows = rows;
+        s.shown_cols = cols;
+        s.shown_valid = false;
+        changed = true;
+    }
+    std::vector<cchar_t> run;
+    for (int r = 0; r < rows; ++r) {
+        int c = 0;
+        while (c < cols) {
+            auto index = [&](int col) { return static_cast<std::size_t>(r * cols + col); };
+            if (s.shown_valid && s.shown[index(c)] == screen.at(r, c)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            run.clear();
+            while (c < cols && !(s.shown_valid && s.shown[index(c)] == screen.at(r, c))) {
+                run.push_back(s.cell_of(screen.at(r, c)));
+                s.shown[index(c)] = screen.at(r, c);
+                ++c;
+            }
+            ::mvwadd_wchnstr(stdscr, r, first, run.data(), static_cast<int>(run.size()));
+            changed = true;
+        }
+    }
+    s.shown_valid = true;
+
+    const int crow = screen.cursor_row(), ccol = screen.cursor_col();
+    const bool on_screen = screen.cursor_shape() != CursorShape::None && crow >= 0 && crow < rows &&
+                           ccol >= 0 && ccol < cols;
+    const int visibility = !on_screen ? 0 : screen.cursor_shape() == CursorShape::Normal ? 1 : 2;
+    if (on_screen && (crow != s.shown_cursor_row || ccol != s.shown_cursor_col || changed)) {
+        ::wmove(stdscr, crow, ccol);
+        s.shown_cursor_row = crow;
+        s.shown_cursor_col = ccol;
+        changed = true;
+    } else if (!on_screen) {
+        s.shown_cursor_row = s.shown_cursor_col = -1;
+    }
+    if (visibility != s.cursor_visibility) {
+        // A terminal without the very-visible form gets the normal one.
+        if (::curs_set(visibility) == ERR && visibility == 2) ::curs_set(1);
+        s.cursor_visibility = visibility;
+        changed = true;
+    }
+    if (changed) ::wrefresh(stdscr);
+}
+
+std::optional<int> CursesDriver::read_key(const Screen& screen,
+                                          std::optional<std::chrono::milliseconds> timeout) {
+    State& s = *state_;
+    if (!s.started) return std::nullopt;
+    const bool waits = !timeout || timeout->count() > 0;
+    if (waits) show(screen);
+    const std::optional<Clock::time_point> until =
+        timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
+
+    for (;;) {
+        if (!s.keys.empty()) {
+            const int k = s.keys.front();
+            s.keys.pop_front();
+            return k;
+        }
+        std::optional<Clock::time_point> wake = until;
+        if (auto d = s.decoder.deadline()) wake = wake ? std::min(*wake, *d) : *d;
+        int wait_ms = -1;
+        if (wake) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
+            wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+        }
+
+        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signals.fd(), POLLIN, 0}};
+        const int n = ::poll(fds, 2, wait_ms);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "poll");
+        }
+
+        if (fds[1].revents & POLLIN) {
+            bool resized = false;
+            int terminate = 0;
+            for (int signo : s.signals.drain()) {
+                if (signo == SIGWINCH) resized = true;
+                else if (terminate == 0) terminate = signo;
+            }
+            if (terminate != 0) throw TerminateSignal{terminate};
+            if (resized) {
+                struct winsize ws {};
+                if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+                    ::resizeterm(ws.ws_row, ws.ws_col);
+                // The terminal may have rewrapped or cleared what it showed.
+                ::clearok(curscr, TRUE);
+                s.forget_shown();
+                show(screen);
+            }
+        }
+
+        bool input = false;
+        if (fds[0].revents & POLLIN) {
+            char buf[512];
+            const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (got == 0) throw TerminateSignal{SIGHUP};
+            if (got < 0) {
+                if (errno != EINTR && errno != EAGAIN) throw TerminateSignal{SIGHUP};
+            } else {
+                input = true;
+                for (int k : s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), Clock::now()))
+                    s.keys.push_back(k);
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            throw TerminateSignal{SIGHUP};
+        }
+        if (!input)
+            for (int k : s.decoder.poll(Clock::now())) s.keys.push_back(k);
+
+        if (s.keys.empty() && until && Clock::now() >= *until) return std::nullopt;
+    }
+}
+
+} // namespace rt

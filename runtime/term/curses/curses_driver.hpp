@@ -1,0 +1,44 @@
+// The real terminal driver: shows the screen model on the terminal through
+// ncursesw and reads the keyboard from standard input itself, byte by byte
+// through the key decoder (ncurses never reads the input: its own key
+// handling would wait a whole second after ESC and knows fewer sequences).
+//
+// Invariants: at most one CursesDriver is started at a time (signals reach it
+// through one process-wide pipe); between start() and stop() the terminal is
+// in raw mode with no echo; every cell goes out as the Unicode glyph of its
+// byte, never as the byte; stop() gives the terminal back as it was found,
+// whatever point start() reached.
+#pragma once
+
+#include "term/driver.hpp"
+
+#include <memory>
+
+namespace rt {
+
+class CursesDriver final : public Driver {
+  public:
+    CursesDriver();
+    ~CursesDriver() override;
+    CursesDriver(const CursesDriver&) = delete;
+    CursesDriver& operator=(const CursesDriver&) = delete;
+
+    // Throws std::runtime_error with a message for the operator when standard
+    // input or output is not a terminal, or the terminal type is unknown or
+    // cannot place the cursor.
+    void start() override;
+    void stop() override;
+    DeviceSize device_size() override;
+    void show(const Screen& screen) override;
+    // Waits on the keyboard and on the signals of the run: a resize repaints
+    // and goes on waiting; SIGTERM, SIGHUP and SIGINT throw TerminateSignal,
+    // and so does the end of the input (the terminal hung up).
+    std::optional<int> read_key(const Screen& screen,
+                                std::optional<std::chrono::milliseconds> timeout) override;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace rt

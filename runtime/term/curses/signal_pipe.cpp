@@ -1,0 +1,76 @@
+// The self-pipe: the handler only writes the signal's number, one byte,
+// without blocking (a full pipe already holds enough to wake the wait).
+#include "term/curses/signal_pipe.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace rt::curses {
+
+namespace {
+
+volatile int g_write_fd = -1;
+
+extern "C" void on_signal(int signo) {
+    const int saved_errno = errno;
+    const unsigned char b = static_cast<unsigned char>(signo);
+    if (g_write_fd >= 0) {
+        ssize_t r = ::write(g_write_fd, &b, 1);
+        (void)r;
+    }
+    errno = saved_errno;
+}
+
+} // namespace
+
+void SignalPipe::install(const std::vector<int>& signals) {
+    uninstall();
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::system_error(errno, std::generic_category(), "signal pipe");
+    read_fd_ = fds[0];
+    write_fd_ = fds[1];
+    g_write_fd = write_fd_;
+    for (int signo : signals) {
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        Saved s{signo, {}};
+        if (::sigaction(signo, &sa, &s.action) != 0) {
+            const int e = errno;
+            uninstall();
+            throw std::system_error(e, std::generic_category(), "sigaction");
+        }
+        saved_.push_back(s);
+    }
+}
+
+void SignalPipe::uninstall() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) ::sigaction(it->signo, &it->action, nullptr);
+    saved_.clear();
+    g_write_fd = -1;
+    if (read_fd_ >= 0) ::close(read_fd_);
+    if (write_fd_ >= 0) ::close(write_fd_);
+    read_fd_ = write_fd_ = -1;
+}
+
+std::vector<int> SignalPipe::drain() {
+    std::vector<int> out;
+    if (read_fd_ < 0) return out;
+    unsigned char buf[64];
+    for (;;) {
+        ssize_t n = ::read(read_fd_, buf, sizeof buf);
+        if (n > 0) {
+            out.insert(out.end(), buf, buf + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        break;
+    }
+    return out;
+}
+
+} // namespace rt::curses
