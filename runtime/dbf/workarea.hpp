@@ -23,6 +23,10 @@ bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const 
                bool shared, bool read_only);
 // Closes every table: a pending change is written and the file flushed.
 void DBCLOSEALL();
+// Closes the current area's table.
+void DBCLOSEAREA();
+// Writes the current area's pending change and flushes its file to disk.
+void DBCOMMIT();
 
 bool USED();
 std::string ALIAS();
@@ -41,10 +45,15 @@ bool DELETED();
 // Field access by name (case-insensitive) in the current work area.
 // FIELDPOS: 1-based, 0 when there is no such field.
 int FIELDPOS(std::string_view name);
+int FCOUNT();
+// The name of field n (1-based), "" when there is none.
+std::string FIELDNAME(int n);
 std::optional<Value> field_get(std::string_view name);
 // Assignment through FIELD->name: stores by field type into the record
 // buffer; nothing on the end-of-file record. Raises the width and type
-// errors (Quit, Default; after Default nothing is stored).
+// errors (Quit, Default; after Default nothing is stored). A name that is
+// no field of the current area: BASE/1003 (Retry looks again, Default
+// stores nothing).
 void field_put(std::string_view name, const Value& v);
 
 } // namespace rt

@@ -1,0 +1,226 @@
+// Field bytes to values and back, by field type.
+#include "dbf/field_codec.hpp"
+
+#include "text/dates.hpp"
+#include "text/decimal.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace rt::dbf {
+
+namespace {
+
+bool blank(std::uint8_t c) { return c == ' ' || c == 0; }
+
+std::string as_text(std::span<const std::uint8_t> b) {
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// The digits of a numeric field: blanks (and the NULs some writers pad with)
+// around the number and between its sign and its digits are allowed; any
+// other character makes the field unreadable, which reads as 0.
+struct Digits {
+    bool negative = false;
+    std::string integer, fraction;
+};
+
+std::optional<Digits> scan_number(std::span<const std::uint8_t> b) {
+    std::size_t i = 0, n = b.size();
+    auto skip = [&] {
+        while (i < n && blank(b[i])) ++i;
+    };
+    Digits d;
+    skip();
+    if (i < n && (b[i] == '-' || b[i] == '+')) {
+        d.negative = b[i] == '-';
+        ++i;
+        skip();
+    }
+    while (i < n && b[i] >= '0' && b[i] <= '9') d.integer += static_cast<char>(b[i++]);
+    if (i < n && b[i] == '.') {
+        ++i;
+        while (i < n && b[i] >= '0' && b[i] <= '9') d.fraction += static_cast<char>(b[i++]);
+    }
+    skip();
+    if (i != n || (d.integer.empty() && d.fraction.empty())) return std::nullopt;
+    return d;
+}
+
+Value decode_number(const FieldDesc& f, std::span<const std::uint8_t> b) {
+    auto zero = [&] {
+        return f.decimals == 0 ? Value(Number::integer(0, f.width))
+                               : Value(Number::real(0.0, f.width, f.decimals));
+    };
+    auto d = scan_number(b);
+    if (!d) return zero();
+    bool whole = d->fraction.find_first_not_of('0') == std::string::npos;
+    if (f.decimals == 0 && whole) {
+        std::int64_t v = 0;
+        bool overflow = false;
+        for (char c : d->integer) {
+            if (v > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) {
+                overflow = true;
+                break;
+            }
+            v = v * 10 + (c - '0');
+        }
+        if (!overflow) return Value(Number::integer(d->negative ? -v : v, f.width));
+    }
+    std::string text = (d->integer.empty() ? "0" : d->integer) + "." + d->fraction + "0";
+    double v = 0.0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc()) return zero();
+    return Value(Number::real(d->negative ? -v : v, f.width, f.decimals));
+}
+
+std::int64_t le_int(std::span<const std::uint8_t> b, std::size_t bytes) {
+    std::uint64_t u = 0;
+    for (std::size_t i = 0; i < bytes; ++i) u |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+    if (bytes < 8 && (u >> (8 * bytes - 1)) & 1) u |= ~std::uint64_t{0} << (8 * bytes);
+    return static_cast<std::int64_t>(u);
+}
+
+std::string le_bytes(std::uint64_t u, std::size_t bytes) {
+    std::string s(bytes, '\0');
+    for (std::size_t i = 0; i < bytes; ++i) s[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    return s;
+}
+
+double le_double(std::span<const std::uint8_t> b) {
+    auto u = static_cast<std::uint64_t>(le_int(b, 8));
+    double v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+Date julian_date(std::int64_t jd) {
+    // Only dates of the calendar the runtime knows (years 1 to 9999).
+    if (jd < date_of(1, 1, 1).julian || jd > date_of(9999, 12, 31).julian) return Date{};
+    return Date{static_cast<std::int32_t>(jd)};
+}
+
+bool memo_pointer(const FieldDesc& f) {
+    return f.type == 'M' || f.type == 'G' || f.type == 'P' || f.type == 'W' ||
+           (f.type == 'B' && f.width == 10);
+}
+
+// A whole number in range for a binary integer field, or nothing.
+std::optional<std::int64_t> whole(const Number& n, double scale, double lo, double hi) {
+    double v = n.is_integer() ? static_cast<double>(n.as_integer()) * scale : n.as_double() * scale;
+    if (!std::isfinite(v)) return std::nullopt;
+    v = std::round(v);
+    if (v < lo || v > hi) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
+} // namespace
+
+Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
+    if (memo_pointer(f)) return Value(std::string());
+    switch (f.type) {
+    case 'N':
+    case 'F': return decode_number(f, b);
+    case 'D': return Value(STOD(as_text(b)).value_or(Date{}));
+    case 'L': {
+        std::uint8_t c = b.empty() ? ' ' : b[0];
+        return Value(c == 'T' || c == 't' || c == 'Y' || c == 'y');
+    }
+    case 'I':
+    case '+': return Value(Number::integer(le_int(b, 4), 11));
+    case 'Y': return Value(Number::real(static_cast<double>(le_int(b, 8)) / 10000.0, 20, 4));
+    case 'B':
+    case 'O': {
+        double v = le_double(b);
+        return Value(Number::real(std::isfinite(v) ? v : 0.0, 20, f.decimals));
+    }
+    case 'T':
+    case '@': return Value(julian_date(le_int(b, 4)));
+    default: return Value(as_text(b));  // C, and the FoxPro texts V, Q, 0
+    }
+}
+
+std::string blank_bytes(const FieldDesc& f) {
+    const auto width = static_cast<std::size_t>(f.width);
+    switch (f.type) {
+    case 'I':
+    case '+':
+    case 'Y':
+    case 'T':
+    case '@':
+    case 'O': return std::string(width, '\0');
+    case 'B': return std::string(width, f.width == 8 ? '\0' : ' ');
+    default: return std::string(width, ' ');
+    }
+}
+
+std::variant<std::string, EncodeFailure> encode_number(const Number& n, int width, int decimals) {
+    auto d = text::round_decimal(n, decimals);
+    if (!d) return EncodeFailure::Width;
+    std::string digits = d->integer;
+    if (decimals > 0) digits += "." + d->fraction;
+    std::string s = (d->negative ? "-" : "") + digits;
+    // A field with no room for the leading zero of a fraction (N(3,2)
+    // holding ".50") still stores the value exactly.
+    if (static_cast<int>(s.size()) > width && decimals > 0 && d->integer == "0")
+        s = (d->negative ? "-" : "") + digits.substr(1);
+    if (static_cast<int>(s.size()) > width) return EncodeFailure::Width;
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v) {
+    const auto width = static_cast<std::size_t>(f.width);
+    if (memo_pointer(f) || f.type == '0') return EncodeFailure::Type;
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        if (!v.is_number()) return EncodeFailure::Type;
+        return encode_number(v.number(), f.width, f.decimals);
+    case 'D':
+        if (!v.is_date()) return EncodeFailure::Type;
+        return DTOS(v.date());
+    case 'L':
+        if (!v.is_logical()) return EncodeFailure::Type;
+        return std::string(v.logical() ? "T" : "F");
+    case 'I':
+    case '+': {
+        if (!v.is_number()) return EncodeFailure::Type;
+        auto i = whole(v.number(), 1.0, -2147483648.0, 2147483647.0);
+        if (!i) return EncodeFailure::Width;
+        return le_bytes(static_cast<std::uint64_t>(*i), 4);
+    }
+    case 'Y': {
+        if (!v.is_number()) return EncodeFailure::Type;
+        // Within the range that a double still holds to the unit.
+        auto i = whole(v.number(), 10000.0, -9.0e18, 9.0e18);
+        if (!i) return EncodeFailure::Width;
+        return le_bytes(static_cast<std::uint64_t>(*i), 8);
+    }
+    case 'B':
+    case 'O': {
+        if (!v.is_number()) return EncodeFailure::Type;
+        double d = v.number().as_double();
+        if (!std::isfinite(d)) return EncodeFailure::Width;
+        std::uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        return le_bytes(u, 8);
+    }
+    case 'T':
+    case '@': {
+        if (!v.is_date()) return EncodeFailure::Type;
+        // Day number, then milliseconds since midnight: a date alone is midnight.
+        return le_bytes(static_cast<std::uint32_t>(v.date().julian), 4) + le_bytes(0, 4);
+    }
+    default: {  // C, V, Q
+        if (!v.is_string()) return EncodeFailure::Type;
+        std::string s = v.string().substr(0, width);
+        s.resize(width, ' ');
+        return s;
+    }
+    }
+}
+
+} // namespace rt::dbf

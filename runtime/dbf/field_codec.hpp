@@ -1,0 +1,44 @@
+// A field's bytes in the record and the runtime value they mean, both ways.
+//
+// Reading never fails: whatever the bytes are, a value of the field's type
+// comes back (a number that cannot be read is 0, a date that does not exist
+// is the blank date). Writing either gives exactly `width` bytes for the
+// field or says why the value cannot be stored; it never gives bytes that
+// read back as something other than the value (no asterisks for a number
+// too wide, no cut digits).
+#pragma once
+
+#include "dbf/header.hpp"
+#include "vm/value.hpp"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+namespace rt::dbf {
+
+// The value of field `f` whose bytes are `bytes` (exactly f.width of them).
+// Numbers carry the field's width and decimals. Memo-file fields read as
+// an empty text: no memo file is opened.
+Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> bytes);
+
+enum class EncodeFailure {
+    Type,   // the value is not of a type the field holds
+    Width,  // a number with more digits than the field has room for
+};
+
+// The field's bytes for `v`, or why it cannot be stored.
+std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v);
+
+// The bytes of a field on the blank record after the last one: blanks,
+// or zero bytes for the binary types (so that they read as 0 and the
+// blank date, like the blank of every other type).
+std::string blank_bytes(const FieldDesc& f);
+
+// A number as it stands in a numeric field: right-aligned in `width`
+// with `decimals` decimals, rounded half away from zero; a width failure
+// when it needs more positions than `width` (or is not a finite number).
+std::variant<std::string, EncodeFailure> encode_number(const Number& n, int width, int decimals);
+
+} // namespace rt::dbf

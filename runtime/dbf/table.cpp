@@ -1,0 +1,369 @@
+// Opening a table, moving its record pointer and writing its records.
+#include "dbf/table.hpp"
+
+#include "dbf/field_codec.hpp"
+#include "dbf/table_name.hpp"
+#include "vm/settings.hpp"
+#include "vm/vm.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace rt::dbf {
+
+namespace {
+
+// The operating-system code an open failure shows, in the numbers of the
+// system this program comes from where the meaning is the same.
+int open_os_code(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return 2;   // file not found
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return 5;    // access denied
+    case EMFILE:
+    case ENFILE: return 4;    // too many open files
+    case EWOULDBLOCK: return 32;  // sharing violation: the file is in use
+    default: return err;
+    }
+}
+
+// For a write that moved fewer bytes than asked and gave no errno: the
+// usual reason is a full disk, and the operator is told so.
+constexpr int kShortWriteCode = ENOSPC;
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (auto& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+} // namespace
+
+OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
+    auto fail = [&](int code, const char* description, int os_code) {
+        return Error{rq.driver, code, description, rq.file, os_code, true, true};
+    };
+    const bool writable = !rq.read_only;
+    std::string path = join_path(rq.dir, rq.file);
+    IoResult o = io->open(path, writable);
+    if (!o.ok() && o.error == ENOENT) {
+        if (auto other = find_ignoring_case(rq.dir, rq.file)) {
+            path = *other;
+            o = io->open(path, writable);
+        }
+    }
+    if (!o.ok()) return fail(errcode::Open, "Open error", open_os_code(o.error));
+    const int fd = static_cast<int>(o.value);
+
+    // Until the table owns the descriptor, every way out releases it (and
+    // with it the lock).
+    struct Holder {
+        FileIo& io;
+        int fd;
+        bool release = true;
+        ~Holder() {
+            if (release) io.close(fd);
+        }
+    } holder{*io, fd};
+
+    if (IoResult l = io->lock(fd, !rq.shared); !l.ok())
+        return fail(errcode::Open, "Open error", open_os_code(l.error));
+    IoResult s = io->size(fd);
+    if (!s.ok()) return fail(errcode::Read, "Read error", s.error);
+    const auto size = static_cast<std::uint64_t>(s.value);
+
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxHeaderBytes)));
+    std::size_t got = 0;
+    while (got < head.size()) {
+        IoResult r = io->pread(fd, head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
+        if (!r.ok()) return fail(errcode::Read, "Read error", r.error);
+        if (r.value == 0) break;
+        got += static_cast<std::size_t>(r.value);
+    }
+    head.resize(got);
+
+    HeaderResult parsed = parse_header(head, size);
+    if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
+        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::Read, "Read error", 0);
+        return fail(errcode::Corruption, "Corruption detected", 0);
+    }
+    holder.release = false;
+    return std::unique_ptr<Table>(
+        new Table(std::move(io), fd, rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
+}
+
+Table::Table(std::shared_ptr<FileIo> io, int fd, OpenRequest request, std::string path, TableHeader header)
+    : io_(std::move(io)), fd_(fd), request_(std::move(request)), path_(std::move(path)),
+      header_(std::move(header)), window_(*io_, fd_, header_) {
+    blank_.assign(header_.record_length, ' ');
+    for (const auto& f : header_.fields) {
+        upper_names_.push_back(upper(f.name));
+        std::string b = blank_bytes(f);
+        std::copy(b.begin(), b.end(), blank_.begin() + f.offset);
+    }
+    record_ = clean_ = blank_;
+    recno_ = header_.records + 1;
+}
+
+Table::~Table() { release(); }
+
+void Table::release() noexcept {
+    if (fd_ < 0) return;
+    io_->unlock(fd_);
+    io_->close(fd_);
+    fd_ = -1;
+}
+
+Error Table::error(int code, std::string description, int os_code, bool retry, bool dflt) const {
+    return Error{request_.driver, code, std::move(description), request_.file, os_code, retry, dflt};
+}
+
+bool Table::hide_deleted() const { return Vm::current().settings().on(set::Deleted); }
+
+bool Table::ensure(std::uint64_t recno, bool forward, bool large) {
+    if (window_.find(recno)) return true;
+    for (;;) {
+        auto r = window_.load(recno, forward, large);
+        if (r.ok) return true;
+        if (raise(error(errcode::Read, "Read error", r.error, true, true)) == Recovery::Default)
+            return false;
+    }
+}
+
+Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
+    const bool hide = hide_deleted();
+    const std::uint64_t last = lastrec();
+    std::uint64_t r = from;
+    bool large = false;  // the first block is small: most moves end in it
+    while (r >= 1 && r <= last) {
+        if (!ensure(r, dir > 0, large)) return Scan::Failed;
+        large = true;
+        // The deletion flags of the whole window, in memory.
+        const std::uint64_t lo = window_.first(), hi = window_.last();
+        const std::uint8_t* base = window_.find(lo);
+        while (r >= lo && r <= hi) {
+            if (!hide || base[(r - lo) * header_.record_length] != '*') {
+                found = r;
+                return Scan::Found;
+            }
+            r = dir > 0 ? r + 1 : r - 1;
+        }
+    }
+    return Scan::None;
+}
+
+void Table::place(std::uint64_t recno) {
+    const std::uint8_t* p = window_.find(recno);
+    record_.assign(p, p + header_.record_length);
+    clean_ = record_;
+    recno_ = recno;
+    dirty_ = false;
+    bof_ = eof_ = false;
+}
+
+void Table::place_eof(bool bof) {
+    record_ = clean_ = blank_;
+    recno_ = lastrec() + 1;
+    dirty_ = false;
+    eof_ = true;
+    bof_ = bof;
+}
+
+void Table::go_top() {
+    flush();
+    std::uint64_t r = 0;
+    if (scan(1, +1, r) == Scan::Found) place(r);
+    else place_eof(true);
+}
+
+void Table::go_bottom() {
+    flush();
+    std::uint64_t r = 0;
+    if (scan(lastrec(), -1, r) == Scan::Found) place(r);
+    else place_eof(true);
+}
+
+void Table::go_to(std::uint64_t recno) {
+    flush();
+    if (recno >= 1 && recno <= lastrec() && ensure(recno, true, false)) place(recno);
+    else place_eof(true);
+}
+
+void Table::skip(std::int64_t n) {
+    flush();
+    const std::uint64_t last = lastrec();
+    if (n == 0) {
+        // Reads the record again; the begin and end states stay.
+        if (recno_ >= 1 && recno_ <= last && ensure(recno_, true, false)) {
+            bool b = bof_;
+            place(recno_);
+            bof_ = b;
+        }
+        return;
+    }
+    const std::uint64_t steps = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    std::uint64_t cur = recno_ > last ? last + 1 : recno_;
+    if (n > 0) {
+        for (std::uint64_t k = 0; k < steps; ++k) {
+            std::uint64_t r = 0;
+            if (cur > last || scan(cur + 1, +1, r) != Scan::Found) {
+                place_eof(false);
+                return;
+            }
+            cur = r;
+        }
+        place(cur);
+        return;
+    }
+    const std::uint64_t start = cur;
+    for (std::uint64_t k = 0; k < steps; ++k) {
+        std::uint64_t r = 0;
+        Scan s = cur > 1 ? scan(cur - 1, -1, r) : Scan::None;
+        if (s == Scan::Failed) {
+            place_eof(true);
+            return;
+        }
+        if (s == Scan::None) {
+            // Ran off the top: the pointer stays on the first visible record.
+            if (cur != start) {
+                if (!ensure(cur, false, false)) {
+                    place_eof(true);
+                    return;
+                }
+                place(cur);
+            } else if (scan(1, +1, r) == Scan::Found) {
+                place(r);
+            } else {
+                place_eof(true);
+                return;
+            }
+            bof_ = true;
+            return;
+        }
+        cur = r;
+    }
+    place(cur);
+}
+
+bool Table::deleted() const { return recno_ >= 1 && recno_ <= lastrec() && record_[0] == '*'; }
+
+int Table::field_index(std::string_view name) const {
+    std::string u = upper(name);
+    for (std::size_t i = 0; i < upper_names_.size(); ++i)
+        if (upper_names_[i] == u) return static_cast<int>(i);
+    return -1;
+}
+
+Value Table::get(int index) const {
+    const FieldDesc& f = header_.fields.at(static_cast<std::size_t>(index));
+    return decode_field(f, std::span<const std::uint8_t>(record_.data() + f.offset, static_cast<std::size_t>(f.width)));
+}
+
+void Table::put(int index, const Value& v) {
+    const auto i = static_cast<std::size_t>(index);
+    const FieldDesc& f = header_.fields.at(i);
+    if (recno_ < 1 || recno_ > lastrec()) return;  // the blank record holds nothing
+    auto encoded = encode_field(f, v);
+    if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
+        if (*failure == EncodeFailure::Type)
+            raise(Error{request_.driver, errcode::DataType, "Data type error", upper_names_[i], 0, false, true});
+        else
+            raise(Error{request_.driver, errcode::DataWidth, "Data width error", upper_names_[i], 0, false, true});
+        return;  // Default: nothing is stored, the field keeps its value
+    }
+    if (request_.read_only) {
+        raise(error(errcode::Write, "Write error", 5, false, true));
+        return;
+    }
+    const std::string& bytes = std::get<std::string>(encoded);
+    std::memcpy(record_.data() + f.offset, bytes.data(), bytes.size());
+    dirty_ = true;
+}
+
+bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old) {
+    const std::size_t n = header_.record_length;
+    const auto at = static_cast<std::int64_t>(header_.record_offset(recno));
+    bool torn = false;
+    for (;;) {
+        // The whole record in one write, every time: a retry never leaves
+        // the first part of one attempt beside the rest of another.
+        IoResult r = io_->pwrite(fd_, bytes, n, at);
+        if (r.ok() && static_cast<std::size_t>(r.value) == n) {
+            window_.store(recno, bytes);
+            unsynced_[recno].assign(bytes, bytes + n);
+            if (!syncing_ && unsynced_.size() >= kUnsyncedLimit) sync();
+            return true;
+        }
+        if (r.ok() && r.value > 0) torn = true;
+        const int os = r.ok() ? kShortWriteCode : r.error;
+        if (raise(error(errcode::Write, "Write error", os, true, true)) == Recovery::Retry) continue;
+        // Given up. Part of the new record may be in the file: put the old
+        // one back, so that no field is left half old and half new. If the
+        // disk refuses that too there is nothing more to do; the operator
+        // has been told that writing failed.
+        if (torn && old) io_->pwrite(fd_, old, n, at);
+        return false;
+    }
+}
+
+void Table::flush() {
+    if (!dirty_ || fd_ < 0) return;
+    if (write_record(recno_, record_.data(), clean_.data())) clean_ = record_;
+    else record_ = clean_;
+    dirty_ = false;
+}
+
+void Table::sync() {
+    struct Syncing {
+        bool& flag;
+        bool before;
+        ~Syncing() { flag = before; }
+    } syncing{syncing_, syncing_};
+    syncing_ = true;
+    for (;;) {
+        IoResult r = io_->fsync(fd_);
+        if (r.ok()) {
+            unsynced_.clear();
+            return;
+        }
+        if (raise(error(errcode::Write, "Write error", r.error, true, true)) == Recovery::Default) {
+            unsynced_.clear();
+            return;
+        }
+        // The pages that failed may have been dropped: write the records
+        // again before flushing again.
+        const auto again = unsynced_;
+        for (const auto& [recno, bytes] : again) write_record(recno, bytes.data(), nullptr);
+    }
+}
+
+void Table::commit() {
+    if (fd_ < 0 || request_.read_only) return;
+    flush();
+    sync();
+}
+
+void Table::close() {
+    if (fd_ < 0) return;
+    if (!request_.read_only) {
+        flush();
+        sync();
+    }
+    io_->unlock(fd_);
+    IoResult r = io_->close(fd_);
+    fd_ = -1;
+    place_eof(true);
+    if (!r.ok()) {
+        // The descriptor is gone whatever close says, so there is nothing
+        // to try again; the operator still learns that the file may not
+        // hold what was written.
+        raise(error(errcode::Write, "Write error", r.error, false, true));
+    }
+}
+
+} // namespace rt::dbf

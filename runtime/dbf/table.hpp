@@ -1,0 +1,139 @@
+// One open table: its file (held under a whole-file lock for as long as it
+// is open), its header, the record pointer with the begin and end states,
+// and the record buffer through which fields are read and written.
+//
+// Invariants:
+// - the record pointer is on a record 1..lastrec, or on the blank record
+//   lastrec + 1 (end of file), whose fields read as blanks of their types;
+// - the record buffer holds the current record's bytes; a changed buffer
+//   reaches the file as one write of exactly that record, before the
+//   pointer moves and at close, and nothing else of the file is written;
+// - a record that could not be written is either written later (Retry) or
+//   given up with the file holding the old record (Default): a field on
+//   disk is old or new, never part of each;
+// - errors go through the runtime's error door; after an exception from it
+//   (Quit) the table is still consistent and a later close writes what is
+//   still pending.
+#pragma once
+
+#include "dbf/file_io.hpp"
+#include "dbf/header.hpp"
+#include "dbf/record_window.hpp"
+#include "vm/error.hpp"
+#include "vm/value.hpp"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rt::dbf {
+
+struct OpenRequest {
+    std::string driver = "DBFNTX";  // the subsystem named in errors
+    std::string dir;                // the working directory
+    std::string file;               // as asked for, extension added ("ITENS.dbf")
+    std::string alias;              // upper-case
+    bool shared = false;
+    bool read_only = false;
+};
+
+class Table;
+using OpenResult = std::variant<std::unique_ptr<Table>, Error>;
+
+class Table {
+  public:
+    // Opens and locks the file and reads its header; the record pointer is
+    // not placed yet (go_top). On failure the error to raise, the file
+    // already released.
+    static OpenResult open(std::shared_ptr<FileIo> io, const OpenRequest& request);
+
+    // Releases the file without writing: close() is the way that writes.
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const std::string& alias() const { return request_.alias; }
+    const std::string& file_name() const { return request_.file; }
+    const std::string& path() const { return path_; }
+    const TableHeader& header() const { return header_; }
+    bool is_open() const { return fd_ >= 0; }
+
+    // --- the record pointer
+    void go_top();
+    void go_bottom();
+    void go_to(std::uint64_t recno);
+    void skip(std::int64_t n);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    std::uint64_t recno() const { return recno_; }
+    std::uint64_t lastrec() const { return header_.records; }
+    bool deleted() const;
+
+    // --- fields of the current record
+    // 0-based index of the field of that name (any case), or -1.
+    int field_index(std::string_view name) const;
+    Value get(int index) const;
+    // Stores into the record buffer; raises the data type and width errors.
+    void put(int index, const Value& v);
+
+    // Writes a pending change and flushes the file to disk.
+    void commit();
+    // Writes a pending change, flushes, unlocks and closes. Safe to call
+    // again after it threw, and after it succeeded.
+    void close();
+
+  private:
+    Table(std::shared_ptr<FileIo> io, int fd, OpenRequest request, std::string path, TableHeader header);
+
+    bool hide_deleted() const;
+    bool visible(const std::uint8_t* record) const;
+    // The first visible record from `from` on in direction `dir` (+1 or -1),
+    // `from` included; 0 when there is none before the end.
+    enum class Scan { Found, None, Failed };
+    Scan scan(std::uint64_t from, int dir, std::uint64_t& found);
+    // The window holding `recno`, read when needed; false when the read
+    // failed and the operator let it go.
+    bool ensure(std::uint64_t recno, bool forward, bool large);
+    void place(std::uint64_t recno);  // a record the window holds
+    void place_eof(bool bof);
+
+    Error error(int code, std::string description, int os_code, bool retry, bool dflt) const;
+    // Writes the pending change; raises until it is written or given up.
+    void flush();
+    // Writes `bytes` as record `recno`. When the operator gives up, `old`
+    // (the record as the file held it) is put back if part of the new bytes
+    // may have reached the file. True when the new bytes are in the file.
+    bool write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old);
+    void sync();
+    void release() noexcept;
+
+    std::shared_ptr<FileIo> io_;
+    int fd_;
+    OpenRequest request_;
+    std::string path_;
+    TableHeader header_;
+    std::vector<std::string> upper_names_;
+    RecordWindow window_;
+
+    std::uint64_t recno_ = 0;
+    bool bof_ = true;
+    bool eof_ = true;
+    std::vector<std::uint8_t> record_;  // the current record as it may be changed
+    std::vector<std::uint8_t> clean_;   // the current record as the file holds it
+    std::vector<std::uint8_t> blank_;   // the blank record after the last one
+    bool dirty_ = false;
+
+    // Records written since the last flush to disk, kept so that a failed
+    // flush can write them again before it is repeated (a failed fsync may
+    // drop the pages it could not write). Bounded: at kUnsyncedLimit the
+    // file is flushed at once.
+    static constexpr std::size_t kUnsyncedLimit = 64;
+    std::map<std::uint64_t, std::vector<std::uint8_t>> unsynced_;
+    bool syncing_ = false;
+};
+
+} // namespace rt::dbf

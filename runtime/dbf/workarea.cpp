@@ -1,0 +1,115 @@
+// The xBase database functions, acting on the current work area of the
+// current workspace.
+#include "dbf/workarea.hpp"
+
+#include "dbf/workspace.hpp"
+#include "vm/error.hpp"
+#include "vm/vm.hpp"
+
+namespace rt {
+
+namespace {
+
+dbf::Table* current_table() { return Workspace::current().table(); }
+
+} // namespace
+
+bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const Value& alias,
+               bool shared, bool read_only) {
+    return Workspace::current().use(new_area, driver, file, alias, shared, read_only);
+}
+
+void DBCLOSEALL() { Workspace::current().close_all(); }
+
+void DBCLOSEAREA() { Workspace::current().close_area(); }
+
+void DBCOMMIT() {
+    if (auto* t = current_table()) t->commit();
+}
+
+bool USED() { return current_table() != nullptr; }
+
+std::string ALIAS() {
+    auto* t = current_table();
+    return t ? t->alias() : std::string();
+}
+
+void DBSKIP(long long n) {
+    if (auto* t = current_table()) t->skip(n);
+}
+
+void DBGOTOP() {
+    if (auto* t = current_table()) t->go_top();
+}
+
+void DBGOBOTTOM() {
+    if (auto* t = current_table()) t->go_bottom();
+}
+
+void DBGOTO(long long recno) {
+    if (auto* t = current_table()) t->go_to(recno < 0 ? 0 : static_cast<std::uint64_t>(recno));
+}
+
+bool EOF_() {
+    auto* t = current_table();
+    return !t || t->eof();
+}
+
+bool BOF_() {
+    auto* t = current_table();
+    return !t || t->bof();
+}
+
+long long RECNO() {
+    auto* t = current_table();
+    return t ? static_cast<long long>(t->recno()) : 0;
+}
+
+long long LASTREC() {
+    auto* t = current_table();
+    return t ? static_cast<long long>(t->lastrec()) : 0;
+}
+
+bool DELETED() {
+    auto* t = current_table();
+    return t && t->deleted();
+}
+
+int FIELDPOS(std::string_view name) {
+    auto* t = current_table();
+    return t ? t->field_index(name) + 1 : 0;
+}
+
+int FCOUNT() {
+    auto* t = current_table();
+    return t ? static_cast<int>(t->header().fields.size()) : 0;
+}
+
+std::string FIELDNAME(int n) {
+    auto* t = current_table();
+    if (!t || n < 1 || n > static_cast<int>(t->header().fields.size())) return {};
+    return symbol_name(t->header().fields[static_cast<std::size_t>(n - 1)].name);
+}
+
+std::optional<Value> field_get(std::string_view name) {
+    auto* t = current_table();
+    if (!t) return std::nullopt;
+    int i = t->field_index(name);
+    if (i < 0) return std::nullopt;
+    return t->get(i);
+}
+
+void field_put(std::string_view name, const Value& v) {
+    for (;;) {
+        auto* t = current_table();
+        int i = t ? t->field_index(name) : -1;
+        if (i >= 0) {
+            t->put(i, v);
+            return;
+        }
+        Error e{"BASE", errcode::NoVariable, "Variable does not exist", symbol_name(name), 0, true, true};
+        if (raise(e) == Recovery::Default) return;
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,86 @@
+// The work areas of one run: numbered 1, 2, ... each holding at most one
+// open table under its alias, and the current area that the xBase
+// functions act on. The workspace is also the virtual machine's field
+// resolver, so that a name read as an expression finds a field of the
+// current work area before any memory variable.
+//
+// Invariants: exactly one workspace is current per run (the newest alive);
+// it must be destroyed before the Vm it was made in; the current area
+// number is always >= 1, and an area without a table answers as an empty
+// table; close_all() leaves no file open, also when it is called again
+// after one of its errors ended it early.
+#pragma once
+
+#include "dbf/file_io.hpp"
+#include "dbf/table.hpp"
+#include "vm/value.hpp"
+#include "vm/vm.hpp"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class Workspace final : public FieldResolver {
+  public:
+    // Tables are looked for in `working_dir` ("" is the process's current
+    // directory). Becomes the current workspace and the current Vm's field
+    // resolver; the destructor closes what is still open (errors through
+    // the error door, an exception from it swallowed) and puts the
+    // previous workspace back.
+    explicit Workspace(std::string working_dir);
+    ~Workspace() override;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // The workspace the xBase functions act on; a FatalError when none.
+    static Workspace& current();
+
+    // The file layer that tables opened from now on use, in every
+    // workspace; nullptr restores the operating system's own. Returns the
+    // one it replaces. The seam through which tests make the disk fail.
+    static std::shared_ptr<FileIo> set_file_io(std::shared_ptr<FileIo> io);
+    static std::shared_ptr<FileIo> file_io();
+
+    const std::string& working_dir() const { return dir_; }
+
+    // DBUSEAREA: opens `file` (".dbf" added when it has no extension) in a
+    // new area (the lowest free one) or in the current one (closing its
+    // table first). Open failures go through the error door with Retry and
+    // Default; after Default no table is opened and the result is false.
+    // On success the area is current and its pointer on the first visible
+    // record.
+    bool use(bool new_area, const Value& driver, std::string_view file, const Value& alias,
+             bool shared, bool read_only);
+
+    int area() const { return current_; }
+    // Makes `area` (>= 1) current.
+    void select(int area);
+    // The area whose table has that alias (any case), or 0.
+    int find_alias(std::string_view alias) const;
+
+    // The table of the current area, or nullptr.
+    dbf::Table* table();
+    const dbf::Table* table() const;
+
+    // Closes the current area's table (DBCLOSEAREA).
+    void close_area();
+    // Closes every table: pending changes written, files flushed to disk,
+    // locks released. Safe to call twice and after it threw.
+    void close_all();
+
+    // FieldResolver: the field of the current area.
+    std::optional<Value> read_field(const std::string& name) override;
+
+  private:
+    std::string dir_;
+    std::map<int, std::unique_ptr<dbf::Table>> areas_;
+    int current_ = 1;
+    Vm* vm_;
+    Workspace* previous_;
+};
+
+} // namespace rt
