@@ -1,0 +1,226 @@
+// DBEDIT: the key loop of the grid browse and its contract with the user
+// function.
+//
+// The loop: bring the grid up to date one step at a time while no key is
+// waiting; once it is stable with no key waiting, make the idle call that is
+// due (at start, after each movement key, after a full redraw), then wait
+// for a key. A movement key is acted on by the browse itself; any other key
+// goes to the user function in mode 4, after the grid has settled. At every
+// call the current cell is shown unhighlighted with the cursor on its value,
+// and the user function is looked up by name again, so that the program can
+// replace it while the browse runs.
+#include "browse/dbedit.hpp"
+
+#include "browse/browse.hpp"
+#include "dbf/workarea.hpp"
+#include "term/keys.hpp"
+#include "term/output.hpp"
+#include "term/terminal.hpp"
+#include "vm/error.hpp"
+#include "vm/vm.hpp"
+
+#include <algorithm>
+#include <optional>
+
+namespace rt {
+
+namespace {
+
+using browse::Browse;
+using browse::BrowseColumn;
+
+// Modes passed to the user function.
+enum Mode { Idle = 0, HitTop = 1, HitBottom = 2, Empty = 3, Exception = 4 };
+
+// The default separators: a double line under the headings, a single line
+// between columns, no footing line.
+constexpr const char* kHeadingSep = "\xCD\xD1\xCD";
+constexpr const char* kColumnSep = " \xB3 ";
+
+// Arguments the browse cannot work with. The error allows neither retry
+// nor default; if a handler lets it go all the same, DBEDIT returns at once.
+Value argument_error() {
+    raise(Error{"BASE", 1127, "Argument error", "DBEDIT", 0, false, false});
+    return Value();
+}
+
+// Element i of an array argument, the argument itself when it is not an
+// array (one value for every column), or NIL.
+Value element(const Value& arg, std::size_t i) {
+    if (arg.is_array()) {
+        const Array& a = *arg.array();
+        return i < a.size() ? a[i] : Value();
+    }
+    return arg;
+}
+
+std::string text_or(const Value& v, std::string fallback) {
+    return v.is_string() ? v.string() : fallback;
+}
+
+// The names the columns show: the given texts, or every field of the table
+// when none are given. Nothing when the argument is not a list of texts.
+std::optional<std::vector<std::string>> column_names(const Value& columns) {
+    std::vector<std::string> names;
+    if (columns.is_nil()) {
+        for (int i = 1; i <= FCOUNT(); ++i) names.push_back(FIELDNAME(i));
+    } else if (columns.is_array()) {
+        for (const Value& v : *columns.array()) {
+            if (!v.is_string()) return std::nullopt;
+            names.push_back(v.string());
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (names.empty()) return std::nullopt;
+    return names;
+}
+
+bool movement(Browse& b, int key) {
+    switch (key) {
+    case key::Down: b.down(); return true;
+    case key::Up: b.up(); return true;
+    case key::PgDn: b.page_down(); return true;
+    case key::PgUp: b.page_up(); return true;
+    case key::CtrlPgUp: b.go_top(); return true;
+    case key::CtrlPgDn: b.go_bottom(); return true;
+    case key::Right: b.right(); return true;
+    case key::Left: b.left(); return true;
+    case key::Home: b.home(); return true;
+    case key::End: b.end(); return true;
+    case key::CtrlLeft: b.pan_left(); return true;
+    case key::CtrlRight: b.pan_right(); return true;
+    case key::CtrlHome: b.pan_home(); return true;
+    case key::CtrlEnd: b.pan_end(); return true;
+    default: return false;
+    }
+}
+
+// What the user function's answer asks for.
+enum class Answer { End, Continue, Redraw };
+
+Answer answer_of(const Value& v) {
+    if (v.is_number()) {
+        const Number& n = v.number();
+        if (n.is_zero()) return Answer::End;
+        if (n.as_double() == 2.0) return Answer::Redraw;
+    }
+    return Answer::Continue;
+}
+
+// The cursor is hidden while the browse runs; its shape comes back however
+// the browse ends.
+class HiddenCursor {
+  public:
+    HiddenCursor() : shape_(SETCURSOR(0)) {}
+    ~HiddenCursor() { SETCURSOR(shape_); }
+    HiddenCursor(const HiddenCursor&) = delete;
+    HiddenCursor& operator=(const HiddenCursor&) = delete;
+    void hide() { SETCURSOR(0); }
+
+  private:
+    int shape_;
+};
+
+class Session {
+  public:
+    Session(Browse& b, std::string user_function, HiddenCursor& cursor)
+        : b_(b), user_(std::move(user_function)), cursor_(cursor) {}
+
+    void run() {
+        bool idle_due = true;
+        for (;;) {
+            while (NEXTKEY() == 0 && !b_.stabilize()) {
+            }
+            std::optional<int> key;
+            if (NEXTKEY() != 0) {
+                key = Terminal::current().take_key(std::chrono::milliseconds(0));
+            } else if (idle_due && !user_.empty()) {
+                idle_due = false;
+                const Answer a = call(idle_mode());
+                if (a == Answer::End) return;
+                if (a == Answer::Redraw) idle_due = true;
+                continue;
+            } else {
+                key = Terminal::current().take_key(std::nullopt);
+            }
+            if (!key) continue;
+            b_.clear_hits();
+            if (movement(b_, *key)) {
+                idle_due = true;
+                continue;
+            }
+            idle_due = false;
+            if (user_.empty()) {
+                if (*key == key::Esc || *key == key::Enter) return;
+                continue;
+            }
+            b_.force_stable();
+            const Answer a = call(Exception);
+            if (a == Answer::End) return;
+            if (a == Answer::Redraw) idle_due = true;
+        }
+    }
+
+  private:
+    int idle_mode() const {
+        if (b_.empty()) return Empty;
+        if (b_.hit_top()) return HitTop;
+        if (b_.hit_bottom()) return HitBottom;
+        return Idle;
+    }
+
+    Answer call(int mode) {
+        b_.dehilite();
+        b_.place_cursor();
+        const browse::RecNo before = browse::current_record();
+        const Value v = Vm::current().call(user_, {Value::of(mode), Value::of(b_.col_pos())});
+        cursor_.hide();
+        b_.hilite();
+        const Answer a = answer_of(v);
+        if (a == Answer::Redraw || browse::current_record() != before) b_.refresh_all();
+        else if (a == Answer::Continue) b_.refresh_current();
+        return a;
+    }
+
+    Browse& b_;
+    std::string user_;
+    HiddenCursor& cursor_;
+};
+
+} // namespace
+
+Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, const Value& user_function,
+             const Value& pictures, const Value& headings, const Value& heading_sep, const Value& column_sep,
+             const Value& footing_sep, const Value& footings) {
+    Vm::FrameGuard frame("DBEDIT", footings.is_nil() ? 11 : 12);
+    if (!USED()) return Value();
+
+    browse::Region region{std::max(top, 0), std::max(left, 0), std::min(bottom, MAXROW()),
+                          std::min(right, MAXCOL())};
+    if (region.bottom < region.top || region.right < region.left) return argument_error();
+
+    const ColorSetting& colors = Terminal::current().colors();
+    const browse::GridColors grid{colors.standard(), colors.enhanced()};
+
+    std::vector<BrowseColumn> cols;
+    const auto names_given = column_names(columns);
+    if (!names_given) return argument_error();
+    const std::vector<std::string>& names = *names_given;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        browse::Separators seps{text_or(element(column_sep, i), kColumnSep),
+                                text_or(element(heading_sep, i), kHeadingSep),
+                                text_or(element(footing_sep, i), "")};
+        cols.emplace_back(names[i], text_or(element(headings, i), names[i]), element(pictures, i),
+                          text_or(element(footings, i), ""), std::move(seps));
+    }
+
+    HiddenCursor cursor;
+    Browse b(region, std::move(cols), grid);
+    if (!b.configure()) return argument_error();
+    const std::string user = user_function.is_string() ? symbol_name(user_function.string()) : std::string();
+    Session(b, user, cursor).run();
+    return Value();
+}
+
+} // namespace rt
