@@ -1,0 +1,385 @@
+// The pseudo-terminal, the child process and the libvterm screen they feed.
+// Everything the child needs (arguments, environment) is built before the
+// fork, so the child only changes directory, redirects its error stream and
+// executes.
+#include "e2e/pty_terminal.hpp"
+
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The runtime colour of an ANSI colour number 0-15 (the inverse of the
+// driver's mapping: blue and red, cyan and brown trade places).
+int runtime_color_of_ansi(int ansi) {
+    static constexpr int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return table[ansi & 7] + (ansi & 8);
+}
+
+void append_utf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The child's environment: the test's, less the size variables and
+// anything the launch sets itself.
+std::vector<std::string> child_environment(const std::string& term,
+                                           const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::string> env;
+    auto overridden = [&](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (name == "LINES" || name == "COLUMNS" || name == "TERM") return true;
+        return std::any_of(extra.begin(), extra.end(), [&](const auto& kv) { return kv.first == name; });
+    };
+    for (char** e = environ; e != nullptr && *e != nullptr; ++e)
+        if (!overridden(*e)) env.emplace_back(*e);
+    if (!term.empty()) env.push_back("TERM=" + term);
+    for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+    return env;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& t : texts) out.push_back(t.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+std::string read_whole(std::FILE* f) {
+    std::string out;
+    if (f == nullptr) return out;
+    const int fd = fileno(f);
+    char buf[4096];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return out;
+}
+
+int exit_code_of(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+[[noreturn]] void exec_child(const std::filesystem::path& cwd, int error_fd, const std::string& program,
+                             char** argv, char** envp) {
+    if (error_fd >= 0) ::dup2(error_fd, STDERR_FILENO);
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
+        static const char msg[] = "harness: cannot enter the working directory\n";
+        (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
+        ::_exit(126);
+    }
+    ::execve(program.c_str(), argv, envp);
+    static const char msg[] = "harness: cannot execute the program\n";
+    (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
+    ::_exit(127);
+}
+
+} // namespace
+
+struct PtyCallbacks {
+    static void output(const char* bytes, std::size_t len, void* user) {
+        // The terminal's answers to the program's queries go back to it.
+        auto* self = static_cast<PtyTerminal*>(user);
+        while (len > 0 && self->master_ >= 0) {
+            const ssize_t n = ::write(self->master_, bytes, len);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            bytes += n;
+            len -= static_cast<std::size_t>(n);
+        }
+    }
+    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<PtyTerminal*>(user)->cursor_visible_ = val->boolean != 0;
+        return 1;
+    }
+    static int movecursor(VTermPos, VTermPos, int visible, void* user) {
+        static_cast<PtyTerminal*>(user)->cursor_visible_ = visible != 0;
+        return 1;
+    }
+};
+
+namespace {
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr, nullptr, PtyCallbacks::movecursor, PtyCallbacks::settermprop, nullptr, nullptr, nullptr, nullptr,
+};
+}
+
+PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
+    : rows_(launch.rows), cols_(launch.cols) {
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, PtyCallbacks::output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+
+    errors_ = std::tmpfile();
+    if (errors_ == nullptr) throw std::runtime_error("harness: no temporary file for the error stream");
+
+    std::vector<std::string> args{program};
+    args.insert(args.end(), launch.args.begin(), launch.args.end());
+    std::vector<std::string> env = child_environment(launch.term, launch.env);
+    std::vector<char*> argv = pointers_to(args), envp = pointers_to(env);
+
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    const int error_fd = fileno(errors_);
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ < 0) throw std::runtime_error(std::string("harness: forkpty: ") + std::strerror(errno));
+    if (pid_ == 0) exec_child(launch.cwd, error_fd, program, argv.data(), envp.data());
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+}
+
+PtyTerminal::~PtyTerminal() {
+    if (pid_ > 0 && running()) {
+        ::kill(pid_, SIGKILL);
+        reap(true);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (vt_ != nullptr) vterm_free(vt_);
+    if (errors_ != nullptr) std::fclose(errors_);
+}
+
+void PtyTerminal::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the program has gone; what it shows tells the test
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void PtyTerminal::resize(int rows, int cols) {
+    // Everything sent at the old size is taken in first.
+    pump(0ms);
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    struct winsize ws {};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyTerminal::pump(std::chrono::milliseconds wait) {
+    if (output_closed_) return;
+    struct pollfd p {master_, POLLIN, 0};
+    int timeout = static_cast<int>(wait.count());
+    for (;;) {
+        const int n = ::poll(&p, 1, timeout);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        char buf[8192];
+        const ssize_t got = ::read(master_, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            // EIO: the program and everything it started have closed the
+            // terminal; nothing more will come.
+            output_closed_ = true;
+            return;
+        }
+        bytes_received_ += static_cast<std::size_t>(got);
+        vterm_input_write(vt_, buf, static_cast<std::size_t>(got));
+        // Take in whatever else is already there, without waiting again.
+        timeout = 0;
+    }
+}
+
+void PtyTerminal::reap(bool block) {
+    if (exit_code_ || pid_ <= 0) return;
+    int status = 0;
+    const pid_t r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (r == pid_) exit_code_ = exit_code_of(status);
+}
+
+bool PtyTerminal::wait_until(const std::function<bool(const PtyTerminal&)>& done,
+                             std::chrono::milliseconds patience) {
+    const auto until = Clock::now() + patience;
+    for (;;) {
+        pump(0ms);
+        if (done(*this)) return true;
+        reap(false);
+        if (!running() && output_closed_) return done(*this);
+        if (Clock::now() >= until) return false;
+        pump(20ms);
+    }
+}
+
+bool PtyTerminal::wait_for_text(std::string_view text, std::chrono::milliseconds patience) {
+    return wait_until([text](const PtyTerminal& t) { return t.screen_contains(text); }, patience);
+}
+
+std::optional<int> PtyTerminal::wait_exit(std::chrono::milliseconds patience) {
+    const auto until = Clock::now() + patience;
+    for (;;) {
+        reap(false);
+        if (!running()) {
+            // The last frame may still be on its way: read until the
+            // terminal is closed (or a grandchild keeps it open a while).
+            const auto drain_until = std::min(until, Clock::now() + 2s);
+            while (!output_closed_ && Clock::now() < drain_until) pump(20ms);
+            return exit_code_;
+        }
+        if (Clock::now() >= until) return std::nullopt;
+        pump(20ms);
+    }
+}
+
+ShownCell PtyTerminal::cell(int row, int col) const {
+    VTermScreenCell c{};
+    ShownCell out;
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return out;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
+    if (c.chars[0] == 0) {
+        out.text = " ";
+    } else {
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) append_utf8(out.text, c.chars[i]);
+    }
+    VTermState* state = vterm_obtain_state(vt_);
+    auto color = [&](VTermColor shown, bool is_default) {
+        if (is_default) return kDefaultColor;
+        if (VTERM_COLOR_IS_INDEXED(&shown))
+            return shown.indexed.idx < 16 ? runtime_color_of_ansi(shown.indexed.idx) : kOtherColor;
+        // An RGB colour counts as one of the sixteen when it is that entry
+        // of the emulator's palette.
+        for (int i = 0; i < 16; ++i) {
+            VTermColor p;
+            vterm_state_get_palette_color(state, i, &p);
+            if (p.rgb.red == shown.rgb.red && p.rgb.green == shown.rgb.green && p.rgb.blue == shown.rgb.blue)
+                return runtime_color_of_ansi(i);
+        }
+        return kOtherColor;
+    };
+    out.fg = color(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg));
+    out.bg = color(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg));
+    out.bold = c.attrs.bold != 0;
+    out.reverse = c.attrs.reverse != 0;
+    return out;
+}
+
+std::string PtyTerminal::row_text(int row) const {
+    std::string out;
+    for (int c = 0; c < cols_; ++c) out += cell(row, c).text;
+    return out;
+}
+
+std::string PtyTerminal::screen_text() const {
+    std::string out;
+    for (int r = 0; r < rows_; ++r) out += row_text(r) + "\n";
+    return out;
+}
+
+bool PtyTerminal::screen_contains(std::string_view text) const {
+    for (int r = 0; r < rows_; ++r)
+        if (row_text(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+int PtyTerminal::cursor_row() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row;
+}
+
+int PtyTerminal::cursor_col() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col;
+}
+
+std::string PtyTerminal::error_output() const { return read_whole(errors_); }
+
+PlainRun run_without_terminal(const std::string& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& cwd, const std::filesystem::path& input,
+                              std::chrono::milliseconds patience) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    if (out == nullptr || err == nullptr) throw std::runtime_error("harness: no temporary files");
+    const std::string in_path = input.empty() ? std::string("/dev/null") : input.string();
+    std::vector<std::string> argv_text{program};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<std::string> env = child_environment("", {});
+    std::vector<char*> argv = pointers_to(argv_text), envp = pointers_to(env);
+
+    const int in_fd = ::open(in_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in_fd < 0) throw std::runtime_error("harness: cannot open " + in_path);
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("harness: fork failed");
+    if (pid == 0) {
+        ::dup2(in_fd, STDIN_FILENO);
+        ::dup2(fileno(out), STDOUT_FILENO);
+        // Out of the test's own session too, so no terminal is reachable.
+        ::setsid();
+        exec_child(cwd, fileno(err), program, argv.data(), envp.data());
+    }
+    ::close(in_fd);
+
+    PlainRun run;
+    const auto until = Clock::now() + patience;
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            run.exit_code = exit_code_of(status);
+            break;
+        }
+        if (Clock::now() >= until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        ::usleep(10'000);
+    }
+    run.out = read_whole(out);
+    run.err = read_whole(err);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+std::string varneli_binary() {
+    const char* bin = std::getenv("VARNELI_BIN");
+    return bin != nullptr ? bin : "";
+}
+
+} // namespace e2e

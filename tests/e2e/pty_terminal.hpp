@@ -1,0 +1,163 @@
+// The end-to-end harness: runs a program in a pseudo-terminal of a given size
+// and reads what it sends through libvterm, a terminal emulator, so that a
+// test sees the screen a real terminal would show: characters, colours, the
+// cursor. The program's error stream goes to a file of its own, apart from
+// the terminal, and every byte it writes to the terminal is counted.
+//
+// Invariants: the program never outlives its PtyTerminal (the destructor
+// kills it); every wait has a limit, generous enough never to be reached by
+// a program that works, so a fault fails the test instead of hanging it.
+// The limits never assert speed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+// How long a wait may take before the test gives up on it.
+inline constexpr std::chrono::milliseconds kPatience = 20s;
+
+// Colours as the runtime numbers them (0 black ... 7 light grey, 8 dark grey
+// ... 15 white), or one of these.
+inline constexpr int kDefaultColor = -1;  // the terminal's own colour
+inline constexpr int kOtherColor = -2;    // none of the sixteen
+
+struct ShownCell {
+    std::string text;  // the character as UTF-8; " " for an empty cell
+    int fg = kDefaultColor;
+    int bg = kDefaultColor;
+    bool bold = false;
+    bool reverse = false;
+};
+
+struct Launch {
+    std::vector<std::string> args;  // after the program's name
+    int rows = 25;
+    int cols = 80;
+    std::string term = "xterm-256color";
+    // Set for the program on top of the test's environment (LINES and
+    // COLUMNS are always removed, as a terminal's size comes from the tty).
+    std::vector<std::pair<std::string, std::string>> env;
+    std::filesystem::path cwd;  // empty: the test's own
+};
+
+class PtyTerminal {
+  public:
+    PtyTerminal(const std::string& program, const Launch& launch);
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    // Bytes as the keyboard sends them (see the xterm namespace below).
+    void send(std::string_view bytes);
+    // Changes the terminal's size, as a window resize does (the program gets
+    // SIGWINCH).
+    void resize(int rows, int cols);
+
+    // Reads the program's output until `done` holds for the screen. False
+    // when the program ended, or the patience ran out, with `done` still
+    // false.
+    bool wait_until(const std::function<bool(const PtyTerminal&)>& done,
+                    std::chrono::milliseconds patience = kPatience);
+    // Waits until `text` shows anywhere on the screen.
+    bool wait_for_text(std::string_view text, std::chrono::milliseconds patience = kPatience);
+    // Reads until the program has ended and its last output is in; its exit
+    // code (128 + n when killed by signal n), or nothing if it is still
+    // running when the patience runs out.
+    std::optional<int> wait_exit(std::chrono::milliseconds patience = kPatience);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    ShownCell cell(int row, int col) const;
+    std::string row_text(int row) const;  // the whole row, UTF-8
+    std::string screen_text() const;      // every row, each ended by '\n'
+    bool screen_contains(std::string_view text) const;
+    int cursor_row() const;
+    int cursor_col() const;
+    bool cursor_visible() const { return cursor_visible_; }
+
+    bool running() const { return !exit_code_.has_value(); }
+    std::optional<int> exit_code() const { return exit_code_; }
+    pid_t pid() const { return pid_; }
+    // What the program wrote to its error stream so far.
+    std::string error_output() const;
+    // Every byte the program has written to the terminal so far.
+    std::size_t bytes_received() const { return bytes_received_; }
+
+  private:
+    // Takes in what the program has sent, waiting at most `wait` for it.
+    void pump(std::chrono::milliseconds wait);
+    void reap(bool block);
+
+    int rows_, cols_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::FILE* errors_ = nullptr;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool output_closed_ = false;
+    bool cursor_visible_ = true;
+    std::optional<int> exit_code_;
+    std::size_t bytes_received_ = 0;
+
+    friend struct PtyCallbacks;
+};
+
+// A run without a terminal: standard input from `input` (a file, /dev/null
+// when empty), standard output and error captured apart.
+struct PlainRun {
+    std::optional<int> exit_code;  // nothing: still running at the limit (then killed)
+    std::string out;
+    std::string err;
+};
+PlainRun run_without_terminal(const std::string& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& cwd,
+                              const std::filesystem::path& input = {},
+                              std::chrono::milliseconds patience = kPatience);
+
+// The program under test, from VARNELI_BIN; empty when not set.
+std::string varneli_binary();
+
+// Keys as xterm sends them in its default (normal cursor key) mode.
+namespace xterm {
+inline constexpr std::string_view Enter = "\r";
+inline constexpr std::string_view Esc = "\x1b";
+inline constexpr std::string_view Up = "\x1b[A";
+inline constexpr std::string_view Down = "\x1b[B";
+inline constexpr std::string_view Right = "\x1b[C";
+inline constexpr std::string_view Left = "\x1b[D";
+inline constexpr std::string_view Home = "\x1b[H";
+inline constexpr std::string_view End = "\x1b[F";
+inline constexpr std::string_view PgUp = "\x1b[5~";
+inline constexpr std::string_view PgDn = "\x1b[6~";
+inline constexpr std::string_view CtrlPgUp = "\x1b[5;5~";
+inline constexpr std::string_view CtrlPgDn = "\x1b[6;5~";
+inline constexpr std::string_view CtrlHome = "\x1b[1;5H";
+inline constexpr std::string_view CtrlEnd = "\x1b[1;5F";
+inline constexpr std::string_view CtrlLeft = "\x1b[1;5D";
+inline constexpr std::string_view CtrlRight = "\x1b[1;5C";
+inline constexpr std::string_view Ins = "\x1b[2~";
+inline constexpr std::string_view Del = "\x1b[3~";
+inline constexpr std::string_view Backspace = "\x7f";
+inline constexpr std::string_view Tab = "\t";
+inline constexpr std::string_view ShiftTab = "\x1b[Z";
+inline constexpr std::string_view AltC = "\x1b" "c";
+}  // namespace xterm
+
+}  // namespace e2e

@@ -1,0 +1,268 @@
+// The built program in a pseudo-terminal, read back through a terminal
+// emulator: what a 256-colour and an 8-colour terminal show of the frame,
+// keys as xterm sends them (a lone ESC among them), a small terminal and a
+// resize, the refusal to run without a terminal, and the terminal given
+// back at the end.
+#include "e2e/items_table.hpp"
+#include "e2e/pty_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+namespace {
+
+const std::string kTitle = "Varneli altera coluna - Marcos Varneli (11) 5584-2270";
+const std::string kIdleStatus = "Mod_1: 0 Mod_2: 1 Campo: COD";
+
+// Runtime colours.
+constexpr int kBlack = 0, kBlue = 1, kRed = 4, kLightGrey = 7, kWhite = 15;
+
+std::string centred(const std::string& text, int width) {
+    const int free = width - static_cast<int>(text.size());
+    return std::string(static_cast<std::size_t>(free / 2), ' ') + text +
+           std::string(static_cast<std::size_t>(free - free / 2), ' ');
+}
+
+// Reads the program's output until nothing more has come for a while, so
+// that a count of bytes holds the whole of a frame.
+void settle(PtyTerminal& t) {
+    std::size_t seen = t.bytes_received();
+    for (int quiet = 0; quiet < 10;) {
+        t.wait_until([](const PtyTerminal&) { return false; }, 20ms);
+        quiet = t.bytes_received() == seen ? quiet + 1 : 0;
+        seen = t.bytes_received();
+    }
+}
+
+// The grid row that holds the highlighted cell (bright white on red), or -1.
+int highlighted_row(const PtyTerminal& t) {
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.cols(); ++c)
+            if (t.cell(r, c).bg == kRed) return r;
+    return -1;
+}
+
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bin_ = varneli_binary();
+        ASSERT_FALSE(bin_.empty()) << "VARNELI_BIN names the program under test";
+        ASSERT_TRUE(std::filesystem::exists(bin_)) << bin_;
+    }
+
+    Launch in_dir(int rows = 25, int cols = 80) const {
+        Launch l;
+        l.cwd = dir_.path();
+        l.rows = rows;
+        l.cols = cols;
+        return l;
+    }
+
+    // The browse is up and waiting: its first status text is on the last row.
+    void expect_browse_waiting(PtyTerminal& t) {
+        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) {
+            return s.row_text(s.rows() - 1).find(kIdleStatus) != std::string::npos;
+        })) << t.screen_text() << t.error_output();
+    }
+
+    // After the end: the program's screen is gone, the terminal shows what
+    // it showed before (an empty screen here) with the cursor visible.
+    void expect_terminal_given_back(const PtyTerminal& t) {
+        EXPECT_FALSE(t.screen_contains("Varneli")) << t.screen_text();
+        EXPECT_TRUE(t.cursor_visible());
+        for (int c = 0; c < t.cols(); ++c) EXPECT_EQ(t.cell(0, c).bg, kDefaultColor) << "column " << c;
+    }
+
+    std::string bin_;
+    WorkDir dir_;
+};
+
+TEST_F(Program, FrameAsA256ColourTerminalShowsIt) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+
+    EXPECT_EQ(t.row_text(0), centred(kTitle, 80));
+    EXPECT_EQ(t.row_text(1), std::string(80, ' '));
+    EXPECT_EQ(t.row_text(24), centred(kIdleStatus, 80));
+    for (int c = 0; c < 80; ++c) {
+        SCOPED_TRACE("column " + std::to_string(c));
+        const ShownCell title = t.cell(0, c), bar = t.cell(1, c), status = t.cell(24, c);
+        EXPECT_EQ(title.fg, kBlack);
+        EXPECT_EQ(title.bg, kLightGrey);
+        EXPECT_EQ(bar.fg, kWhite);
+        EXPECT_EQ(bar.bg, kBlue);
+        EXPECT_EQ(status.fg, kBlack);
+        EXPECT_EQ(status.bg, kLightGrey);
+        EXPECT_FALSE(title.bold || bar.bold || status.bold || title.reverse || bar.reverse);
+    }
+
+    // Box drawing and accented text arrive as their glyphs.
+    EXPECT_NE(t.row_text(4).find("═╤═"), std::string::npos) << t.row_text(4);
+    EXPECT_NE(t.row_text(20).find("═╧═"), std::string::npos) << t.row_text(20);
+    EXPECT_NE(t.row_text(19).find(" │ "), std::string::npos) << t.row_text(19);
+    EXPECT_NE(t.row_text(19).find("Lâmpada fluorescente"), std::string::npos) << t.row_text(19);
+    // The grid opens on its last record, highlighted; the cursor is hidden.
+    EXPECT_EQ(highlighted_row(t), 19) << t.screen_text();
+    EXPECT_FALSE(t.cursor_visible());
+    // Rows 2 and 21-23 stay as cleared: light grey on black.
+    for (int r : {2, 21, 22, 23}) {
+        EXPECT_EQ(t.row_text(r), std::string(80, ' '));
+        EXPECT_EQ(t.cell(r, 40).fg, kLightGrey);
+        EXPECT_EQ(t.cell(r, 40).bg, kBlack);
+    }
+
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST_F(Program, LoneEscEndsTheBrowseWithNoFurtherKey) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+
+    // ESC with nothing after it: a program that waited for the rest of an
+    // escape sequence would never end here.
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0) << t.screen_text();
+    expect_terminal_given_back(t);
+    EXPECT_EQ(t.error_output(), "");
+}
+
+TEST_F(Program, KeysAsXtermSendsThemMoveTheHighlight) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+    ASSERT_EQ(highlighted_row(t), 19);
+
+    // Up, then three keys in one write, as a fast typist or a paste sends
+    // them: each escape sequence is one key, none is cut into bytes.
+    t.send(xterm::Up);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; })) << t.screen_text();
+    t.send(std::string(xterm::Up) + std::string(xterm::Down) + std::string(xterm::Down));
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 19; })) << t.screen_text();
+    // Ctrl+PgUp goes to the first record: the grid shows it on its first row.
+    t.send(xterm::CtrlPgUp);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 5; })) << t.screen_text();
+    EXPECT_NE(t.row_text(5).find("Item de teste 1 "), std::string::npos) << t.row_text(5);
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST_F(Program, OutputStaysWithinItsBudget) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+    settle(t);
+    EXPECT_LE(t.bytes_received(), 6u * 1024u) << "the first whole frame";
+
+    t.send(xterm::Up);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; }));
+    settle(t);
+    const std::size_t before = t.bytes_received();
+    t.send(xterm::Down);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 19; }));
+    settle(t);
+    EXPECT_LE(t.bytes_received() - before, 400u) << "one Down on a full grid";
+
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST_F(Program, SmallTerminalClampsTheScreen) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir(20, 60));
+    expect_browse_waiting(t);
+
+    // Everything computed from the screen's size follows the terminal's.
+    EXPECT_EQ(t.row_text(0), centred(kTitle, 60));
+    EXPECT_EQ(t.row_text(1), std::string(60, ' '));
+    EXPECT_EQ(t.row_text(19), centred(kIdleStatus, 60));
+    for (int c = 0; c < 60; ++c) {
+        EXPECT_EQ(t.cell(0, c).bg, kLightGrey) << c;
+        EXPECT_EQ(t.cell(1, c).bg, kBlue) << c;
+        EXPECT_EQ(t.cell(19, c).bg, kLightGrey) << c;
+    }
+    // The grid's region ends one column before the right edge.
+    EXPECT_EQ(t.cell(4, 1).text, "═");
+    EXPECT_EQ(t.cell(4, 58).text, "═");
+    EXPECT_EQ(t.cell(4, 59).text, " ");
+
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+    expect_terminal_given_back(t);
+}
+
+TEST_F(Program, ResizeWhileRunningRepaints) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+
+    // Smaller: the top-left part of the screen, nothing broken.
+    t.resize(12, 40);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) {
+        return s.cell(1, 39).bg == kBlue && s.row_text(0) == centred(kTitle, 80).substr(0, 40);
+    })) << t.screen_text();
+    // Larger again: the whole screen is back, the status line included.
+    t.resize(25, 80);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) {
+        return s.row_text(24) == centred(kIdleStatus, 80) && s.row_text(0) == centred(kTitle, 80);
+    })) << t.screen_text();
+    EXPECT_EQ(highlighted_row(t), 19);
+    EXPECT_EQ(t.cell(1, 79).bg, kBlue);
+
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST_F(Program, EightColourTerminalShowsBrightAsBold) {
+    write_items_table(dir_.path());
+    Launch l = in_dir();
+    l.term = "xterm";
+    PtyTerminal t(bin_, l);
+    expect_browse_waiting(t);
+
+    const ShownCell title = t.cell(0, 40), bar = t.cell(1, 40);
+    EXPECT_EQ(title.fg, kBlack);
+    EXPECT_EQ(title.bg, kLightGrey);
+    EXPECT_FALSE(title.bold);
+    EXPECT_EQ(bar.fg, kLightGrey);
+    EXPECT_TRUE(bar.bold);
+    EXPECT_EQ(bar.bg, kBlue);
+    EXPECT_EQ(highlighted_row(t), 19);
+
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST_F(Program, MissingTableAlertAndQuit) {
+    // No ITENS.dbf: the open error's alert, then Quit chosen by its letter.
+    PtyTerminal t(bin_, in_dir());
+    ASSERT_TRUE(t.wait_for_text("Open error: ITENS.dbf")) << t.screen_text() << t.error_output();
+    EXPECT_TRUE(t.screen_contains("(DOS Error 2)")) << t.screen_text();
+    EXPECT_TRUE(t.screen_contains("Quit")) << t.screen_text();
+    t.send("q");
+    EXPECT_EQ(t.wait_exit(), 1);
+    const std::string err = t.error_output();
+    EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)"), std::string::npos) << err;
+    EXPECT_NE(err.find("Called from"), std::string::npos) << err;
+    // The error stream is plain text, written after the terminal came back.
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+    expect_terminal_given_back(t);
+}
+
+TEST_F(Program, RefusesToRunWithoutATerminal) {
+    write_items_table(dir_.path());
+    const PlainRun run = run_without_terminal(bin_, {}, dir_.path());
+    ASSERT_TRUE(run.exit_code.has_value()) << "the program must not wait for a terminal";
+    EXPECT_EQ(*run.exit_code, 1);
+    EXPECT_NE(run.err.find("standard input is not a terminal"), std::string::npos) << run.err;
+    // Nothing for a terminal was sent anywhere.
+    EXPECT_EQ(run.out, "");
+}
+
+} // namespace
+} // namespace e2e
