@@ -16,10 +16,15 @@ dbf::Table* current_table() { return Workspace::current().table(); }
 
 bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const Value& alias,
                bool shared, bool read_only) {
+    // A runtime routine: it shows in the call trace of its errors.
+    Vm::FrameGuard frame("DBUSEAREA", 6);
     return Workspace::current().use(new_area, driver, file, alias, shared, read_only);
 }
 
-void DBCLOSEALL() { Workspace::current().close_all(); }
+void DBCLOSEALL() {
+    Vm::FrameGuard frame("DBCLOSEALL");
+    Workspace::current().close_all();
+}
 
 void DBCLOSEAREA() { Workspace::current().close_area(); }
 

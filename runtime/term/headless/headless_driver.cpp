@@ -9,6 +9,10 @@ void HeadlessDriver::keys(std::initializer_list<int> each) {
     for (int k : each) script_.push_back({k});
 }
 
+void HeadlessDriver::on_wait(std::size_t n, std::function<void()> action) {
+    actions_[n] = std::move(action);
+}
+
 std::optional<int> HeadlessDriver::read_key(const Screen& screen,
                                             std::optional<std::chrono::milliseconds> timeout) {
     if (!current_.empty()) {
@@ -20,6 +24,7 @@ std::optional<int> HeadlessDriver::read_key(const Screen& screen,
     if (!blocking) return std::nullopt;
     show(screen);
     snapshots_.push_back(screen);
+    if (auto a = actions_.find(snapshots_.size()); a != actions_.end()) a->second();
     // Skip empty batches: they only mark a key wait.
     while (!script_.empty() && script_.front().empty()) script_.pop_front();
     if (script_.empty()) {

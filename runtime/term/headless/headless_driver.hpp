@@ -10,6 +10,8 @@
 #include "vm/exit.hpp"
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +29,10 @@ class HeadlessDriver : public Driver {
     void type(std::vector<int> batch);
     // Appends each key as a batch of its own.
     void keys(std::initializer_list<int> each);
+    // Runs `action` at the n-th blocking key wait (1-based), after its
+    // snapshot and before its keys are handed out: the world changing while
+    // the operator looks at the screen.
+    void on_wait(std::size_t n, std::function<void()> action);
 
     void start() override { started_ = true; }
     void stop() override { started_ = false; }
@@ -51,6 +57,7 @@ class HeadlessDriver : public Driver {
     std::deque<std::vector<int>> script_;
     std::deque<int> current_;
     std::vector<Screen> snapshots_;
+    std::map<std::size_t, std::function<void()>> actions_;
     Screen shown_;
     int shows_ = 0;
     bool started_ = false;

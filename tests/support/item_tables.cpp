@@ -1,0 +1,50 @@
+// Item tables for the tests.
+#include "support/item_tables.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace testing_support {
+
+tools::TableWriter items_layout() {
+    return tools::TableWriter({{"COD", 'N', 5, 0},
+                               {"DESCRICAO", 'C', 30, 0},
+                               {"PRECO", 'N', 9, 2},
+                               {"QTD", 'N', 3, 0},
+                               {"DATA", 'D', 8, 0}});
+}
+
+Item numbered_item(int n) {
+    return Item{n, "Item " + std::to_string(n), n * 1.5, n, tools::Ymd{2024, 1 + (n % 12), 1 + (n % 28)}};
+}
+
+std::vector<Item> numbered_items(int count) {
+    std::vector<Item> items;
+    for (int n = 1; n <= count; ++n) items.push_back(numbered_item(n));
+    return items;
+}
+
+std::filesystem::path write_items(const std::filesystem::path& dir, const std::vector<Item>& items) {
+    tools::TableWriter t = items_layout();
+    t.last_update({2024, 5, 17});
+    for (const auto& i : items)
+        t.add({i.cod, i.descricao, i.preco, i.qtd, i.data}, i.deleted);
+    auto path = dir / "ITENS.dbf";
+    t.write(path.string());
+    return path;
+}
+
+std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace testing_support
