@@ -1,0 +1,207 @@
+// Field bytes to values and values to field bytes, for each field type: what
+// a read gives for the bytes other writers leave (blanks, NULs, signs,
+// garbage), and exactly which bytes a write stores or why it refuses.
+#include "dbf/field_codec.hpp"
+#include "text/dates.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+using rt::Value;
+using rt::dbf::EncodeFailure;
+using rt::dbf::FieldDesc;
+
+FieldDesc field(char type, int width, int decimals = 0) {
+    FieldDesc f;
+    f.name = "F";
+    f.type = type;
+    f.width = width;
+    f.decimals = decimals;
+    f.offset = 1;
+    return f;
+}
+
+Value decode(const FieldDesc& f, const std::string& bytes) {
+    return rt::dbf::decode_field(
+        f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::string le(std::uint64_t v, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+struct NumberRead {
+    FieldDesc f;
+    std::string bytes;
+    double value;
+    bool integer;
+};
+
+TEST(FieldRead, NumbersCarryTheFieldsWidthAndDecimals) {
+    const NumberRead cases[] = {
+        {field('N', 5), "  123", 123, true},
+        {field('N', 5), "     ", 0, true},
+        {field('N', 5), " -12 ", -12, true},
+        {field('N', 5), "- 12 ", -12, true},
+        {field('N', 5), "+  7 ", 7, true},
+        {field('N', 5), std::string("\0\0\0 7", 5), 7, true},
+        {field('N', 5), "12a  ", 0, true},
+        {field('N', 5), "1 2  ", 0, true},
+        {field('N', 5), "*****", 0, true},
+        {field('N', 5), "  -  ", 0, true},
+        {field('N', 5), "0012 ", 12, true},
+        {field('N', 9, 2), "    12.50", 12.5, false},
+        {field('N', 9, 2), "         ", 0, false},
+        {field('N', 9, 2), "      .50", 0.5, false},
+        {field('N', 9, 2), "  -1234.5", -1234.5, false},
+        {field('N', 9, 2), "   12    ", 12, false},
+        {field('F', 9, 2), "     3.25", 3.25, false},
+        {field('N', 20), "12345678901234567890", 12345678901234567890.0, false},
+        {field('N', 19), "9223372036854775807", 9223372036854775807.0, true},
+    };
+    for (const auto& c : cases) {
+        Value v = decode(c.f, c.bytes);
+        ASSERT_TRUE(v.is_number()) << "[" << c.bytes << "]";
+        EXPECT_DOUBLE_EQ(v.number().as_double(), c.value) << "[" << c.bytes << "]";
+        EXPECT_EQ(v.number().is_integer(), c.integer) << "[" << c.bytes << "]";
+        EXPECT_EQ(v.number().width(), c.f.width) << "[" << c.bytes << "]";
+        EXPECT_EQ(v.number().decimals(), c.f.decimals) << "[" << c.bytes << "]";
+    }
+    EXPECT_EQ(decode(field('N', 19), "9223372036854775807").number().as_integer(),
+              std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(FieldRead, TextIsTheBytesAsTheyAreAtFullWidth) {
+    EXPECT_EQ(decode(field('C', 8), "Caf\x82    ").string(), "Caf\x82    ");
+    EXPECT_EQ(decode(field('C', 3), std::string("a\0\x1b", 3)).string(), std::string("a\0\x1b", 3));
+    EXPECT_EQ(decode(field('C', 4), "    ").string(), "    ");
+}
+
+TEST(FieldRead, DatesFromYearMonthDay) {
+    EXPECT_EQ(decode(field('D', 8), "20240229").date(), rt::date_of(2024, 2, 29));
+    EXPECT_EQ(decode(field('D', 8), "19991231").date(), rt::date_of(1999, 12, 31));
+    for (const char* blank : {"        ", "00000000", "20230229", "20241301", "2024 3 1", "abcdefgh"})
+        EXPECT_TRUE(decode(field('D', 8), blank).date().is_blank()) << blank;
+}
+
+TEST(FieldRead, LogicalsAreTrueForTAndY) {
+    for (char c : {'T', 't', 'Y', 'y'}) EXPECT_TRUE(decode(field('L', 1), std::string(1, c)).logical()) << c;
+    for (char c : {'F', 'f', 'N', 'n', ' ', '?', '\0'}) EXPECT_FALSE(decode(field('L', 1), std::string(1, c)).logical()) << c;
+}
+
+TEST(FieldRead, OtherTypesReadAsTextOrNumber) {
+    EXPECT_EQ(decode(field('M', 10), "         7").string(), "");  // no memo file is opened
+    EXPECT_EQ(decode(field('I', 4), le(0xFFFFFFFF, 4)).number().as_integer(), -1);
+    EXPECT_EQ(decode(field('I', 4), le(123456, 4)).number().as_integer(), 123456);
+    EXPECT_DOUBLE_EQ(decode(field('Y', 8), le(1234567, 8)).number().as_double(), 123.4567);
+    double d = 2.5;
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    EXPECT_DOUBLE_EQ(decode(field('O', 8), le(bits, 8)).number().as_double(), 2.5);
+    EXPECT_EQ(decode(field('T', 8), le(static_cast<std::uint32_t>(rt::date_of(2024, 3, 1).julian), 4) + le(0, 4)).date(),
+              rt::date_of(2024, 3, 1));
+    EXPECT_TRUE(decode(field('T', 8), le(0x7FFFFFFF, 8)).date().is_blank());
+    EXPECT_EQ(decode(field('V', 4), "ab  ").string(), "ab  ");
+}
+
+struct Write {
+    FieldDesc f;
+    Value v;
+    std::string bytes;  // empty: refused with `failure`
+    EncodeFailure failure = EncodeFailure::Type;
+};
+
+Value num(std::int64_t i) { return Value::of(i); }
+Value real(double d) { return Value(rt::Number::real(d, 10, 3)); }
+
+TEST(FieldWrite, StoresEachTypeAsTheFormatLaysItOut) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const Write cases[] = {
+        // text: cut or padded with blanks
+        {field('C', 5), Value("abc"), "abc  "},
+        {field('C', 5), Value("abcdefg"), "abcde"},
+        {field('C', 5), Value(""), "     "},
+        {field('C', 5), Value("A\x87\x83o"), "A\x87\x83o "},
+        // numbers: right-aligned in exactly the width, the field's decimals, rounded
+        {field('N', 5), num(7), "    7"},
+        {field('N', 5), num(-12), "  -12"},
+        {field('N', 5), num(99999), "99999"},
+        {field('N', 5), num(-9999), "-9999"},
+        {field('N', 5), num(100000), "", EncodeFailure::Width},
+        {field('N', 5), num(-10000), "", EncodeFailure::Width},
+        {field('N', 5), real(12.5), "   13"},
+        {field('N', 5), real(-12.5), "  -13"},
+        {field('N', 9, 2), real(12.345), "    12.35"},
+        {field('N', 9, 2), real(2.675), "     2.68"},
+        {field('N', 9, 2), real(-0.004), "     0.00"},
+        {field('N', 9, 2), num(5), "     5.00"},
+        {field('N', 9, 2), real(999999.99), "999999.99"},
+        {field('N', 9, 2), real(999999.995), "", EncodeFailure::Width},
+        {field('N', 9, 2), real(1234567.891), "", EncodeFailure::Width},
+        {field('N', 3, 2), real(0.5), ".50"},
+        {field('N', 5), Value(rt::Number::real(inf)), "", EncodeFailure::Width},
+        {field('N', 5), Value(rt::Number::real(std::nan(""))), "", EncodeFailure::Width},
+        // dates as eight digits, the blank date as blanks
+        {field('D', 8), Value(rt::date_of(2024, 3, 1)), "20240301"},
+        {field('D', 8), Value(rt::Date{}), "        "},
+        // logicals
+        {field('L', 1), Value(true), "T"},
+        {field('L', 1), Value(false), "F"},
+        // binary numbers
+        {field('I', 4), num(-2), le(0xFFFFFFFE, 4)},
+        {field('I', 4), num(3000000000LL), "", EncodeFailure::Width},
+        {field('Y', 8), real(1.5), le(15000, 8)},
+        // a value of another type is refused
+        {field('C', 5), num(1), ""},
+        {field('N', 5), Value("12"), ""},
+        {field('N', 5), Value(true), ""},
+        {field('D', 8), Value("20240301"), ""},
+        {field('L', 1), Value("T"), ""},
+        {field('C', 5), Value(), ""},
+        {field('M', 10), Value("text"), ""},
+    };
+    for (const auto& c : cases) {
+        auto r = rt::dbf::encode_field(c.f, c.v);
+        if (c.bytes.empty()) {
+            ASSERT_TRUE(std::holds_alternative<EncodeFailure>(r)) << c.f.type << " [" << std::get<std::string>(r) << "]";
+            EXPECT_EQ(std::get<EncodeFailure>(r), c.failure) << c.f.type << c.f.width;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.f.type << " wanted [" << c.bytes << "]";
+            EXPECT_EQ(std::get<std::string>(r), c.bytes);
+        }
+    }
+}
+
+TEST(FieldWrite, WhatIsWrittenReadsBackAsTheValue) {
+    const FieldDesc price = field('N', 9, 2);
+    for (double d : {0.0, 0.01, 1.1, 19.99, -7.25, 123456.78}) {
+        auto bytes = std::get<std::string>(rt::dbf::encode_field(price, real(d)));
+        EXPECT_DOUBLE_EQ(decode(price, bytes).number().as_double(), d) << bytes;
+    }
+    const FieldDesc date = field('D', 8);
+    rt::Date d = rt::date_of(1987, 6, 30);
+    EXPECT_EQ(decode(date, std::get<std::string>(rt::dbf::encode_field(date, Value(d)))).date(), d);
+}
+
+TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
+    for (const auto& f : {field('N', 5), field('N', 9, 2), field('C', 4), field('D', 8), field('L', 1),
+                          field('I', 4), field('Y', 8), field('T', 8), field('O', 8)}) {
+        Value v = decode(f, rt::dbf::blank_bytes(f));
+        switch (f.type) {
+        case 'C': EXPECT_EQ(v.string(), "    "); break;
+        case 'D':
+        case 'T': EXPECT_TRUE(v.date().is_blank()); break;
+        case 'L': EXPECT_FALSE(v.logical()); break;
+        default: EXPECT_TRUE(v.number().is_zero()) << f.type;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// What the table driver's tests share: a runtime with a work-area set over a
+// fresh temporary directory, an error handler that records every error and
+// answers as the test asks (Retry, Default or Quit), the item table's layout
+// and file helpers.
+#pragma once
+
+#include "dbf/workarea.hpp"
+#include "dbf/workspace.hpp"
+#include "table_writer.hpp"
+#include "vm/error.hpp"
+#include "vm/exit.hpp"
+#include "vm/settings.hpp"
+#include "vm/vm.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dbf_test {
+
+namespace fs = std::filesystem;
+
+enum class Answer { Retry, Default, Quit };
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "varneli-dbf-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    fs::path path_;
+};
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The item table's structure.
+inline std::vector<tools::FieldSpec> item_fields() {
+    return {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}};
+}
+
+// An item record: code, description, price, quantity, date.
+inline std::vector<tools::Cell> item(long long cod, std::string desc, double price = 1.5, long long qtd = 1,
+                                     tools::Ymd date = {2024, 3, 1}) {
+    return {cod, std::move(desc), price, qtd, date};
+}
+
+// A runtime (Vm, error handler, workspace over a temporary directory) for one test.
+class Env {
+  public:
+    Env() {
+        rt::set_error_handler([this](const rt::Error& e) {
+            errors.push_back(e);
+            if (on_error) on_error(e);
+            Answer a = answers.empty() ? Answer::Default : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            if (a == Answer::Quit) throw rt::QuitSignal{e.text(), 1};
+            // Only what the error allows: a test that answers otherwise has
+            // found a wrong error.
+            if (a == Answer::Retry) {
+                EXPECT_TRUE(e.can_retry) << e.text();
+                return rt::Recovery::Retry;
+            }
+            EXPECT_TRUE(e.can_default) << e.text();
+            return rt::Recovery::Default;
+        });
+        ws.emplace(dir.path().string());
+    }
+    ~Env() {
+        ws.reset();
+        rt::Workspace::set_file_io(nullptr);
+    }
+
+    std::string path(const std::string& name = "ITENS.dbf") const { return dir.file(name); }
+    void write_table(const tools::TableWriter& w, const std::string& name = "ITENS.dbf") const { w.write(path(name)); }
+    bool open(const std::string& name = "ITENS") {
+        return rt::DBUSEAREA(true, rt::Value(), name, rt::Value(), false, false);
+    }
+    void deleted_on(bool on = true) { vm.settings().set(rt::set::Deleted, rt::Value(on)); }
+
+    rt::Vm vm;
+    TempDir dir;
+    std::vector<rt::Error> errors;
+    std::deque<Answer> answers;            // used up one per error; then Default
+    std::function<void(const rt::Error&)> on_error;  // runs before the answer
+    std::optional<rt::Workspace> ws;
+};
+
+} // namespace dbf_test

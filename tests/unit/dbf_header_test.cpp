@@ -1,0 +1,223 @@
+// The table header as the driver reads it: every malformed shape is refused
+// with the failure the operator is shown (a read error for a file shorter
+// than any header, corruption for everything else), and the variants that
+// real writers of the format produce are read.
+#include "dbf/header.hpp"
+#include "table_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+
+namespace {
+
+using rt::dbf::HeaderFailure;
+using rt::dbf::TableHeader;
+
+// Three items; header length 193 (5 fields), record length 56.
+std::string three_items() {
+    tools::TableWriter w({{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2},
+                          {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
+    for (long long i = 1; i <= 3; ++i) w.add({i, std::string("item"), 2.5, 1LL, tools::Ymd{2024, 1, 2}});
+    return w.bytes();
+}
+
+void set16(std::string& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>(v >> 8);
+}
+void set32(std::string& b, std::size_t at, unsigned v) {
+    set16(b, at, v & 0xFFFF);
+    set16(b, at + 2, v >> 16);
+}
+constexpr std::size_t kDesc = 32;         // first field descriptor
+constexpr std::size_t kTerm = 32 + 5 * 32;  // the terminator's position
+
+rt::dbf::HeaderResult parse(const std::string& b) {
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+    return rt::dbf::parse_header(bytes.first(std::min<std::size_t>(b.size(), rt::dbf::kMaxHeaderBytes)), b.size());
+}
+
+// A test name from the case's words.
+std::string case_name(const char* what) {
+    std::string n;
+    for (const char* p = what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
+struct Malformed {
+    const char* what;
+    std::function<void(std::string&)> edit;
+    HeaderFailure::Kind kind;
+};
+
+class MalformedHeader : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedHeader, IsRefused) {
+    std::string b = three_items();
+    GetParam().edit(b);
+    auto r = parse(b);
+    ASSERT_TRUE(std::holds_alternative<HeaderFailure>(r)) << GetParam().what;
+    EXPECT_EQ(std::get<HeaderFailure>(r).kind, GetParam().kind) << std::get<HeaderFailure>(r).reason;
+}
+
+using K = HeaderFailure::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedHeader,
+    ::testing::Values(
+        Malformed{"empty file", [](std::string& b) { b.clear(); }, K::Short},
+        Malformed{"20 bytes", [](std::string& b) { b.resize(20); }, K::Short},
+        Malformed{"32 bytes, no terminator room", [](std::string& b) { b.resize(32); }, K::Short},
+        Malformed{"version 0x00", [](std::string& b) { b[0] = 0x00; }, K::Corruption},
+        Malformed{"version 0xFF", [](std::string& b) { b[0] = '\xFF'; }, K::Corruption},
+        Malformed{"version 0x01", [](std::string& b) { b[0] = 0x01; }, K::Corruption},
+        Malformed{"text file", [](std::string& b) { b = std::string(200, 'x'); }, K::Corruption},
+        Malformed{"header length 32", [](std::string& b) { set16(b, 8, 32); }, K::Corruption},
+        Malformed{"header length 0", [](std::string& b) { set16(b, 8, 0); }, K::Corruption},
+        Malformed{"header length beyond the file",
+                  [](std::string& b) { set16(b, 8, static_cast<unsigned>(b.size() + 1)); }, K::Corruption},
+        Malformed{"header cut short by the end of the file", [](std::string& b) { b.resize(100); }, K::Corruption},
+        Malformed{"zero fields",
+                  [](std::string& b) {
+                      b[32] = 0x0D;
+                      set16(b, 8, 33);
+                  },
+                  K::Corruption},
+        Malformed{"record length 0", [](std::string& b) { set16(b, 10, 0); }, K::Corruption},
+        Malformed{"record length without the flag byte", [](std::string& b) { set16(b, 10, 55); }, K::Corruption},
+        Malformed{"record length 1", [](std::string& b) { set16(b, 10, 1); }, K::Corruption},
+        Malformed{"a field of width 0", [](std::string& b) { b[kDesc + 32 + 16] = 0; }, K::Corruption},
+        Malformed{"the last field reaching past the record", [](std::string& b) { b[kDesc + 4 * 32 + 16] = 9; },
+                  K::Corruption},
+        Malformed{"no terminator", [](std::string& b) { b[kTerm] = ' '; }, K::Corruption},
+        Malformed{"terminator beyond the header length", [](std::string& b) { set16(b, 8, kTerm); }, K::Corruption},
+        Malformed{"unknown field type", [](std::string& b) { b[kDesc + 11] = 'X'; }, K::Corruption},
+        Malformed{"field type NUL", [](std::string& b) { b[kDesc + 11] = '\0'; }, K::Corruption},
+        Malformed{"decimals as wide as the number", [](std::string& b) { b[kDesc + 2 * 32 + 17] = 9; }, K::Corruption},
+        Malformed{"date field of width 7",
+                  [](std::string& b) {
+                      b[kDesc + 4 * 32 + 16] = 7;
+                  },
+                  K::Corruption},
+        Malformed{"logical field of width 2",
+                  [](std::string& b) {
+                      b[kDesc + 4 * 32 + 11] = 'L';
+                      b[kDesc + 4 * 32 + 16] = 2;
+                  },
+                  K::Corruption},
+        Malformed{"a field without a name", [](std::string& b) { b[kDesc] = '\0'; }, K::Corruption}),
+    [](const auto& test) { return case_name(test.param.what); });
+
+TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {
+    auto r = parse(three_items());
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r));
+    const auto& h = std::get<TableHeader>(r);
+    EXPECT_EQ(h.header_length, 193u);
+    EXPECT_EQ(h.record_length, 56u);
+    EXPECT_EQ(h.records, 3u);
+    ASSERT_EQ(h.fields.size(), 5u);
+    const char* names[] = {"COD", "DESCRICAO", "PRECO", "QTD", "DATA"};
+    const char types[] = {'N', 'C', 'N', 'N', 'D'};
+    const int widths[] = {5, 30, 9, 3, 8}, decimals[] = {0, 0, 2, 0, 0};
+    const unsigned offsets[] = {1, 6, 36, 45, 48};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(h.fields[i].name, names[i]);
+        EXPECT_EQ(h.fields[i].type, types[i]);
+        EXPECT_EQ(h.fields[i].width, widths[i]);
+        EXPECT_EQ(h.fields[i].decimals, decimals[i]);
+        EXPECT_EQ(h.fields[i].offset, offsets[i]);
+    }
+    EXPECT_EQ(h.record_offset(3), 193u + 2 * 56u);
+}
+
+TEST(HeaderRead, AcceptsEveryVersionOfTheFamily) {
+    for (int v : {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB}) {
+        std::string b = three_items();
+        b[0] = static_cast<char>(v);
+        EXPECT_TRUE(std::holds_alternative<TableHeader>(parse(b))) << "version " << v;
+    }
+}
+
+struct Legit {
+    const char* what;
+    std::function<void(std::string&)> edit;
+    std::uint64_t records;
+};
+
+class LegitimateVariant : public ::testing::TestWithParam<Legit> {};
+
+TEST_P(LegitimateVariant, Opens) {
+    std::string b = three_items();
+    GetParam().edit(b);
+    auto r = parse(b);
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r))
+        << GetParam().what << ": " << std::get<HeaderFailure>(r).reason;
+    EXPECT_EQ(std::get<TableHeader>(r).records, GetParam().records);
+    EXPECT_EQ(std::get<TableHeader>(r).fields.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LegitimateVariant,
+    ::testing::Values(
+        Legit{"extra bytes after the terminator",
+              [](std::string& b) {
+                  b.insert(kTerm + 1, std::string(263, '\0'));
+                  set16(b, 8, 193 + 263);
+              },
+              3},
+        Legit{"record longer than its fields",
+              [](std::string& b) {
+                  std::string out = b.substr(0, 193);
+                  for (int i = 0; i < 3; ++i) out += b.substr(193 + 56 * static_cast<std::size_t>(i), 56) + "    ";
+                  out += '\x1A';
+                  set16(out, 10, 60);
+                  b = out;
+              },
+              3},
+        Legit{"a record count larger than the file holds", [](std::string& b) { set32(b, 4, 10); }, 3},
+        Legit{"a count of four billion", [](std::string& b) { set32(b, 4, 0xFFFFFFFFu); }, 3},
+        Legit{"a partial last record",
+              [](std::string& b) {
+                  set32(b, 4, 4);
+                  b.pop_back();
+                  b += std::string(30, ' ');
+              },
+              3},
+        Legit{"no end marker", [](std::string& b) { b.pop_back(); }, 3},
+        Legit{"a count smaller than the file holds", [](std::string& b) { set32(b, 4, 2); }, 2},
+        Legit{"no records", [](std::string& b) { set32(b, 4, 0); b.resize(193); }, 0},
+        Legit{"a terminator followed by a NUL",
+              [](std::string& b) {
+                  b.insert(kTerm + 1, std::string(1, '\0'));
+                  set16(b, 8, 194);
+              },
+              3}),
+    [](const auto& test) { return case_name(test.param.what); });
+
+TEST(HeaderRead, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals) {
+    std::string b = three_items();
+    // DESCRICAO C(30) becomes C(30 + 256) and the record grows with it.
+    b[kDesc + 32 + 17] = 1;
+    set16(b, 10, 56 + 256);
+    b.resize(193);
+    b += std::string(3 * (56 + 256), ' ');
+    auto r = parse(b);
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r));
+    EXPECT_EQ(std::get<TableHeader>(r).fields[1].width, 286);
+    EXPECT_EQ(std::get<TableHeader>(r).fields[2].offset, 6u + 286u);
+}
+
+TEST(HeaderRead, CountsRecordsOfAFileLargerThanFourGigabytes) {
+    std::string b = three_items().substr(0, 193);
+    set32(b, 4, 0xFFFFFFF0u);
+    const std::uint64_t size = 193 + 56ull * 100'000'000ull + 7;  // 5.6 GB, a partial record at its end
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
+    auto r = rt::dbf::parse_header(bytes, size);
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r));
+    const auto& h = std::get<TableHeader>(r);
+    EXPECT_EQ(h.records, 100'000'000u);
+    EXPECT_EQ(h.record_offset(100'000'000u), 193u + 56ull * 99'999'999ull);
+}
+
+} // namespace
