@@ -114,6 +114,32 @@ struct CursesDriver::State {
         shown_valid = false;
         shown_cursor_row = shown_cursor_col = -1;
     }
+
+    // Signals caught since the last look, kept until they are acted on: a
+    // resize as soon as anyone asks for the size, an ending at a key wait.
+    bool resize_pending = false;
+    int terminate_pending = 0;
+
+    void take_signals() {
+        for (int signo : signals.drain()) {
+            if (signo == SIGWINCH) resize_pending = true;
+            else if (terminate_pending == 0) terminate_pending = signo;
+        }
+    }
+
+    // Takes the terminal's new size; true when it had changed.
+    bool apply_resize() {
+        take_signals();
+        if (!resize_pending) return false;
+        resize_pending = false;
+        struct winsize ws {};
+        if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            ::resizeterm(ws.ws_row, ws.ws_col);
+        // The terminal may have rewrapped or cleared what it showed.
+        ::clearok(curscr, TRUE);
+        forget_shown();
+        return true;
+    }
 };
 
 CursesDriver::CursesDriver() : state_(std::make_unique<State>()) {}
@@ -183,7 +209,10 @@ void CursesDriver::stop() {
 }
 
 DeviceSize CursesDriver::device_size() {
-    if (state_->started) return DeviceSize{LINES, COLS};
+    if (state_->started) {
+        state_->apply_resize();
+        return DeviceSize{LINES, COLS};
+    }
     struct winsize ws {};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         return DeviceSize{ws.ws_row, ws.ws_col};
@@ -252,6 +281,10 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
                                           std::optional<std::chrono::milliseconds> timeout) {
     State& s = *state_;
     if (!s.started) return std::nullopt;
+    // Signals that came while the program was busy count at this wait.
+    s.take_signals();
+    if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
+    s.apply_resize();
     const bool waits = !timeout || timeout->count() > 0;
     if (waits) show(screen);
     const std::optional<Clock::time_point> until =
@@ -279,22 +312,9 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         }
 
         if (fds[1].revents & POLLIN) {
-            bool resized = false;
-            int terminate = 0;
-            for (int signo : s.signals.drain()) {
-                if (signo == SIGWINCH) resized = true;
-                else if (terminate == 0) terminate = signo;
-            }
-            if (terminate != 0) throw TerminateSignal{terminate};
-            if (resized) {
-                struct winsize ws {};
-                if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-                    ::resizeterm(ws.ws_row, ws.ws_col);
-                // The terminal may have rewrapped or cleared what it showed.
-                ::clearok(curscr, TRUE);
-                s.forget_shown();
-                show(screen);
-            }
+            s.take_signals();
+            if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
+            if (s.apply_resize()) show(screen);
         }
 
         bool input = false;
