@@ -181,7 +181,7 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::send(std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && master_ >= 0) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;  // the program has gone; what it shows tells the test
@@ -198,11 +198,22 @@ void PtyTerminal::resize(int rows, int cols) {
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
-    ::ioctl(master_, TIOCSWINSZ, &ws);
+    if (master_ >= 0) ::ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyTerminal::hang_up() {
+    pump(0ms);
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+    output_closed_ = true;
 }
 
 void PtyTerminal::pump(std::chrono::milliseconds wait) {
-    if (output_closed_) return;
+    if (output_closed_ || master_ < 0) {
+        // Nothing to read: still let the time pass that the caller waits.
+        if (wait.count() > 0) ::usleep(static_cast<useconds_t>(wait.count()) * 1000);
+        return;
+    }
     struct pollfd p {master_, POLLIN, 0};
     int timeout = static_cast<int>(wait.count());
     for (;;) {

@@ -69,6 +69,9 @@ class PtyTerminal {
     // Changes the terminal's size, as a window resize does (the program gets
     // SIGWINCH).
     void resize(int rows, int cols);
+    // Closes the terminal, as closing its window does (the program gets
+    // SIGHUP and the end of its input); the screen stays as last read.
+    void hang_up();
 
     // Reads the program's output until `done` holds for the screen. False
     // when the program ended, or the patience ran out, with `done` still

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -252,6 +253,46 @@ TEST_F(Program, MissingTableAlertAndQuit) {
     // The error stream is plain text, written after the terminal came back.
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
     expect_terminal_given_back(t);
+}
+
+TEST_F(Program, SecondInstanceOnALockedTableIsTold) {
+    write_items_table(dir_.path());
+    PtyTerminal first(bin_, in_dir());
+    expect_browse_waiting(first);
+
+    // The table is held by the first: the second says so and offers Retry.
+    PtyTerminal second(bin_, in_dir());
+    ASSERT_TRUE(second.wait_for_text("Open error: ITENS.dbf")) << second.screen_text() << second.error_output();
+    EXPECT_TRUE(second.screen_contains("(DOS Error 32)")) << second.screen_text();
+    EXPECT_TRUE(second.screen_contains("Retry")) << second.screen_text();
+    second.send("q");
+    EXPECT_EQ(second.wait_exit(), 1);
+    const std::string err = second.error_output();
+    EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 32)"), std::string::npos) << err;
+
+    // The first goes on undisturbed.
+    first.send(xterm::Up);
+    ASSERT_TRUE(first.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; })) << first.screen_text();
+    first.send(xterm::Esc);
+    EXPECT_EQ(first.wait_exit(), 0);
+}
+
+TEST_F(Program, TerminateSignalGivesTheTerminalBack) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+    ASSERT_EQ(::kill(t.pid(), SIGTERM), 0);
+    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    expect_terminal_given_back(t);
+}
+
+TEST_F(Program, HangUpEndsTheRun) {
+    write_items_table(dir_.path());
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+    // The window closes: the program must end, not spin on a dead input.
+    t.hang_up();
+    EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
 }
 
 TEST_F(Program, RefusesToRunWithoutATerminal) {
