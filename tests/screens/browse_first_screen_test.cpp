@@ -1,0 +1,96 @@
+// The item grid as the operator first sees it, and leaving it with ESC.
+#include "browse_screens.hpp"
+
+namespace {
+
+using namespace browse_screens;
+using testing_support::ProgramRun;
+
+TEST(BrowseFirstScreen, TwentyRecordsOpenOnTheLastPageCellByCell) {
+    ProgramRun run;
+    testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
+    auto r = run.run();
+    ASSERT_TRUE(r.script_exhausted);
+    ASSERT_EQ(r.waits.size(), 1u);
+    const rt::Screen& shown = r.waits[0];
+
+    const std::vector<std::string> text = {
+        "             Varneli altera coluna - Marcos Varneli (11) 5584-2270              ",
+        "                                                                                ",
+        "                                                                                ",
+        "         Codigo   Descricao              Preco        Qtd   Data                ",
+        " ═══════════════╤══════════════════════╤════════════╤═════╤════════════════════ ",
+        "              6 │ Item 6               │       9.00 │   6 │ 07/07/2024          ",
+        "              7 │ Item 7               │      10.50 │   7 │ 08/08/2024          ",
+        "              8 │ Item 8               │      12.00 │   8 │ 09/09/2024          ",
+        "              9 │ Item 9               │      13.50 │   9 │ 10/10/2024          ",
+        "             10 │ Item 10              │      15.00 │  10 │ 11/11/2024          ",
+        "             11 │ Item 11              │      16.50 │  11 │ 12/12/2024          ",
+        "             12 │ Item 12              │      18.00 │  12 │ 01/13/2024          ",
+        "             13 │ Item 13              │      19.50 │  13 │ 02/14/2024          ",
+        "             14 │ Item 14              │      21.00 │  14 │ 03/15/2024          ",
+        "             15 │ Item 15              │      22.50 │  15 │ 04/16/2024          ",
+        "             16 │ Item 16              │      24.00 │  16 │ 05/17/2024          ",
+        "             17 │ Item 17              │      25.50 │  17 │ 06/18/2024          ",
+        "             18 │ Item 18              │      27.00 │  18 │ 07/19/2024          ",
+        "             19 │ Item 19              │      28.50 │  19 │ 08/20/2024          ",
+        "             20 │ Item 20              │      30.00 │  20 │ 09/21/2024          ",
+        " ═══════════════╧══════════════════════╧════════════╧═════╧════════════════════ ",
+        "                                                                                ",
+        "                                                                                ",
+        "                                                                                ",
+        "                          Mod_1: 0 Mod_2: 1 Campo: COD                          ",
+    };
+    const std::vector<std::string> colors = {
+        "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+        "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+        "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dgggggggghhhhhhggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggd",
+        "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd",
+        "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd",
+        "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd",
+        "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+    };
+    // g: the grid's and the status line's black on light grey (also the
+    // title's); h: the highlighted cell, bright white on red; b: the bar
+    // under the title; d: the cleared screen's light grey on black.
+    const rt::Screen expected = make_screen(text, colors, {{'g', {0, 7}}, {'h', {15, 4}}, {'b', {15, 1}}, {'d', {7, 0}}});
+    EXPECT_EQ(testing_support::screen_diff(expected, shown), "");
+    EXPECT_EQ(shown.cursor_shape(), rt::CursorShape::None) << "the cursor is hidden while the grid runs";
+}
+
+TEST(BrowseFirstScreen, EscapeLeavesWithAClearedScreenAndExitCodeZero) {
+    ProgramRun run;
+    testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
+    run.keys({27});
+    auto r = run.run();
+    ASSERT_FALSE(r.script_exhausted);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.waits.size(), 1u) << "ESC ends the grid without another key wait";
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col) {
+            ASSERT_EQ(r.final_screen.at(row, col).ch, ' ') << row << "," << col;
+            ASSERT_EQ(testing_support::color_at(r.final_screen, row, col), "7/0") << row << "," << col;
+        }
+    EXPECT_EQ(r.final_screen.cursor_shape(), rt::CursorShape::Normal) << "the cursor shape comes back";
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The keys the grid keeps, each one's effect on the highlight, the records
+// shown and the status line that the callback writes after it; the keys it
+// passes on. The table has 20 records, so the grid (15 rows) opens on
+// records 6 to 20 with the highlight on record 20, in the code column.
+#include "browse_screens.hpp"
+
+#include "term/keys.hpp"
+
+namespace {
+
+using namespace browse_screens;
+using testing_support::ProgramRun;
+namespace key = rt::key;
+
+struct Move {
+    const char* name;
+    std::vector<int> keys;  // each typed after the program waited for it
+    int top_code;           // the code on the first record row
+    int row;                // the highlighted cell's screen row
+    int column;             // and its grid column
+    const char* status;
+};
+
+std::ostream& operator<<(std::ostream& o, const Move& m) { return o << m.name; }
+
+std::vector<int> times(int n, int k) { return std::vector<int>(static_cast<std::size_t>(n), k); }
+std::vector<int> then(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class BrowseMove : public ::testing::TestWithParam<Move> {};
+
+TEST_P(BrowseMove, HighlightRecordsAndStatus) {
+    const Move& m = GetParam();
+    ProgramRun run;
+    testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
+    for (int k : m.keys) run.batch({k});
+    auto r = run.run();
+    ASSERT_TRUE(r.script_exhausted) << "the grid waits for the next key";
+    ASSERT_EQ(r.waits.size(), m.keys.size() + 1);
+    const rt::Screen& s = r.waits.back();
+    EXPECT_EQ(codes(s).front(), m.top_code);
+    EXPECT_EQ(highlight(s), (Highlight{m.row, m.column}));
+    EXPECT_EQ(status(s), m.status);
+}
+
+const char* const kIdle1 = "Mod_1: 0 Mod_2: 1 Campo: COD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BrowseMove,
+    ::testing::Values(
+        Move{"start", {}, 6, 19, 1, kIdle1},
+        Move{"up", {key::Up}, 6, 18, 1, kIdle1},
+        Move{"down_on_the_last_record_hits_the_bottom", {key::Down}, 6, 19, 1, "Mod_1: 2 Mod_2: 1 Campo: COD"},
+        Move{"pgdn_on_the_last_page_hits_the_bottom", {key::PgDn}, 6, 19, 1, "Mod_1: 2 Mod_2: 1 Campo: COD"},
+        Move{"up_then_down", {key::Up, key::Down}, 6, 19, 1, kIdle1},
+        // Record 5 goes to the same row; the window cannot start above record 1.
+        Move{"pgup", {key::PgUp}, 1, 9, 1, kIdle1},
+        Move{"pgup_twice_reaches_the_first_record", {key::PgUp, key::PgUp}, 1, 5, 1, kIdle1},
+        Move{"pgup_on_the_first_page_hits_the_top", {key::PgUp, key::PgUp, key::PgUp}, 1, 5, 1,
+             "Mod_1: 1 Mod_2: 1 Campo: COD"},
+        Move{"ctrl_pgup_goes_to_the_first_record", {key::CtrlPgUp}, 1, 5, 1, kIdle1},
+        Move{"up_on_the_first_record_hits_the_top", {key::CtrlPgUp, key::Up}, 1, 5, 1,
+             "Mod_1: 1 Mod_2: 1 Campo: COD"},
+        Move{"down_from_the_first_record", {key::CtrlPgUp, key::Down}, 1, 6, 1, kIdle1},
+        // Record 16 keeps the last page full: records 6 to 20, 16 on row 15.
+        Move{"pgdn_from_the_first_record", {key::CtrlPgUp, key::PgDn}, 6, 15, 1, kIdle1},
+        Move{"ctrl_pgdn_goes_back_to_the_last_record", {key::CtrlPgUp, key::CtrlPgDn}, 6, 19, 1, kIdle1},
+        Move{"up_past_the_first_row_scrolls", times(15, key::Up), 5, 5, 1, kIdle1},
+        Move{"down_past_the_last_row_scrolls", then({key::CtrlPgUp}, times(16, key::Down)), 3, 19, 1, kIdle1},
+        Move{"right", {key::Right}, 6, 19, 2, "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
+        Move{"right_to_the_date_column", times(4, key::Right), 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
+        Move{"right_on_the_last_column_stays", times(5, key::Right), 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
+        Move{"left", {key::Right, key::Right, key::Left}, 6, 19, 2, "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
+        Move{"left_on_the_first_column_stays", {key::Left}, 6, 19, 1, kIdle1},
+        Move{"end", {key::End}, 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
+        Move{"home", {key::Right, key::Right, key::Home}, 6, 19, 1, kIdle1},
+        Move{"ctrl_end", {key::CtrlEnd}, 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
+        Move{"ctrl_home", {key::CtrlEnd, key::CtrlHome}, 6, 19, 1, kIdle1},
+        // Every column is in view: panning has nothing to show.
+        Move{"ctrl_right_with_every_column_shown", {key::Right, key::CtrlRight}, 6, 19, 2,
+             "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
+        Move{"ctrl_left_with_every_column_shown", {key::Right, key::CtrlLeft}, 6, 19, 2,
+             "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
+        Move{"rows_and_columns_together", {key::PgUp, key::Right, key::Right, key::Down}, 1, 10, 3,
+             "Mod_1: 0 Mod_2: 3 Campo: PRECO"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A key the grid does not keep reaches the callback in mode 4; with its
+// answer 1 nothing but the status line changes.
+TEST(BrowsePassedKeys, LettersAndDigitsOnlyChangeTheStatusLine) {
+    for (int k : {'a', 'Z', '7', ' '}) {
+        SCOPED_TRACE(k);
+        ProgramRun run;
+        testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
+        run.keys({key::Right, k});
+        auto r = run.run();
+        ASSERT_EQ(r.waits.size(), 3u);
+        const rt::Screen& before = r.waits[1];
+        const rt::Screen& after = r.waits[2];
+        EXPECT_EQ(status(after), "Mod_1: 4 Mod_2: 2 Campo: DESCRICAO");
+        EXPECT_EQ(highlight(after), highlight(before));
+        int outside_status = 0;
+        for (int row = 0; row < 24; ++row)
+            for (int col = 0; col < 80; ++col)
+                if (!(before.at(row, col) == after.at(row, col))) ++outside_status;
+        EXPECT_EQ(outside_status, 0);
+    }
+}
+
+} // namespace
