@@ -209,9 +209,15 @@ void Table::skip(std::int64_t n) {
     const std::uint64_t steps = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     std::uint64_t cur = recno_ > last ? last + 1 : recno_;
     if (n > 0) {
+        if (cur > last) {
+            // Already at the end: it stays, and so does the begin state (both
+            // are true while no record is visible).
+            place_eof(bof_);
+            return;
+        }
         for (std::uint64_t k = 0; k < steps; ++k) {
             std::uint64_t r = 0;
-            if (cur > last || scan(cur + 1, +1, r) != Scan::Found) {
+            if (scan(cur + 1, +1, r) != Scan::Found) {
                 place_eof(false);
                 return;
             }
