@@ -23,7 +23,7 @@ WorkDir::~WorkDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-void write_items_table(const std::filesystem::path& dir, int records) {
+void write_items_table(const std::filesystem::path& dir, int records, const std::string& last_description) {
     tools::TableWriter w({{"COD", 'N', 5, 0},
                           {"DESCRICAO", 'C', 30, 0},
                           {"PRECO", 'N', 9, 2},
@@ -32,7 +32,7 @@ void write_items_table(const std::filesystem::path& dir, int records) {
     w.last_update({2024, 3, 1});
     for (int i = 1; i <= records; ++i) {
         const std::string description =
-            i == records ? std::string("L\x83mpada fluorescente 20W") : "Item de teste " + std::to_string(i);
+            i == records ? last_description : "Item de teste " + std::to_string(i);
         w.add({static_cast<long long>(i), description, 1.5 * i, static_cast<long long>(i % 7),
                tools::Ymd{2024, 1 + i % 12, 1 + i % 28}});
     }

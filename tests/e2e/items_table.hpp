@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace e2e {
 
@@ -20,9 +21,14 @@ class WorkDir {
     std::filesystem::path path_;
 };
 
+// The last item's description unless a test gives another: the a with
+// circumflex is byte 0x83 in code page 437.
+inline constexpr const char* kLastDescription = "L\x83mpada fluorescente 20W";
+
 // Writes ITENS.dbf with the five fields the program shows and `records`
-// visible items (codes 1..records); the last one's description is
-// "L\x83mpada fluorescente 20W" (the a with circumflex in code page 437).
-void write_items_table(const std::filesystem::path& dir, int records = 20);
+// visible items (codes 1..records), the last one described by the bytes of
+// `last_description`.
+void write_items_table(const std::filesystem::path& dir, int records = 20,
+                       const std::string& last_description = kLastDescription);
 
 } // namespace e2e

@@ -216,7 +216,9 @@ void PtyTerminal::pump(std::chrono::milliseconds wait) {
     }
     struct pollfd p {master_, POLLIN, 0};
     int timeout = static_cast<int>(wait.count());
-    for (;;) {
+    // A program that never stops writing must not keep the test in here:
+    // the caller's patience is checked between rounds.
+    for (std::size_t taken = 0; taken < (1u << 18);) {
         const int n = ::poll(&p, 1, timeout);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
@@ -230,6 +232,7 @@ void PtyTerminal::pump(std::chrono::milliseconds wait) {
             return;
         }
         bytes_received_ += static_cast<std::size_t>(got);
+        taken += static_cast<std::size_t>(got);
         vterm_input_write(vt_, buf, static_cast<std::size_t>(got));
         // Take in whatever else is already there, without waiting again.
         timeout = 0;

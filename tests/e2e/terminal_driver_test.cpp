@@ -120,6 +120,22 @@ TEST_F(Program, FrameAsA256ColourTerminalShowsIt) {
     EXPECT_EQ(t.wait_exit(), 0);
 }
 
+TEST_F(Program, ControlBytesInTheTableShowAsGlyphs) {
+    // Bytes that a terminal would obey (ESC [ 2 J clears it, BEL rings, CR
+    // and LF move the cursor, 0x9B is an 8-bit CSI) shown as their pictures.
+    write_items_table(dir_.path(), 20, "A\x1b[2J\x07\x0d\x0a\x9b" "B");
+    PtyTerminal t(bin_, in_dir());
+    expect_browse_waiting(t);
+
+    EXPECT_NE(t.row_text(19).find("A←[2J•♪◙¢B"), std::string::npos) << t.row_text(19);
+    // The layout is untouched: the separators stand where the row above has them.
+    for (int c = 0; c < 80; ++c)
+        EXPECT_EQ(t.cell(19, c).text == "│", t.cell(18, c).text == "│") << "column " << c;
+    EXPECT_EQ(t.row_text(0), centred(kTitle, 80));
+    t.send(xterm::Esc);
+    EXPECT_EQ(t.wait_exit(), 0);
+}
+
 TEST_F(Program, LoneEscEndsTheBrowseWithNoFurtherKey) {
     write_items_table(dir_.path());
     PtyTerminal t(bin_, in_dir());
