@@ -167,7 +167,7 @@ void KeyDecoder::ground(std::uint8_t b, std::vector<int>& out) {
     } else if (b == 0x7F) {
         out.push_back(key::Backspace);
     } else if (b == 0x08) {
-        out.push_back(key::CtrlBackspace);
+        out.push_back(backspace_sends_ctrl_h_ ? key::Backspace : key::CtrlBackspace);
     } else if (b == 0x0D || b == 0x0A) {
         out.push_back(key::Enter);
     } else if (b >= 0x01 && b <= 0x1A) {

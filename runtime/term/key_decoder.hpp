@@ -31,6 +31,11 @@ class KeyDecoder {
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds esc_timeout{50};
 
+    // Most terminals send 0x7F for Backspace and 0x08 for Ctrl+Backspace.
+    // A terminal whose Backspace sends 0x08 (its terminal description says
+    // so) has no Ctrl+Backspace of its own: there both bytes are Backspace.
+    explicit KeyDecoder(bool backspace_sends_ctrl_h = false) : backspace_sends_ctrl_h_(backspace_sends_ctrl_h) {}
+
     // Decodes `bytes`, received at `now`; returns the keys completed by them.
     std::vector<int> feed(std::string_view bytes, Clock::time_point now);
     // Called when no further byte has come: returns the ESC key when a lone
@@ -61,6 +66,7 @@ class KeyDecoder {
         drop_char_ = false;
     }
 
+    bool backspace_sends_ctrl_h_ = false;
     State state_ = State::Ground;
     Clock::time_point last_byte_{};
     std::string params_;         // parameter and intermediate bytes of a CSI or SS3

@@ -227,6 +227,11 @@ TEST(KeyDecoderEsc, SplitUtf8CharacterJoins) {
     EXPECT_EQ(d.feed("\xa9", t0 + 5ms), std::vector<int>{0x82});  // é
 }
 
+TEST(KeyDecoderBackspace, TerminalWhoseBackspaceSendsCtrlH) {
+    KeyDecoder d(true);
+    EXPECT_EQ(d.feed("\x08\x7f", t0), (std::vector<int>{key::Backspace, key::Backspace}));
+}
+
 TEST(AltOf, FollowsTheKeyboardRows) {
     EXPECT_EQ(key::alt_of('c'), key::AltC);
     EXPECT_EQ(key::alt_of('C'), key::AltC);

@@ -53,9 +53,10 @@ void use_utf8_ctype() {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
-bool has_capability(const char* name) {
-    char* s = tigetstr(name);
-    return s != nullptr && s != reinterpret_cast<char*>(-1);
+// A string capability of the terminal's description, or nullptr.
+const char* capability(const char* name) {
+    const char* s = ::tigetstr(name);
+    return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
 
 // The wide character that shows a byte; '?' should the locale give its glyph
@@ -167,9 +168,11 @@ void CursesDriver::start() {
     if (s.screen == nullptr) throw std::runtime_error(std::string("varneli: unknown terminal type \"") + term + "\"");
     ::set_term(s.screen);
     s.started = true;
-    if (!has_capability("cup"))
+    if (capability("cup") == nullptr)
         throw std::runtime_error(std::string("varneli: the terminal \"") + term + "\" cannot place the cursor");
 
+    const char* backspace = capability("kbs");
+    s.decoder = KeyDecoder(backspace != nullptr && std::strcmp(backspace, "\b") == 0);
     ::raw();
     ::noecho();
     ::nonl();
