@@ -1,0 +1,340 @@
+// Writing a field: the value stored by the field's type into the record,
+// the record written to the file at the next move or at close as exactly
+// its own bytes (nothing else of the file differs, header included), the
+// width and type errors that store nothing, and the disk failures that are
+// never silent and leave each field on disk either old or new.
+#include "dbf/fault_file_io.hpp"
+#include "dbf_fixture.hpp"
+#include "text/dates.hpp"
+
+#include <cstdio>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace dbf_test;
+using Op = rt::FaultyFileIo::Op;
+
+// The item fields and a logical one; three records.
+tools::TableWriter table() {
+    auto fields = item_fields();
+    fields.push_back({"ATIVO", 'L', 1, 0});
+    tools::TableWriter w(fields);
+    w.last_update({2023, 11, 5});
+    for (long long i = 1; i <= 3; ++i) {
+        auto cells = item(i * 10, "item " + std::to_string(i), 2.5 * static_cast<double>(i), i, {2024, 1, static_cast<int>(i)});
+        cells.push_back(true);
+        w.add(cells);
+    }
+    return w;
+}
+
+// Where field `name` of record `recno` lies in the file.
+struct Spot {
+    std::size_t at, width;
+};
+Spot spot(const tools::TableWriter& w, const std::string& name, int recno) {
+    for (std::size_t i = 0; i < w.fields().size(); ++i)
+        if (w.fields()[i].name == name)
+            return {w.header_length() + w.record_length() * static_cast<std::size_t>(recno - 1) + w.field_offset(i),
+                    static_cast<std::size_t>(w.fields()[i].width)};
+    throw std::logic_error("no field " + name);
+}
+
+// `after` is `before` with only the bytes at `s` replaced by `bytes`.
+void expect_only_changed(const std::string& before, const std::string& after, Spot s, const std::string& bytes) {
+    ASSERT_EQ(bytes.size(), s.width);
+    std::string expected = before;
+    expected.replace(s.at, s.width, bytes);
+    ASSERT_EQ(after.size(), expected.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+        ASSERT_EQ(after[i], expected[i]) << "byte " << i << " (the field is at " << s.at << ")";
+}
+
+struct Put {
+    const char* field;
+    rt::Value value;
+    std::string stored;
+};
+
+TEST(FieldPut, StoresByTypeAndChangesNothingElseOfTheFile) {
+    const Put cases[] = {
+        {"DESCRICAO", rt::Value("Caf\x82 mo\xa1" "do 500g"), "Caf\x82 mo\xa1" "do 500g" + std::string(15, ' ')},
+        {"DESCRICAO", rt::Value(std::string(40, 'x')), std::string(30, 'x')},
+        {"DESCRICAO", rt::Value(""), std::string(30, ' ')},
+        {"COD", rt::Value::of(7), "    7"},
+        {"COD", rt::Value(rt::Number::real(99998.5, 10, 1)), "99999"},
+        {"PRECO", rt::Value(rt::Number::real(12.345, 10, 3)), "    12.35"},
+        {"PRECO", rt::Value::of(5), "     5.00"},
+        {"PRECO", rt::Value(rt::Number::real(-0.5, 5, 1)), "    -0.50"},
+        {"QTD", rt::Value::of(-12), "-12"},
+        {"DATA", rt::Value(rt::date_of(2024, 2, 29)), "20240229"},
+        {"DATA", rt::Value(rt::Date{}), "        "},
+        {"ATIVO", rt::Value(false), "F"},
+        {"ativo", rt::Value(true), "T"},
+    };
+    for (const auto& c : cases) {
+        Env env;
+        env.write_table(table());
+        const std::string before = read_file(env.path());
+        ASSERT_TRUE(env.open());
+        rt::DBGOTO(2);
+        rt::field_put(c.field, c.value);
+        EXPECT_TRUE(env.errors.empty()) << c.field;
+        // The record buffer has it at once; the file at the next move.
+        EXPECT_EQ(read_file(env.path()), before) << c.field;
+        rt::DBSKIP(1);
+        rt::DBCLOSEALL();
+        expect_only_changed(before, read_file(env.path()), spot(table(), rt::symbol_name(c.field), 2), c.stored);
+    }
+}
+
+TEST(FieldPut, TheValueIsReadBackFromTheRecordBeforeAndAfterItIsWritten) {
+    Env env;
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::DBGOTO(3);
+    rt::field_put("PRECO", rt::Value(rt::Number::real(19.99, 10, 2)));
+    rt::field_put("DESCRICAO", rt::Value("Trena de a\x87o 5m"));
+    EXPECT_DOUBLE_EQ(rt::field_get("PRECO")->number().as_double(), 19.99);
+    rt::DBGOTOP();
+    rt::DBGOBOTTOM();
+    EXPECT_DOUBLE_EQ(rt::field_get("PRECO")->number().as_double(), 19.99);
+    EXPECT_EQ(rt::field_get("DESCRICAO")->string(), "Trena de a\x87o 5m" + std::string(15, ' '));
+}
+
+TEST(FieldPut, APendingChangeIsWrittenAtClose) {
+    Env env;
+    env.write_table(table());
+    const std::string before = read_file(env.path());
+    ASSERT_TRUE(env.open());
+    rt::field_put("QTD", rt::Value::of(999));
+    rt::DBCLOSEALL();
+    expect_only_changed(before, read_file(env.path()), spot(table(), "QTD", 1), "999");
+}
+
+struct Refused {
+    const char* field;
+    rt::Value value;
+    int code;
+    const char* description;
+};
+
+TEST(FieldPut, AValueTheFieldCannotHoldStoresNothing) {
+    const Refused cases[] = {
+        {"COD", rt::Value::of(100000), 1021, "Data width error"},
+        {"COD", rt::Value::of(-10000), 1021, "Data width error"},
+        {"PRECO", rt::Value(rt::Number::real(1234567.5, 10, 1)), 1021, "Data width error"},
+        {"QTD", rt::Value::of(1000), 1021, "Data width error"},
+        {"COD", rt::Value("12"), 1020, "Data type error"},
+        {"DESCRICAO", rt::Value::of(1), 1020, "Data type error"},
+        {"DATA", rt::Value("20240101"), 1020, "Data type error"},
+        {"ATIVO", rt::Value::of(1), 1020, "Data type error"},
+        {"PRECO", rt::Value(), 1020, "Data type error"},
+    };
+    for (const auto& c : cases) {
+        Env env;
+        env.write_table(table());
+        const std::string before = read_file(env.path());
+        ASSERT_TRUE(env.open());
+        const rt::Value old = *rt::field_get(c.field);
+        rt::field_put(c.field, c.value);
+        ASSERT_EQ(env.errors.size(), 1u) << c.field;
+        const rt::Error& e = env.errors[0];
+        EXPECT_EQ(e.subsystem, "DBFNTX");
+        EXPECT_EQ(e.code, c.code);
+        EXPECT_EQ(e.description, c.description);
+        EXPECT_EQ(e.operation, rt::symbol_name(c.field));
+        EXPECT_EQ(e.os_code, 0);
+        EXPECT_FALSE(e.can_retry);  // Quit and Default only
+        EXPECT_TRUE(e.can_default);
+        // After Default the field keeps its value, in the record and on disk.
+        EXPECT_EQ(*rt::field_get(c.field), old) << c.field;
+        rt::DBSKIP(1);
+        rt::DBCLOSEALL();
+        EXPECT_EQ(read_file(env.path()), before) << c.field;
+    }
+}
+
+TEST(FieldPut, QuitOnAWidthErrorKeepsTheChangesMadeBefore) {
+    Env env;
+    env.write_table(table());
+    const std::string before = read_file(env.path());
+    ASSERT_TRUE(env.open());
+    rt::field_put("QTD", rt::Value::of(5));
+    env.answers = {Answer::Quit};
+    EXPECT_THROW(rt::field_put("COD", rt::Value::of(1234567)), rt::QuitSignal);
+    // The start-up code closes what is left open on its way out.
+    env.ws->close_all();
+    expect_only_changed(before, read_file(env.path()), spot(table(), "QTD", 1), "  5");
+}
+
+TEST(FieldPut, OnTheEndOfFileRecordNothingIsWrittenAndNoErrorRaised) {
+    struct Case {
+        const char* what;
+        tools::TableWriter w;
+    };
+    tools::TableWriter empty(item_fields());
+    tools::TableWriter all_deleted(item_fields());
+    all_deleted.add(item(1, "a"), true).add(item(2, "b"), true);
+    for (const auto& c : {Case{"empty", empty}, Case{"all deleted", all_deleted}}) {
+        Env env;
+        env.deleted_on();
+        env.write_table(c.w);
+        const std::string before = read_file(env.path());
+        ASSERT_TRUE(env.open());
+        ASSERT_TRUE(rt::EOF_());
+        rt::field_put("COD", rt::Value::of(7));
+        rt::field_put("COD", rt::Value::of(9999999));  // not even a width error
+        rt::field_put("DESCRICAO", rt::Value("x"));
+        EXPECT_TRUE(rt::field_get("COD")->number().is_zero()) << c.what;
+        rt::DBGOTOP();
+        rt::DBCLOSEALL();
+        EXPECT_TRUE(env.errors.empty()) << c.what;
+        EXPECT_EQ(read_file(env.path()), before) << c.what;
+    }
+}
+
+TEST(FieldPut, AFieldThatDoesNotExistIsVariableDoesNotExist) {
+    Env env;
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::field_put("nada", rt::Value::of(1));
+    ASSERT_EQ(env.errors.size(), 1u);
+    EXPECT_EQ(env.errors[0].text(), "Error BASE/1003  Variable does not exist: NADA");
+}
+
+// A disk failure, how the operator answers it, and what the file then holds.
+struct Failure {
+    const char* what;
+    std::function<void(rt::FaultyFileIo&)> arm;
+    std::vector<Answer> answers;
+    int os_code;
+    bool retry_offered;
+    bool new_on_disk;
+};
+
+class WriteFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
+    const Failure& f = GetParam();
+    Env env;
+    auto io = std::make_shared<rt::FaultyFileIo>();
+    rt::Workspace::set_file_io(io);
+    env.write_table(table());
+    const std::string before = read_file(env.path());
+    ASSERT_TRUE(env.open());
+    rt::DBGOTO(2);
+    const std::string description = "Caf\x82 torrado e mo\xa1" "do 500g     ";  // all 30 positions new
+    rt::field_put("DESCRICAO", rt::Value(description));
+    f.arm(*io);
+    env.answers.assign(f.answers.begin(), f.answers.end());
+    rt::DBSKIP(1);
+    rt::DBCLOSEALL();
+    io->heal();
+
+    ASSERT_EQ(env.errors.size(), f.answers.size());
+    for (const auto& e : env.errors) {
+        EXPECT_EQ(e.text(), "Error DBFNTX/1011  Write error: ITENS.dbf");
+        EXPECT_EQ(e.os_code, f.os_code);
+        EXPECT_EQ(e.can_retry, f.retry_offered);
+        EXPECT_TRUE(e.can_default);
+    }
+    const Spot s = spot(table(), "DESCRICAO", 2);
+    const std::string after = read_file(env.path());
+    if (f.new_on_disk) expect_only_changed(before, after, s, description);
+    else EXPECT_EQ(after, before);
+    // The lock went with the close.
+    int fd = ::open(env.path().c_str(), O_RDWR);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disk, WriteFailure,
+    ::testing::Values(
+        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, ENOSPC); }, {Answer::Retry}, 28, true, true},
+        Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, EIO, 2); },
+                {Answer::Retry, Answer::Retry}, EIO, true, true},
+        Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, 28, true, true},
+        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, ENOSPC, rt::FaultyFileIo::kAlways); },
+                {Answer::Default}, 28, true, false},
+        Failure{"short writes for good, Retry then Default",
+                [](auto& io) { io.short_write(rt::FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default}, 28,
+                true, false},
+        Failure{"flush to disk fails once, Retry", [](auto& io) { io.fail(Op::Sync, EIO); }, {Answer::Retry}, EIO, true,
+                true},
+        Failure{"flush to disk fails for good, Default",
+                [](auto& io) { io.fail(Op::Sync, EIO, rt::FaultyFileIo::kAlways); }, {Answer::Default}, EIO, true, true},
+        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, EIO); }, {Answer::Default}, EIO, false,
+                true}),
+    [](const auto& test) {
+        std::string n;
+        for (const char* p = test.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return n;
+    });
+
+TEST(FieldPut, ARetriedFlushWritesTheRecordsAgainFirst) {
+    Env env;
+    auto io = std::make_shared<rt::FaultyFileIo>();
+    rt::Workspace::set_file_io(io);
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::field_put("QTD", rt::Value::of(7));
+    rt::DBSKIP(1);
+    const int writes = io->calls(Op::Write);
+    io->fail(Op::Sync, EIO);
+    env.answers = {Answer::Retry};
+    rt::DBCOMMIT();
+    EXPECT_EQ(io->calls(Op::Write), writes + 1);
+    EXPECT_EQ(io->calls(Op::Sync), 2);
+}
+
+TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
+    Env env;
+    auto io = std::make_shared<rt::FaultyFileIo>();
+    rt::Workspace::set_file_io(io);
+    env.write_table(table());
+    const std::string before = read_file(env.path());
+    ASSERT_TRUE(env.open());
+    rt::field_put("COD", rt::Value::of(4321));
+    io->fail(Op::Write, ENOSPC);
+    env.answers = {Answer::Quit};
+    EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
+    EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
+    env.ws->close_all();
+    expect_only_changed(before, read_file(env.path()), spot(table(), "COD", 1), " 4321");
+}
+
+TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
+    if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "/usr/bin/python3 has no dbfread";
+    Env env;
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::DBGOTO(2);
+    rt::field_put("DESCRICAO", rt::Value("A\x87\xa3" "car cristal 5kg"));
+    rt::field_put("PRECO", rt::Value(rt::Number::real(21.9, 10, 2)));
+    rt::field_put("QTD", rt::Value::of(40));
+    rt::field_put("DATA", rt::Value(rt::date_of(2024, 3, 5)));
+    rt::field_put("ATIVO", rt::Value(false));
+    rt::DBCLOSEALL();
+
+    const std::string script =
+        "import dbfread,sys\n"
+        "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[1]\n"
+        "print(r['COD'],r['DESCRICAO'],'%.2f'%r['PRECO'],r['QTD'],r['DATA'].isoformat(),r['ATIVO'],sep='|')\n";
+    write_file(env.path("read.py"), script);
+    std::string cmd = "/usr/bin/python3 " + env.path("read.py") + " " + env.path();
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[256] = {};
+    std::string out;
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ASSERT_EQ(::pclose(p), 0) << out;
+    EXPECT_EQ(out, "20|A\xc3\xa7\xc3\xba" "car cristal 5kg|21.90|40|2024-03-05|False\n");
+}
+
+} // namespace
