@@ -46,6 +46,12 @@ int highlighted_row(const PtyTerminal& t) {
     return -1;
 }
 
+// The open error's alert is up whole: its buttons are drawn last.
+bool alert_shown(const PtyTerminal& t) {
+    return t.screen_contains("Open error: ITENS.dbf") && t.screen_contains("Quit") &&
+           t.screen_contains("Retry") && t.screen_contains("Default");
+}
+
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -258,9 +264,9 @@ TEST_F(Program, EightColourTerminalShowsBrightAsBold) {
 TEST_F(Program, MissingTableAlertAndQuit) {
     // No ITENS.dbf: the open error's alert, then Quit chosen by its letter.
     PtyTerminal t(bin_, in_dir());
-    ASSERT_TRUE(t.wait_for_text("Open error: ITENS.dbf")) << t.screen_text() << t.error_output();
+    ASSERT_TRUE(t.wait_until(alert_shown)) << t.screen_text() << t.error_output();
+    EXPECT_TRUE(t.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << t.screen_text();
     EXPECT_TRUE(t.screen_contains("(DOS Error 2)")) << t.screen_text();
-    EXPECT_TRUE(t.screen_contains("Quit")) << t.screen_text();
     t.send("q");
     EXPECT_EQ(t.wait_exit(), 1);
     const std::string err = t.error_output();
@@ -278,9 +284,9 @@ TEST_F(Program, SecondInstanceOnALockedTableIsTold) {
 
     // The table is held by the first: the second says so and offers Retry.
     PtyTerminal second(bin_, in_dir());
-    ASSERT_TRUE(second.wait_for_text("Open error: ITENS.dbf")) << second.screen_text() << second.error_output();
+    ASSERT_TRUE(second.wait_until(alert_shown)) << second.screen_text() << second.error_output();
+    EXPECT_TRUE(second.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << second.screen_text();
     EXPECT_TRUE(second.screen_contains("(DOS Error 32)")) << second.screen_text();
-    EXPECT_TRUE(second.screen_contains("Retry")) << second.screen_text();
     second.send("q");
     EXPECT_EQ(second.wait_exit(), 1);
     const std::string err = second.error_output();
