@@ -99,8 +99,9 @@ int exit_code_of(int status) {
 }
 
 [[noreturn]] void exec_child(const std::filesystem::path& cwd, int error_fd, const std::string& program,
-                             char** argv, char** envp) {
+                             char** argv, char** envp, int output_fd = -1) {
     if (error_fd >= 0) ::dup2(error_fd, STDERR_FILENO);
+    if (output_fd >= 0) ::dup2(output_fd, STDOUT_FILENO);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
         static const char msg[] = "harness: cannot enter the working directory\n";
         (void)!::write(STDERR_FILENO, msg, sizeof msg - 1);
@@ -154,6 +155,10 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
 
     errors_ = std::tmpfile();
     if (errors_ == nullptr) throw std::runtime_error("harness: no temporary file for the error stream");
+    if (launch.output_to_file) {
+        output_ = std::tmpfile();
+        if (output_ == nullptr) throw std::runtime_error("harness: no temporary file for the output");
+    }
 
     std::vector<std::string> args{program};
     args.insert(args.end(), launch.args.begin(), launch.args.end());
@@ -164,9 +169,10 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
     ws.ws_row = static_cast<unsigned short>(rows_);
     ws.ws_col = static_cast<unsigned short>(cols_);
     const int error_fd = fileno(errors_);
+    const int output_fd = output_ != nullptr ? fileno(output_) : -1;
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ < 0) throw std::runtime_error(std::string("harness: forkpty: ") + std::strerror(errno));
-    if (pid_ == 0) exec_child(launch.cwd, error_fd, program, argv.data(), envp.data());
+    if (pid_ == 0) exec_child(launch.cwd, error_fd, program, argv.data(), envp.data(), output_fd);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
 }
 
@@ -178,6 +184,7 @@ PtyTerminal::~PtyTerminal() {
     if (master_ >= 0) ::close(master_);
     if (vt_ != nullptr) vterm_free(vt_);
     if (errors_ != nullptr) std::fclose(errors_);
+    if (output_ != nullptr) std::fclose(output_);
 }
 
 void PtyTerminal::send(std::string_view bytes) {
@@ -342,6 +349,8 @@ int PtyTerminal::cursor_col() const {
 }
 
 std::string PtyTerminal::error_output() const { return read_whole(errors_); }
+
+std::string PtyTerminal::standard_output() const { return read_whole(output_); }
 
 PlainRun run_without_terminal(const std::string& program, const std::vector<std::string>& args,
                               const std::filesystem::path& cwd, const std::filesystem::path& input,

@@ -55,6 +55,9 @@ struct Launch {
     // COLUMNS are always removed, as a terminal's size comes from the tty).
     std::vector<std::pair<std::string, std::string>> env;
     std::filesystem::path cwd;  // empty: the test's own
+    // Standard output to a file instead of the terminal (standard input and
+    // error stay as they are); read it with standard_output().
+    bool output_to_file = false;
 };
 
 class PtyTerminal {
@@ -100,6 +103,8 @@ class PtyTerminal {
     pid_t pid() const { return pid_; }
     // What the program wrote to its error stream so far.
     std::string error_output() const;
+    // What it wrote to standard output when that went to a file.
+    std::string standard_output() const;
     // Every byte the program has written to the terminal so far.
     std::size_t bytes_received() const { return bytes_received_; }
 
@@ -112,6 +117,7 @@ class PtyTerminal {
     int master_ = -1;
     pid_t pid_ = -1;
     std::FILE* errors_ = nullptr;
+    std::FILE* output_ = nullptr;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool output_closed_ = false;

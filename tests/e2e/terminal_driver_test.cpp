@@ -327,5 +327,17 @@ TEST_F(Program, RefusesToRunWithoutATerminal) {
     EXPECT_EQ(run.out, "");
 }
 
+TEST_F(Program, RefusesToRunWithOutputNotATerminal) {
+    write_items_table(dir_.path());
+    Launch l = in_dir();
+    l.output_to_file = true;
+    PtyTerminal t(bin_, l);
+    EXPECT_EQ(t.wait_exit(), 1);
+    EXPECT_NE(t.error_output().find("standard output is not a terminal"), std::string::npos) << t.error_output();
+    EXPECT_EQ(t.standard_output(), "");
+    // The terminal it was started from was left alone.
+    EXPECT_EQ(t.bytes_received(), 0u);
+}
+
 } // namespace
 } // namespace e2e
