@@ -71,7 +71,7 @@ wchar_t glyph_of(std::uint8_t b) {
 struct CursesDriver::State {
     SCREEN* screen = nullptr;
     bool started = false;
-    int saved_cursor = 1;      // curs_set as found
+    int saved_cursor = 1;        // curs_set as found
     int cursor_visibility = -1;  // as last set; -1 unknown
 
     curses::SignalPipe signals;
@@ -208,6 +208,8 @@ void CursesDriver::stop() {
     s.decoder = KeyDecoder{};
     s.pairs.clear();
     s.next_pair = 1;
+    s.resize_pending = false;
+    s.terminate_pending = 0;
     s.forget_shown();
 }
 
