@@ -106,7 +106,10 @@ std::string TableWriter::cell(const FieldSpec& f, const Cell& c) const {
     case 'N':
         if (auto* i = std::get_if<long long>(&c)) {
             std::string s = std::to_string(*i);
-            if (f.decimals > 0) s += "." + std::string(static_cast<std::size_t>(f.decimals), '0');
+            if (f.decimals > 0) {
+                s += '.';
+                s.append(static_cast<std::size_t>(f.decimals), '0');
+            }
             return right(s, f);
         }
         if (auto* d = std::get_if<double>(&c)) {

@@ -160,15 +160,19 @@ std::string blank_bytes(const FieldDesc& f) {
 std::variant<std::string, EncodeFailure> encode_number(const Number& n, int width, int decimals) {
     auto d = text::round_decimal(n, decimals);
     if (!d) return EncodeFailure::Width;
-    std::string digits = d->integer;
-    if (decimals > 0) digits += "." + d->fraction;
-    std::string s = (d->negative ? "-" : "") + digits;
+    std::string s;
+    if (d->negative) s += '-';
     // A field with no room for the leading zero of a fraction (N(3,2)
     // holding ".50") still stores the value exactly.
-    if (static_cast<int>(s.size()) > width && decimals > 0 && d->integer == "0")
-        s = (d->negative ? "-" : "") + digits.substr(1);
+    const std::size_t full = s.size() + d->integer.size() + (decimals > 0 ? 1 + d->fraction.size() : 0);
+    if (!(static_cast<int>(full) > width && decimals > 0 && d->integer == "0")) s += d->integer;
+    if (decimals > 0) {
+        s += '.';
+        s += d->fraction;
+    }
     if (static_cast<int>(s.size()) > width) return EncodeFailure::Width;
-    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
 }
 
 std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v) {
