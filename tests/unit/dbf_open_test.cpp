@@ -126,6 +126,9 @@ TEST(Open, TheTableIsLockedAgainstEveryOtherOpenerUntilItIsClosed) {
     ASSERT_EQ(env.errors.size(), 1u);
     expect_error(env.errors[0], 1001, "Open error", 32);
     EXPECT_EQ(env.errors[0].os_line(), "(DOS Error 32)");
+    // Closing some other descriptor of the file does not drop the lock.
+    ::close(::open(env.path().c_str(), O_RDONLY));
+    EXPECT_FALSE(other.try_lock());
     rt::DBCLOSEALL();
     EXPECT_TRUE(other.try_lock());
 }
