@@ -25,10 +25,9 @@ bool increment(std::string& digits) {
 
 void strip_leading_zeros(std::string& s) {
     std::size_t nz = s.find_first_not_of('0');
-    if (nz == std::string::npos)
-        s = "0";
-    else
-        s.erase(0, nz);
+    // A fresh string rather than an erase at the front: GCC 12 misreads the
+    // erase as an overlapping copy in optimised builds.
+    s = nz == std::string::npos ? std::string("0") : s.substr(nz);
 }
 
 } // namespace
