@@ -292,7 +292,7 @@ ShownCell PtyTerminal::cell(int row, int col) const {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return out;
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
     if (c.chars[0] == 0) {
-        out.text = " ";
+        out.text.push_back(' ');
     } else {
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) append_utf8(out.text, c.chars[i]);
     }
