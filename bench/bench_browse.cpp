@@ -1,0 +1,230 @@
+// bench_browse: the item grid's figures, printed side by side with their
+// limits; exit code 1 when one is missed.
+//
+//   bench_browse [--dir DIR] [--runs N]
+//
+// Tables are written into DIR (kept, and reused when already there) or into
+// a temporary directory removed at the end. The times are medians of N runs
+// (default 21) of the whole program in-process, taken alternately so that
+// both sides of a ratio see the same machine; peak memory is measured in
+// child processes of their own, the terminal bytes through the built
+// program in a pseudo-terminal.
+#include "bench_tables.hpp"
+#include "terminal_runs.hpp"
+#include "timed_driver.hpp"
+
+#include "term/keys.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using bench::Clock;
+namespace fs = std::filesystem;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+bool failed = false;
+
+void verdict(bool ok) {
+    std::printf("  %s\n", ok ? "ok" : "OVER THE LIMIT");
+    if (!ok) failed = true;
+}
+
+// From start to the first key wait: the table opened, the columns sized,
+// the last page read and the grid drawn.
+double first_frame_ms(const fs::path& dir) {
+    bench::TimedDriver d({});
+    const auto t0 = Clock::now();
+    if (bench::run_program(dir.string(), d) != 0 || d.waits().empty()) throw std::runtime_error("run failed in " + dir.string());
+    return ms(d.waits().front() - t0);
+}
+
+// Down from record 1 over the deleted run to the next visible record.
+double down_over_deleted_ms(const fs::path& dir) {
+    bench::TimedDriver d({rt::key::CtrlPgUp, rt::key::Down});
+    if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 3) throw std::runtime_error("run failed");
+    return ms(d.waits()[2] - d.waits()[1]);
+}
+
+// The same bytes read sequentially with read() into a buffer as large as
+// the table driver's large block.
+double plain_read_ms(const fs::path& file, std::uint64_t offset, std::uint64_t bytes) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) throw std::runtime_error("cannot open " + file.string());
+    std::vector<char> buf(256 * 1024);
+    const auto t0 = Clock::now();
+    ::lseek(fd, static_cast<off_t>(offset), SEEK_SET);
+    std::uint64_t left = bytes;
+    unsigned sum = 0;
+    while (left > 0) {
+        const ssize_t n = ::read(fd, buf.data(), std::min<std::uint64_t>(left, buf.size()));
+        if (n <= 0) break;
+        sum += static_cast<unsigned char>(buf[0]);
+        left -= static_cast<std::uint64_t>(n);
+    }
+    const auto t1 = Clock::now();
+    ::close(fd);
+    if (left != 0) throw std::runtime_error("short read");
+    if (sum == 1u) std::printf(" ");  // keeps the reads from being optimised away
+    return ms(t1 - t0);
+}
+
+// The peak resident memory (VmHWM, KiB) of a child process that runs the
+// program in `dir` to its first frame and ends.
+long peak_kib(const std::string& self, const fs::path& dir) {
+    int p[2];
+    if (::pipe(p) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(p[1], 1);
+        ::close(p[0]);
+        ::execl(self.c_str(), self.c_str(), "--child-memory", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(p[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    ::close(p[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("memory child failed");
+    return std::stol(out);
+}
+
+int child_memory(const char* dir) {
+    bench::TimedDriver d({});
+    if (bench::run_program(dir, d) != 0) return 1;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::printf("%ld\n", std::strtol(line.c_str() + 6, nullptr, 10));
+            return 0;
+        }
+    return 1;
+}
+
+struct TempRoot {
+    fs::path path;
+    bool remove = false;
+    ~TempRoot() {
+        std::error_code ec;
+        if (remove) fs::remove_all(path, ec);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--child-memory") == 0) return child_memory(argv[2]);
+    TempRoot root;
+    int runs = 21;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) root.path = argv[++i];
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else {
+            std::fprintf(stderr, "usage: bench_browse [--dir DIR] [--runs N]\n");
+            return 2;
+        }
+    }
+    if (root.path.empty()) {
+        root.path = fs::temp_directory_path() / ("varneli-bench-" + std::to_string(std::random_device{}()));
+        root.remove = true;
+    }
+    try {
+        constexpr std::uint32_t kHuge = 10'000'000, kSmall = 10, kDeletedRun = 1'000'000;
+        const fs::path huge = root.path / "huge", small = root.path / "small", deleted = root.path / "deleted",
+                       grid = root.path / "grid";
+        std::printf("writing the tables in %s ...\n", root.path.c_str());
+        std::fflush(stdout);
+        bench::write_items(huge, kHuge);
+        bench::write_items(small, kSmall);
+        bench::write_items(deleted, kDeletedRun + 20, kDeletedRun);
+        bench::write_items(grid, 40);
+
+        // Warm-up: the page cache holds what both sides read.
+        first_frame_ms(small);
+        first_frame_ms(huge);
+        std::vector<double> in_small, in_huge, tty_small, tty_huge;
+        for (int i = 0; i < 10 * runs; ++i) {
+            in_small.push_back(first_frame_ms(small));
+            in_huge.push_back(first_frame_ms(huge));
+        }
+        for (int i = 0; i < runs; ++i) {
+            tty_small.push_back(bench::first_frame_in_terminal_ms(small));
+            tty_huge.push_back(bench::first_frame_in_terminal_ms(huge));
+        }
+        const double ts = median(tty_small), th = median(tty_huge);
+        std::printf("\nfirst frame: the program started until its grid is on the terminal, median of %d runs\n", runs);
+        std::printf("  %-34s %10.3f ms\n", "10 records", ts);
+        std::printf("  %-34s %10.3f ms\n", "10,000,000 records", th);
+        std::printf("  %-34s %10.2f    (limit 1.20)", "ratio", th / ts);
+        verdict(th / ts <= 1.2);
+        const double a = median(in_small), b = median(in_huge);
+        std::printf("first frame in-process, screen model only (no terminal, no process start), median of %d\n",
+                    10 * runs);
+        std::printf("  %-34s %10.3f ms\n", "10 records", a);
+        std::printf("  %-34s %10.3f ms\n", "10,000,000 records", b);
+        std::printf("  %-34s %10.3f ms (ratio %.2f)\n", "difference", b - a, b / a);
+
+        const std::uint64_t bytes = std::uint64_t{kDeletedRun} * bench::record_length();
+        const std::uint64_t offset = bench::header_length() + bench::record_length();
+        plain_read_ms(deleted / "ITENS.dbf", offset, bytes);
+        down_over_deleted_ms(deleted);
+        std::vector<double> downs, reads;
+        for (int i = 0; i < runs; ++i) {
+            downs.push_back(down_over_deleted_ms(deleted));
+            reads.push_back(plain_read_ms(deleted / "ITENS.dbf", offset, bytes));
+        }
+        const double d = median(downs), r = median(reads);
+        std::printf("\nDown over 1,000,000 deleted records (%.1f MB), median of %d runs\n", bytes / 1e6, runs);
+        std::printf("  %-34s %10.3f ms\n", "Down key", d);
+        std::printf("  %-34s %10.3f ms\n", "plain read(), 256 KiB buffer", r);
+        std::printf("  %-34s %10.2f    (limit 2.00)", "ratio", d / r);
+        verdict(d / r <= 2.0);
+
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::vector<double> m_small, m_huge;
+        for (int i = 0; i < 3; ++i) {
+            m_small.push_back(static_cast<double>(peak_kib(self, small)));
+            m_huge.push_back(static_cast<double>(peak_kib(self, huge)));
+        }
+        const double ms_ = median(m_small), mh = median(m_huge);
+        std::printf("\npeak memory (VmHWM of a child process), median of 3\n");
+        std::printf("  %-34s %10.0f KiB\n", "10 records", ms_);
+        std::printf("  %-34s %10.0f KiB\n", "10,000,000 records", mh);
+        std::printf("  %-34s %10.0f KiB (limit 1024)", "difference", mh - ms_);
+        verdict(mh - ms_ <= 1024);
+
+        const bench::TerminalBytes t = bench::measure_terminal_bytes(grid);
+        std::printf("\nbytes sent to the terminal (xterm-256color, 25 x 80, curses driver)\n");
+        std::printf("  %-34s %10zu    (limit 6144)", "first whole frame", t.first_frame);
+        verdict(t.first_frame <= 6144);
+        std::printf("  %-34s %10zu    (limit 400)", "Down, highlight one row lower", t.down_move);
+        verdict(t.down_move <= 400);
+        std::printf("  %-34s %10zu    (limit 400)", "Down on the last row (scroll)", t.down_scroll);
+        verdict(t.down_scroll <= 400);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_browse: %s\n", e.what());
+        return 1;
+    }
+    return failed ? 1 : 0;
+}

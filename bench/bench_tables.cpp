@@ -1,0 +1,44 @@
+// Streaming the measurement tables.
+#include "bench_tables.hpp"
+
+#include "table_writer.hpp"
+
+#include <string>
+
+namespace bench {
+
+namespace {
+tools::TableWriter layout() {
+    return tools::TableWriter({{"COD", 'N', 5, 0},
+                               {"DESCRICAO", 'C', 30, 0},
+                               {"PRECO", 'N', 9, 2},
+                               {"QTD", 'N', 3, 0},
+                               {"DATA", 'D', 8, 0}});
+}
+} // namespace
+
+std::uint32_t record_length() { return layout().record_length(); }
+std::uint32_t header_length() { return layout().header_length(); }
+
+void write_items(const std::filesystem::path& dir, std::uint32_t records, std::uint32_t deleted_run) {
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "ITENS.dbf";
+    const tools::TableWriter t = layout();
+    const std::uint64_t size = t.header_length() + std::uint64_t{records} * t.record_length() + 1;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == size && !ec) return;
+    const std::string blank = t.record({tools::Blank{}, std::string("Item de medida"), 12.5, 3LL, tools::Ymd{2024, 5, 17}}, false);
+    const std::uint32_t cod_at = t.field_offset(0);
+    tools::TableStream out(t, path.string(), records);
+    std::string r = blank;
+    for (std::uint32_t i = 0; i < records; ++i) {
+        r[0] = i >= 1 && i <= deleted_run ? '*' : ' ';
+        std::uint32_t code = (i + 1) % 100000;
+        for (std::uint32_t k = 0; k < 5; ++k, code /= 10)
+            r[cod_at + 4 - k] = code == 0 && k > 0 ? ' ' : static_cast<char>('0' + code % 10);
+        out.append(r);
+    }
+    out.finish();
+}
+
+} // namespace bench

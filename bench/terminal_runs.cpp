@@ -1,0 +1,77 @@
+// The program on a real terminal, through the end-to-end tests'
+// pseudo-terminal.
+#include "terminal_runs.hpp"
+
+#include "e2e/pty_terminal.hpp"
+
+#include <stdexcept>
+#include <string>
+
+namespace bench {
+
+namespace {
+
+// The highlighted cell (bright white on red) stands in the code column on
+// this screen row.
+bool highlight_on(const e2e::PtyTerminal& t, int row) { return t.cell(row, 10).bg == 4; }
+
+// Reads until `row` is highlighted and the status line reads idle on the
+// first column, then until the program has been quiet for a while, so that
+// every byte of the key is counted.
+void settle(e2e::PtyTerminal& t, int row, const char* what) {
+    const bool ok = t.wait_until([row](const e2e::PtyTerminal& s) {
+        return highlight_on(s, row) && s.row_text(24).find("Mod_1: 0 Mod_2: 1 Campo: COD") != std::string::npos;
+    });
+    if (!ok) throw std::runtime_error(std::string("the grid did not show ") + what + ":\n" + t.screen_text());
+    t.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
+}
+
+} // namespace
+
+TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
+    e2e::Launch launch;
+    launch.cwd = dir;
+    e2e::PtyTerminal t(VARNELI_BIN, launch);
+    TerminalBytes b;
+    settle(t, 19, "its first frame");
+    b.first_frame = t.bytes_received();
+
+    t.send(e2e::xterm::Up);
+    settle(t, 18, "the record above the last");
+    std::size_t before = t.bytes_received();
+    t.send(e2e::xterm::Down);
+    settle(t, 19, "the last record after Down");
+    b.down_move = t.bytes_received() - before;
+
+    // To the last row of the first page, then one more: the grid scrolls.
+    t.send(e2e::xterm::CtrlPgUp);
+    settle(t, 5, "the first record");
+    for (int i = 0; i < 14; ++i) t.send(e2e::xterm::Down);
+    settle(t, 19, "the last row of the first page");
+    before = t.bytes_received();
+    t.send(e2e::xterm::Down);
+    t.wait_until([](const e2e::PtyTerminal& s) { return s.row_text(19).find("   16 ") != std::string::npos; });
+    settle(t, 19, "the grid scrolled by one");
+    b.down_scroll = t.bytes_received() - before;
+
+    t.send(e2e::xterm::Esc);
+    if (t.wait_exit() != 0) throw std::runtime_error("the program did not end with exit code 0");
+    return b;
+}
+
+double first_frame_in_terminal_ms(const std::filesystem::path& dir) {
+    e2e::Launch launch;
+    launch.cwd = dir;
+    const auto t0 = std::chrono::steady_clock::now();
+    e2e::PtyTerminal t(VARNELI_BIN, launch);
+    const bool shown = t.wait_until([](const e2e::PtyTerminal& s) {
+        return s.row_text(24).find("Mod_1: 0 Mod_2: 1 Campo: COD") != std::string::npos;
+    });
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!shown) throw std::runtime_error("no first frame in " + dir.string() + ":\n" + t.screen_text());
+    t.send(e2e::xterm::Esc);
+    if (t.wait_exit() != 0) throw std::runtime_error("the program did not end with exit code 0");
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+} // namespace bench

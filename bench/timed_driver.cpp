@@ -1,0 +1,25 @@
+// The measuring driver and one in-process run of the program.
+#include "timed_driver.hpp"
+
+#include "host/runtime.hpp"
+#include "names.hpp"
+
+#include <sstream>
+
+namespace bench {
+
+std::optional<int> TimedDriver::read_key(const rt::Screen& screen, std::optional<std::chrono::milliseconds> timeout) {
+    if (timeout && timeout->count() == 0) return std::nullopt;  // nothing typed ahead
+    waits_.push_back(Clock::now());
+    if (waits_.size() == 1) first_ = screen;
+    return next_ < keys_.size() ? keys_[next_++] : 27;
+}
+
+int run_program(const std::string& dir, TimedDriver& driver) {
+    rt::RunConfig cfg;
+    cfg.working_dir = dir;
+    std::ostringstream err;
+    return rt::run(driver, cfg, varneli::register_routines, err);
+}
+
+} // namespace bench
