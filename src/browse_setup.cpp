@@ -33,7 +33,7 @@ void run_browse() {
     pictures.emplace_back(rt::REPLICATE("x", 20));
     pictures.emplace_back(std::string("999,999.99"));
     pictures.emplace_back(std::string("@ez 999"));
-    pictures.emplace_back(rt::Value());
+    pictures.emplace_back();  // NIL: the date column takes its default form
     vm.private_create(var::Pictures, rt::Value::make_array(std::move(pictures)));
     at();
     rt::SETCOLOR(color::Browse);
