@@ -1,0 +1,38 @@
+// __GET: a new edit field at the cursor, bound by name to its variable.
+//
+// The runtime has no code blocks, so the field is always reached by its
+// name: a field of the current work area of that name when there is one,
+// else the memory variable. Pictures, validations and pre-conditions are
+// not part of this edit system: passing one is refused with an argument
+// error rather than silently ignored.
+#include "get/get.hpp"
+
+#include "dbf/workarea.hpp"
+#include "get/get_field.hpp"
+#include "term/output.hpp"
+#include "term/terminal.hpp"
+#include "vm/error.hpp"
+#include "vm/vm.hpp"
+
+namespace rt {
+
+Value GET(const Value& block, std::string_view var_name, const Value& picture, const Value& valid,
+          const Value& when) {
+    Vm::FrameGuard frame("__GET", 5);
+    if (!block.is_nil() || !picture.is_nil() || !valid.is_nil() || !when.is_nil()) {
+        raise(Error{"BASE", 1125, "Argument error", "__GET", 0, false, true});
+        return Value();
+    }
+    const std::string name = symbol_name(var_name);
+    const get::Binding binding = FIELDPOS(name) > 0 ? get::Binding::Field : get::Binding::Memvar;
+    // The colours are the ones in force when the field is made; with the
+    // intensity setting off the field shows in the standard colour only.
+    const ColorSetting& colors = Terminal::current().colors();
+    const bool intensity = Vm::current().settings().on(set::Intensity);
+    const Attr unselected = intensity ? colors.unselected() : colors.standard();
+    const Attr enhanced = intensity ? colors.enhanced() : colors.standard();
+    return Value(ObjectRef(
+        std::make_shared<get::GetField>(name, binding, ROW(), COL(), unselected, enhanced)));
+}
+
+} // namespace rt

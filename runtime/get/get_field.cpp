@@ -1,0 +1,77 @@
+// The edit field object: its variable, its display, its focus.
+#include "get/get_field.hpp"
+
+#include "dbf/workarea.hpp"
+#include "term/output.hpp"
+#include "term/terminal.hpp"
+#include "vm/error.hpp"
+#include "vm/vm.hpp"
+
+namespace rt::get {
+
+GetField::GetField(std::string name, Binding binding, int row, int col, Attr unselected, Attr enhanced)
+    : name_(std::move(name)), binding_(binding), row_(row), col_(col), unselected_(unselected),
+      enhanced_(enhanced) {}
+
+Value GetField::send(std::string_view message, const std::vector<Value>&) {
+    if (message == "DISPLAY") {
+        display();
+        return Value(ObjectRef(shared_from_this()));
+    }
+    raise(Error{"BASE", 1004, "No exported method", std::string(message), 0, false, true});
+    return Value();
+}
+
+Value GetField::var_get() const {
+    Vm& vm = Vm::current();
+    if (binding_ == Binding::Field)
+        if (auto v = field_get(name_)) return *v;
+    // A memory variable is read as such even if a field of that name has
+    // come into view since the field was made; a missing one is the Vm's
+    // "Variable does not exist".
+    if (binding_ == Binding::Memvar)
+        if (Value* m = vm.memvar(name_)) return *m;
+    return vm.read_name(name_);
+}
+
+void GetField::var_put(const Value& v) const {
+    if (binding_ == Binding::Field) field_put(name_, v);
+    else Vm::current().assign(name_, v);
+}
+
+void GetField::display() const {
+    Screen& s = Terminal::current().screen();
+    if (buffer_) {
+        s.write(row_, col_, buffer_->text(), enhanced_);
+        return;
+    }
+    const Value v = var_get();
+    auto f = form_of(v, Vm::current().settings().date_format());
+    if (f) s.write(row_, col_, text_of(v, *f), unselected_);
+}
+
+bool GetField::focus(const EditOptions& options) {
+    for (;;) {
+        const Value v = var_get();
+        buffer_ = EditBuffer::start(v, Vm::current().settings().date_format(), options);
+        if (buffer_) return true;
+        // A value of a type that has no edit field (NIL, an array, an object).
+        Error e{"BASE", 1125, "Argument error", name_, 0, true, true};
+        if (raise(e) == Recovery::Default) return false;
+    }
+}
+
+bool GetField::blur(bool store) {
+    if (!buffer_) return false;
+    std::optional<Value> v;
+    if (store && buffer_->changed()) v = buffer_->value();
+    buffer_.reset();
+    if (v) var_put(*v);
+    return v.has_value();
+}
+
+void GetField::place_cursor() const {
+    SETPOS(row_, col_ + static_cast<int>(buffer_ ? buffer_->cursor() : 0));
+}
+
+} // namespace rt::get

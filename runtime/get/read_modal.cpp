@@ -1,0 +1,149 @@
+// READMODAL: the modal read over a list of edit fields. It owns the key
+// loop of the edit: one field at a time has the focus; each key goes to
+// that field's edit buffer, the field is redrawn, and an edit that ends
+// decides which field comes next or whether the read is over.
+//
+// The cursor is shown only while the read waits for a key (in the insert
+// shape in insert mode) and hidden between keys; when the read ends the
+// cursor gets back the shape it had, however the read ends. Insert mode
+// belongs to the settings, so that a switch lasts for the rest of the run.
+#include "get/get.hpp"
+
+#include "get/get_field.hpp"
+#include "term/output.hpp"
+#include "term/terminal.hpp"
+#include "vm/error.hpp"
+#include "vm/settings.hpp"
+#include "vm/vm.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+using get::Exit;
+using get::GetField;
+using get::Step;
+
+// The scoreboard: the insert indicator and the date message on the top row.
+constexpr int kScoreRow = 0, kScoreCol = 60;
+constexpr std::string_view kInsertOn = "Ins", kInsertOff = "   ";
+constexpr std::string_view kBadDate = "Invalid date";
+
+void scoreboard(std::string_view text) {
+    if (!Vm::current().settings().on(set::Scoreboard)) return;
+    Terminal::current().screen().write(kScoreRow, kScoreCol, text, Terminal::current().colors().standard());
+}
+
+void show_insert(bool insert) { scoreboard(insert ? kInsertOn : kInsertOff); }
+
+class CursorShapeKept {
+  public:
+    CursorShapeKept() : shape_(SETCURSOR()) {}
+    ~CursorShapeKept() { SETCURSOR(shape_); }
+    CursorShapeKept(const CursorShapeKept&) = delete;
+    CursorShapeKept& operator=(const CursorShapeKept&) = delete;
+
+  private:
+    int shape_;
+};
+
+// The edit fields of the list; anything else in it is refused once.
+std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
+    std::vector<std::shared_ptr<GetField>> fields;
+    if (!getlist.is_array()) {
+        raise(Error{"BASE", 1125, "Argument error", "READMODAL", 0, false, true});
+        return fields;
+    }
+    bool foreign = false;
+    for (const Value& v : *getlist.array()) {
+        std::shared_ptr<GetField> g;
+        if (v.is_object()) g = std::dynamic_pointer_cast<GetField>(v.object());
+        if (g) fields.push_back(std::move(g));
+        else foreign = true;
+    }
+    if (foreign) raise(Error{"BASE", 1125, "Argument error", "READMODAL", 0, false, true});
+    return fields;
+}
+
+// Edits one field until its edit ends; the step it ended with.
+Step edit(GetField& g) {
+    Settings& settings = Vm::current().settings();
+    Terminal& term = Terminal::current();
+    get::EditBuffer& buffer = *g.buffer();
+    show_insert(buffer.insert());
+    bool message = false;
+    for (;;) {
+        g.display();
+        g.place_cursor();
+        SETCURSOR(static_cast<int>(buffer.insert() ? CursorShape::Insert : CursorShape::Normal));
+        const std::optional<int> k = term.take_key(std::nullopt);
+        SETCURSOR(static_cast<int>(CursorShape::None));
+        if (!k) continue;
+        if (message) {
+            scoreboard(std::string(kBadDate.size(), ' '));
+            show_insert(buffer.insert());
+            message = false;
+        }
+        const Step step = buffer.feed(*k);
+        if (buffer.insert() != settings.on(set::Insert)) {
+            settings.set(set::Insert, Value(buffer.insert()));
+            show_insert(buffer.insert());
+        }
+        if (buffer.refused_date()) {
+            scoreboard(kBadDate);
+            message = true;
+        }
+        if (step != Step::More) return step;
+    }
+}
+
+} // namespace
+
+bool READMODAL(const Value& getlist) {
+    Vm::FrameGuard frame("READMODAL", 1);
+    const auto fields = fields_of(getlist);
+    if (fields.empty()) return false;
+
+    Settings& settings = Vm::current().settings();
+    CursorShapeKept kept;
+    bool updated = false;
+    const std::size_t count = fields.size();
+    std::size_t pos = 0;
+    for (;;) {
+        GetField& g = *fields[pos];
+        const get::EditOptions options{settings.on(set::Insert), settings.on(set::Confirm),
+                                       settings.on(set::Escape), settings.number(set::Epoch)};
+        if (!g.focus(options)) return updated;
+        const Step step = edit(g);
+        const Exit exit = g.buffer()->exit();
+        if (g.blur(step == Step::Accepted)) updated = true;
+        g.display();
+        if (step == Step::Cancelled) return updated;
+
+        // Past either end the read stays on the field, unless the exit
+        // setting lets Up and Down leave the read there.
+        const bool leave_at_ends = settings.on(set::Exit);
+        switch (exit) {
+        case Exit::Enter:
+            if (pos + 1 == count) return updated;
+            ++pos;
+            break;
+        case Exit::Write:
+        case Exit::None: return updated;
+        case Exit::Up:
+            if (pos > 0) --pos;
+            else if (leave_at_ends) return updated;
+            break;
+        case Exit::Down:
+            if (pos + 1 < count) ++pos;
+            else if (leave_at_ends) return updated;
+            break;
+        case Exit::Top: pos = 0; break;
+        }
+    }
+}
+
+} // namespace rt
