@@ -78,6 +78,22 @@ INSTANTIATE_TEST_SUITE_P(Tables, BrowseNoVisibleRecord,
                          ::testing::Values(NoVisible{"empty", {}}, NoVisible{"all_deleted", all_deleted(30)}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// ENTER on the blank record still reaches the callback, which opens the
+// cell edit; after it the grid redraws and is idle in mode 3 again.
+TEST_P(BrowseNoVisibleRecord, EnterStillOpensTheCellEdit) {
+    ProgramRun run;
+    testing_support::write_items(run.dir().path(), GetParam().items);
+    run.keys({key::Enter, key::Esc, key::Esc});
+    auto r = run.run();
+    EXPECT_FALSE(r.script_exhausted);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.waits.size(), 3u);
+    EXPECT_EQ(status(r.waits[1]), "Alterando campo COD da coluna 1");
+    EXPECT_EQ(r.waits[1].cursor_row(), 5);
+    EXPECT_EQ(status(r.waits[2]), "Mod_1: 3 Mod_2: 1 Campo: COD");
+    EXPECT_EQ(highlight(r.waits[2]), (Highlight{5, 1}));
+}
+
 // Each of the five fields missing in turn: the browse's first read of it,
 // while it sizes its columns, raises the error before any of the grid is
 // drawn; Retry reads again, Quit ends the run with the text and the trace.
