@@ -59,6 +59,7 @@ RunResult ProgramRun::run() {
         r.script_exhausted = true;
     }
     r.err = err.str();
+    r.driver_started = driver_.started();
     r.waits = driver_.snapshots();
     // The headless driver keeps the last screen it was shown; the run shows
     // the final screen when it ends.

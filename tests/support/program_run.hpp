@@ -33,6 +33,7 @@ struct RunResult {
     std::vector<rt::Screen> waits;         // the screen at each key wait
     rt::Screen final_screen;               // the screen when the run ended
     bool script_exhausted = false;         // the program waited for more keys
+    bool driver_started = false;           // the device not given back at the end
 };
 
 class ProgramRun {

@@ -1,0 +1,84 @@
+// The ways a run ends other than ESC: cancel with Alt+C, a terminating
+// signal, an internal fault. Each gives the device back, closes the table
+// and says what happened.
+#include "support/item_tables.hpp"
+#include "support/program_run.hpp"
+
+#include "host/runtime.hpp"
+#include "term/keys.hpp"
+#include "vm/exit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <sstream>
+
+using namespace testing_support;
+
+namespace {
+
+// True when another open of the file can take its lock: the run let go of it.
+bool lock_released(const std::filesystem::path& p) {
+    int fd = ::open(p.c_str(), O_RDWR);
+    if (fd < 0) return false;
+    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return ok;
+}
+
+TEST(RunExit, AltCCancelsWithTheTraceAndClosesTheTable) {
+    ProgramRun run;
+    auto path = write_items(run.dir().path(), numbered_items(4));
+    run.keys({rt::key::Down, rt::key::AltC});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err.rfind("Cancelled at: DBEDIT(0)\nCalled from MAIN(", 0), 0u) << r.err;
+    EXPECT_FALSE(r.driver_started) << "the terminal is given back";
+    EXPECT_TRUE(lock_released(path));
+}
+
+TEST(RunExit, TerminatingSignalAtAKeyWaitClosesTheTable) {
+    ProgramRun run;
+    auto path = write_items(run.dir().path(), numbered_items(4));
+    run.keys({rt::key::Down});
+    run.driver().on_wait(2, [] { throw rt::TerminateSignal{15}; });
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 128 + 15);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(r.driver_started);
+    EXPECT_TRUE(lock_released(path));
+}
+
+TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
+    TempDir dir;
+    rt::HeadlessDriver driver;
+    rt::RunConfig cfg;
+    cfg.working_dir = dir.path().string();
+    std::ostringstream err;
+    int code = rt::run(driver, cfg,
+                       [](rt::Vm& vm) {
+                           vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value {
+                               throw std::logic_error("screen model out of step");
+                           });
+                       },
+                       err);
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(driver.started());
+    EXPECT_NE(err.str().find("screen model out of step"), std::string::npos);
+    std::string log = file_bytes(dir / "hb_out.log");
+    EXPECT_NE(log.find("screen model out of step"), std::string::npos);
+    // A second fault is appended, not written over the first.
+    rt::run(driver, cfg,
+            [](rt::Vm& vm) {
+                vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value { throw std::runtime_error("second"); });
+            },
+            err);
+    log = file_bytes(dir / "hb_out.log");
+    EXPECT_NE(log.find("screen model out of step"), std::string::npos);
+    EXPECT_NE(log.find("second"), std::string::npos);
+}
+
+} // namespace
