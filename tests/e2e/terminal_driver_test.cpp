@@ -1,8 +1,9 @@
 // The built program in a pseudo-terminal, read back through a terminal
 // emulator: what a 256-colour and an 8-colour terminal show of the frame,
-// keys as xterm sends them (a lone ESC among them), a small terminal and a
-// resize, the refusal to run without a terminal, and the terminal given
-// back at the end.
+// table bytes reaching the terminal only as glyphs, a lone ESC, the output
+// budget, a small terminal and a resize, signals and a hang-up, the refusal
+// to run without a terminal, and the terminal given back at the end. The
+// grid's keys as xterm sends them are in the browse's own tests.
 #include "e2e/items_table.hpp"
 #include "e2e/pty_terminal.hpp"
 
@@ -153,26 +154,6 @@ TEST_F(Program, LoneEscEndsTheBrowseWithNoFurtherKey) {
     EXPECT_EQ(t.wait_exit(), 0) << t.screen_text();
     expect_terminal_given_back(t);
     EXPECT_EQ(t.error_output(), "");
-}
-
-TEST_F(Program, KeysAsXtermSendsThemMoveTheHighlight) {
-    write_items_table(dir_.path());
-    PtyTerminal t(bin_, in_dir());
-    expect_browse_waiting(t);
-    ASSERT_EQ(highlighted_row(t), 19);
-
-    // Up, then three keys in one write, as a fast typist or a paste sends
-    // them: each escape sequence is one key, none is cut into bytes.
-    t.send(xterm::Up);
-    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; })) << t.screen_text();
-    t.send(std::string(xterm::Up) + std::string(xterm::Down) + std::string(xterm::Down));
-    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 19; })) << t.screen_text();
-    // Ctrl+PgUp goes to the first record: the grid shows it on its first row.
-    t.send(xterm::CtrlPgUp);
-    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 5; })) << t.screen_text();
-    EXPECT_NE(t.row_text(5).find("Item de teste 1 "), std::string::npos) << t.row_text(5);
-    t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
 }
 
 TEST_F(Program, OutputStaysWithinItsBudget) {
