@@ -183,6 +183,10 @@ void CursesDriver::start() {
     ::leaveok(stdscr, FALSE);
 
     if (::has_colors() && ::start_color() == OK) {
+        // Without this ncurses takes the terminal's own colours to be light
+        // grey on black and sends "default" for that pair: on a terminal with
+        // a light theme the screen's light grey text would come out dark.
+        ::use_default_colors();
         if (COLORS >= 16) s.palette = curses::Palette::Sixteen;
         else if (COLORS >= 8) s.palette = curses::Palette::Eight;
     }
