@@ -77,15 +77,28 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
     if (!s.ok()) return fail(errcode::Read, "Read error", s.error);
     const auto size = static_cast<std::uint64_t>(s.value);
 
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kMaxHeaderBytes)));
+    // The fixed part first, then as much as its header length says: a large
+    // table costs no more to open than a small one.
+    std::vector<std::uint8_t> head;
     std::size_t got = 0;
-    while (got < head.size()) {
-        IoResult r = io->pread(fd, head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
-        if (!r.ok()) return fail(errcode::Read, "Read error", r.error);
-        if (r.value == 0) break;
-        got += static_cast<std::size_t>(r.value);
+    // Returns the OS error of a failed read, 0 when it went well.
+    auto read_up_to = [&](std::uint64_t want) -> int {
+        head.resize(static_cast<std::size_t>(std::min({want, size, std::uint64_t{kMaxHeaderBytes}})));
+        while (got < head.size()) {
+            IoResult r = io->pread(fd, head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
+            if (!r.ok()) return r.error;
+            if (r.value == 0) break;
+            got += static_cast<std::size_t>(r.value);
+        }
+        head.resize(got);
+        return 0;
+    };
+    constexpr std::uint64_t kFixedPart = 32;
+    if (int e = read_up_to(kFixedPart)) return fail(errcode::Read, "Read error", e);
+    if (got == kFixedPart) {
+        const std::uint64_t stated = head[8] | (static_cast<std::uint64_t>(head[9]) << 8);
+        if (int e = read_up_to(std::max(stated, kFixedPart + 1))) return fail(errcode::Read, "Read error", e);
     }
-    head.resize(got);
 
     HeaderResult parsed = parse_header(head, size);
     if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
