@@ -1,0 +1,242 @@
+// What the cell edit leaves in ITENS.dbf, seen through the whole program:
+// an accepted edit changes that field's bytes of that record and nothing
+// else of the file (header included); ESC and the empty table's blank row
+// change nothing; a value the field cannot hold raises the width error,
+// whose Default keeps the field as it was and whose Quit ends with the call
+// trace and exit code 1; a full disk while the record goes out is reported
+// and the field ends up old or new, never torn; and an independent reader
+// reads the new value.
+#include "edit_screens.hpp"
+
+#include "dbf/fault_file_io.hpp"
+#include "dbf/workspace.hpp"
+#include "term/keys.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace browse_screens;
+using namespace edit_screens;
+using namespace testing_support;
+namespace key = rt::key;
+
+constexpr int kRow = 19;  // record 20 of 20, where the grid opens
+
+std::vector<int> typed(std::string_view s) {
+    std::vector<int> k;
+    for (unsigned char c : s) k.push_back(c);
+    return k;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<int> to_column(int column) { return std::vector<int>(static_cast<std::size_t>(column - 1), key::Right); }
+
+struct Written {
+    const char* name;
+    int column;
+    std::vector<int> keys;  // typed in the edit
+    std::string bytes;      // the field's bytes on disk afterwards
+};
+
+std::ostream& operator<<(std::ostream& o, const Written& c) { return o << c.name; }
+
+class EditWritten : public ::testing::TestWithParam<Written> {};
+
+TEST_P(EditWritten, OnlyThatFieldsBytesChange) {
+    const Written& c = GetParam();
+    ProgramRun run;
+    const auto path = write_items(run.dir().path(), numbered_items(20));
+    const std::string before = file_bytes(path);
+    for (int k : to_column(c.column) + std::vector{key::Enter} + c.keys + std::vector{key::Esc}) run.batch({k});
+    auto r = run.run();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_FALSE(r.script_exhausted);
+    const std::string after = file_bytes(path);
+    const Range field = field_range(items_layout(), 20, static_cast<std::size_t>(c.column - 1));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t at : differing(before, after))
+        EXPECT_TRUE(at >= field.first && at < field.end) << "byte " << at << " outside the field changed";
+    EXPECT_EQ(after.substr(field.first, field.end - field.first), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, EditWritten,
+    ::testing::Values(Written{"code", 1, typed("7") + std::vector{key::Enter}, "    7"},
+                      Written{"description", 2, typed("Novo") + std::vector{key::Enter},
+                              "Novo 20" + std::string(23, ' ')},
+                      Written{"description_with_cp437_letters", 2, typed("P\x82 de cabra") + std::vector{key::CtrlY, key::Enter},
+                              "P\x82 de cabra" + std::string(19, ' ')},
+                      Written{"price", 3, typed("12.5") + std::vector{key::Enter}, "    12.50"},
+                      Written{"negative_price_typed_to_its_end", 3, typed("-0,75"), "    -0.75"},
+                      Written{"quantity", 4, typed("5") + std::vector{key::PgDn}, "  5"},
+                      Written{"date", 5, typed("12312025"), "20251231"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(EditFile, EscInTheEditWritesNothing) {
+    ProgramRun run;
+    const auto path = write_items(run.dir().path(), numbered_items(20));
+    const std::string before = file_bytes(path);
+    run.keys({key::Enter, '7', key::Esc, key::Esc});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(file_bytes(path), before);
+}
+
+TEST(EditFile, TheEmptyTablesBlankRowStoresNothing) {
+    ProgramRun run;
+    const auto path = write_items(run.dir().path(), {});
+    const std::string before = file_bytes(path);
+    run.keys({key::Enter, '7', key::Enter, key::Esc});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(file_bytes(path), before);
+}
+
+// A price field with no room for a sign: N(3,2) holds .00 to .99, so the
+// operator making it negative gives a value the field cannot hold. The
+// table writer keeps to dBASE's own rule (two positions more than the
+// decimals), so the field is written as N(3,1) and its decimals byte set
+// to 2 afterwards; its bytes "0.5" read as 0.50 either way.
+std::filesystem::path narrow_price_table(const std::filesystem::path& dir) {
+    tools::TableWriter t({{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 3, 1},
+                          {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
+    t.last_update({2024, 5, 17});
+    t.add({1LL, std::string("Item 1"), 0.5, 3LL, tools::Ymd{2024, 2, 1}});
+    std::string bytes = t.bytes();
+    bytes[32 + 2 * 32 + 17] = 2;  // PRECO's decimals
+    const auto path = dir / "ITENS.dbf";
+    write_bytes(path, bytes);
+    return path;
+}
+
+const std::vector<int> kTooWide = {key::Right, key::Right, key::Enter, '-', '5'};  // ".-5": -0.05
+
+TEST(EditFile, WidthErrorDefaultKeepsTheFieldAsItWas) {
+    ProgramRun run;
+    const auto path = narrow_price_table(run.dir().path());
+    const std::string before = file_bytes(path);
+    for (int k : kTooWide + std::vector{'D', key::Esc}) run.batch({k});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.waits.size(), 7u);
+    const rt::Screen& alert = r.waits[5];
+    const std::string shown = screen_text(alert);
+    EXPECT_NE(shown.find("Error DBFNTX/1021  Data width error: PRECO"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" Quit    Default "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Retry"), std::string::npos);
+    // Behind the alert the edit field has given up the focus.
+    EXPECT_TRUE(coloured(alert, 5, 41, 3, kUnselected)) << "the field's colour after the edit";
+    const rt::Screen& grid = r.waits[6];
+    EXPECT_EQ(cells(grid, 5, 41, 10), "      0.50") << "the grid shows the value the field kept";
+    EXPECT_EQ(status(grid), "Mod_1: 0 Mod_2: 3 Campo: PRECO");
+    EXPECT_EQ(file_bytes(path), before) << "nothing stored, no asterisks";
+}
+
+TEST(EditFile, WidthErrorQuitEndsWithTheTraceAndExitCode1) {
+    for (bool alerts : {true, false}) {
+        SCOPED_TRACE(alerts ? "Quit in the alert" : "no alert");
+        ProgramRun run;
+        const auto path = narrow_price_table(run.dir().path());
+        const std::string before = file_bytes(path);
+        for (int k : kTooWide) run.batch({k});
+        if (alerts) run.batch({'Q'});
+        else run.noalert();
+        auto r = run.run();
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "Error DBFNTX/1021  Data width error: PRECO");
+        const auto f_vor = r.err.find("\nCalled from F_VOR(");
+        const auto dbedit = r.err.find("\nCalled from DBEDIT(0)  \n");
+        const auto main = r.err.find("\nCalled from MAIN(");
+        EXPECT_NE(f_vor, std::string::npos) << r.err;
+        EXPECT_NE(dbedit, std::string::npos) << r.err;
+        EXPECT_NE(main, std::string::npos) << r.err;
+        EXPECT_LT(f_vor, dbedit);
+        EXPECT_LT(dbedit, main);
+        EXPECT_EQ(file_bytes(path), before);
+    }
+}
+
+// The disk fills while the grid's redraw takes the changed record to the
+// file: the alert reports it; Retry writes it, Default leaves the field as
+// it was on disk. Never a torn field.
+TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
+    struct Case {
+        const char* name;
+        int times;  // writes that fail
+        std::vector<int> answers;
+        bool new_on_disk;
+    };
+    const Case cases[] = {
+        {"once_then_retry", 1, {'R'}, true},
+        {"for_good_then_default", rt::FaultyFileIo::kAlways, {'D', 'D'}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto io = std::make_shared<rt::FaultyFileIo>();
+        auto previous = rt::Workspace::set_file_io(io);
+        ProgramRun run;
+        const auto path = write_items(run.dir().path(), numbered_items(20));
+        const std::string before = file_bytes(path);
+        run.keys({key::Enter, '7', key::Enter});
+        // The disk fills while the operator looks at the edit's last key.
+        run.driver().on_wait(3, [&] { io->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
+        for (int k : c.answers) run.batch({k});
+        run.batch({key::Esc});
+        auto r = run.run();
+        io->heal();
+        rt::Workspace::set_file_io(previous);
+
+        ASSERT_GE(r.waits.size(), 4u);
+        const std::string shown = screen_text(r.waits[3]);
+        EXPECT_NE(shown.find("Error DBFNTX/1011  Write error: ITENS.dbf"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("(DOS Error 28)"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(" Quit    Retry    Default "), std::string::npos) << shown;
+        ASSERT_GE(r.waits.size(), 5u);
+        EXPECT_EQ(cells(r.waits[4], kRow, 9, 6), c.new_on_disk ? "     7" : "    20")
+            << "the grid shows what the file holds";
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_FALSE(r.script_exhausted);
+        const Range field = field_range(items_layout(), 20, 0);
+        const std::string after = file_bytes(path);
+        EXPECT_EQ(after.substr(field.first, 5), c.new_on_disk ? "    7" : "   20");
+        for (std::size_t at : differing(before, after)) EXPECT_TRUE(at >= field.first && at < field.end) << at;
+    }
+}
+
+TEST(EditFile, AnIndependentReaderReadsTheNewValues) {
+    if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "/usr/bin/python3 has no dbfread";
+    ProgramRun run;
+    const auto path = write_items(run.dir().path(), numbered_items(20));
+    const std::vector<int> keys = std::vector{key::Enter} + typed("77") + std::vector{key::Enter, key::Right,
+        key::Enter} + typed("Caf\x82") + std::vector{key::CtrlY, key::Enter, key::Right, key::Enter} + typed("3,5") +
+        std::vector{key::Enter, key::Right, key::Enter} + typed("9") + std::vector{key::Enter, key::Right,
+        key::Enter} + typed("02292028") + std::vector{key::Esc};
+    for (int k : keys) run.batch({k});
+    auto r = run.run();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+
+    const auto script = run.dir() / "read.py";
+    write_bytes(script,
+                "import dbfread,sys\n"
+                "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[19]\n"
+                "print(r['COD'],repr(r['DESCRICAO']),'%.2f'%r['PRECO'],r['QTD'],r['DATA'].isoformat(),sep='|')\n");
+    const std::string cmd = "/usr/bin/python3 " + script.string() + " " + path.string();
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ASSERT_EQ(::pclose(p), 0) << out;
+    EXPECT_EQ(out, "77|'Caf\xc3\xa9'|3.50|9|2028-02-29\n");
+}
+
+} // namespace

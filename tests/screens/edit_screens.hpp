@@ -1,0 +1,57 @@
+// What the cell edit's screen tests look at beyond the grid: the edit
+// field's cells and colours, where each column's value starts on screen and
+// how wide its edit field is, and where a field's bytes lie in the file.
+#pragma once
+
+#include "browse_screens.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace edit_screens {
+
+inline const std::string kFocused = browse_screens::fg_bg(15, 3);     // the edit with the focus
+inline const std::string kUnselected = browse_screens::fg_bg(15, 2);  // the edit without it
+
+// The raw bytes of n cells from (row, col).
+inline std::string cells(const rt::Screen& s, int row, int col, int n) {
+    return testing_support::row_bytes(s, row).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(n));
+}
+
+// True when n cells from (row, col) all have the colour "fg/bg".
+inline bool coloured(const rt::Screen& s, int row, int col, int n, const std::string& color) {
+    for (int c = col; c < col + n; ++c)
+        if (testing_support::color_at(s, row, c) != color) return false;
+    return true;
+}
+
+// Where a column's value starts on the item table's grid (the cursor's
+// place when the edit opens) and the width of its edit field.
+struct Place {
+    int col;
+    int width;
+};
+// COD N(5) under "Codigo" (one wider), DESCRICAO C(30) shown in 20, PRECO
+// N(9,2) shown in 10 by its picture, QTD N(3), DATA as MM/DD/YYYY.
+inline const std::vector<Place> kPlaces = {{10, 5}, {18, 30}, {41, 9}, {54, 3}, {60, 10}};
+
+// The offsets of the bytes of field `field` (0-based) of record `recno`
+// (1-based) in a file laid out as `layout`.
+struct Range {
+    std::size_t first, end;
+};
+inline Range field_range(const tools::TableWriter& layout, std::size_t recno, std::size_t field) {
+    const std::size_t at = layout.header_length() + (recno - 1) * layout.record_length() + layout.field_offset(field);
+    return {at, at + static_cast<std::size_t>(layout.fields()[field].width)};
+}
+
+// The offsets at which two files differ (a longer file's tail counts).
+inline std::vector<std::size_t> differing(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (i >= a.size() || i >= b.size() || a[i] != b[i]) out.push_back(i);
+    return out;
+}
+
+} // namespace edit_screens
