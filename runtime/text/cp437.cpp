@@ -8,6 +8,8 @@
 // per character, no allocation, no start-up cost.
 #include "text/cp437.hpp"
 
+#include "text/utf8.hpp"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -77,23 +79,6 @@ constexpr bool reverse_is_unique() {
 }
 static_assert(reverse_is_unique(), "every glyph of the table must lead back to one byte");
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 sequence at s[i]; advances i. A byte that cannot start
 // or continue a sequence yields nothing and consumes itself; a well-formed
@@ -157,7 +142,7 @@ std::string to_utf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() * 3);
     for (char ch : cp437)
-        append_utf8(out, to_unicode(static_cast<std::uint8_t>(ch)));
+        rt::append_utf8(out, to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
 

@@ -4,6 +4,8 @@
 // executes.
 #include "e2e/pty_terminal.hpp"
 
+#include "text/utf8.hpp"
+
 #include <vterm.h>
 
 #include <algorithm>
@@ -35,23 +37,6 @@ int runtime_color_of_ansi(int ansi) {
     return table[ansi & 7] + (ansi & 8);
 }
 
-void append_utf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The child's environment: the test's, less the size variables and
 // anything the launch sets itself.
@@ -294,7 +279,7 @@ ShownCell PtyTerminal::cell(int row, int col) const {
     if (c.chars[0] == 0) {
         out.text.push_back(' ');
     } else {
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) append_utf8(out.text, c.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) rt::append_utf8(out.text, c.chars[i]);
     }
     VTermState* state = vterm_obtain_state(vt_);
     auto color = [&](VTermColor shown, bool is_default) {
