@@ -1,0 +1,186 @@
+// Cell edits typed as an operator types them into a real terminal: the
+// built program in a pseudo-terminal, keys as xterm sends them (UTF-8 text,
+// escape sequences, a lone ESC), the screen read back through libvterm. The
+// edit field shows over the cell in bright white on cyan with the cursor on
+// it; after ESC in the grid the file holds every accepted value, and nothing
+// else in it has changed.
+#include "e2e/items_table.hpp"
+#include "e2e/pty_terminal.hpp"
+#include "table_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace e2e {
+namespace {
+
+constexpr int kCyan = 3, kWhite = 15;
+constexpr int kRow = 19;  // the last of 20 records, where the grid opens
+
+std::string status_of(const PtyTerminal& t) {
+    std::string s = t.row_text(24);
+    const auto b = s.find_first_not_of(' ');
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string file_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The layout write_items_table uses, for the offsets of a record's fields.
+tools::TableWriter layout() {
+    return tools::TableWriter(
+        {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
+}
+
+// The text of `n` screen cells from (row, col), UTF-8.
+std::string cells(const PtyTerminal& t, int row, int col, int n) {
+    std::string s;
+    for (int c = col; c < col + n; ++c) s += t.cell(row, c).text;
+    return s;
+}
+
+class Edit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string bin = varneli_binary();
+        ASSERT_FALSE(bin.empty()) << "VARNELI_BIN names the program under test";
+        write_items_table(dir_.path());
+        before_ = file_bytes(table());
+        Launch l;
+        l.cwd = dir_.path();
+        t_ = std::make_unique<PtyTerminal>(bin, l);
+        ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 1 Campo: COD")) << t_->screen_text() << t_->error_output();
+    }
+
+    std::filesystem::path table() const { return dir_.path() / "ITENS.dbf"; }
+
+    bool status_is(const std::string& s) {
+        return t_->wait_until([&](const PtyTerminal& t) { return status_of(t) == s; });
+    }
+    // Waits until the edit field of `width` cells at (kRow, col) shows
+    // `text` in the edit colours with the cursor at `cursor`.
+    bool editing(int col, int width, const std::string& text, int cursor) {
+        return t_->wait_until([&](const PtyTerminal& t) {
+            for (int c = col; c < col + width; ++c)
+                if (t.cell(kRow, c).fg != kWhite || t.cell(kRow, c).bg != kCyan) return false;
+            return cells(t, kRow, col, width) == text && t.cursor_visible() && t.cursor_row() == kRow &&
+                   t.cursor_col() == cursor;
+        });
+    }
+
+    WorkDir dir_;
+    std::string before_;
+    std::unique_ptr<PtyTerminal> t_;
+};
+
+TEST_F(Edit, EveryColumnTypedAsAUserTypesIt) {
+    PtyTerminal& t = *t_;
+
+    // The code: 20 becomes 77.
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Alterando campo COD da coluna 1")) << t.screen_text();
+    ASSERT_TRUE(editing(10, 5, "   20", 10)) << t.screen_text();
+    t.send("77");
+    ASSERT_TRUE(editing(10, 5, "77   ", 12)) << t.screen_text();
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 1 Campo: COD")) << t.screen_text();
+    EXPECT_EQ(cells(t, kRow, 9, 6), "    77");
+    EXPECT_FALSE(t.cursor_visible()) << "hidden again while the grid waits";
+
+    // The description, with a correction and a UTF-8 letter: "Café", the rest cleared.
+    t.send(xterm::Right);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(18, 30, "Lâmpada fluorescente 20W      ", 18)) << t.screen_text();
+    t.send("Cafx");
+    t.send(xterm::Backspace);
+    t.send("\xc3\xa9");
+    t.send("\x19");  // Ctrl+Y: the rest of the field goes
+    ASSERT_TRUE(editing(18, 30, "Café                          ", 22)) << t.screen_text();
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
+    EXPECT_EQ(cells(t, kRow, 18, 20), "Café                ");
+
+    // The price, with the decimal comma; the edit's own ESC first leaves it as it was.
+    t.send(xterm::Right);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 3 Campo: PRECO"));
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(41, 9, "    30.00", 41)) << t.screen_text();
+    t.send("9");
+    ASSERT_TRUE(editing(41, 9, "9     .  ", 42)) << t.screen_text();
+    t.send(xterm::Esc);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 3 Campo: PRECO")) << t.screen_text();
+    EXPECT_EQ(cells(t, kRow, 41, 10), "     30.00");
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(41, 9, "    30.00", 41)) << t.screen_text();
+    t.send("3,5");
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 3 Campo: PRECO"));
+    EXPECT_EQ(cells(t, kRow, 41, 10), "      3.50");
+
+    // The date: an impossible one first, held in the field; then a leap day.
+    t.send(xterm::End);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 5 Campo: DATA"));
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(60, 10, "09/21/2024", 60)) << t.screen_text();
+    t.send("0230");
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(60, 10, "02/30/2024", 60)) << t.screen_text();
+    EXPECT_EQ(status_of(t), "Alterando campo DATA da coluna 5");
+    t.send("02292028");
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 5 Campo: DATA")) << t.screen_text();
+    EXPECT_EQ(cells(t, kRow, 60, 10), "02/29/2028");
+
+    t.send(xterm::Esc);
+    ASSERT_EQ(t.wait_exit(), 0) << t.error_output();
+    EXPECT_EQ(t.error_output(), "");
+
+    // On disk: those four fields of record 20 hold the new values; every
+    // other byte of the file, the header included, is as it was.
+    const tools::TableWriter l = layout();
+    const std::size_t record = l.header_length() + 19 * l.record_length();
+    std::string expected = before_;
+    auto put = [&](std::size_t field, const std::string& bytes) {
+        expected.replace(record + l.field_offset(field), bytes.size(), bytes);
+    };
+    put(0, "   77");
+    put(1, "Caf\x82" + std::string(26, ' '));
+    put(2, "     3.50");
+    put(4, "20280229");
+    EXPECT_EQ(file_bytes(table()), expected);
+}
+
+TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
+    PtyTerminal& t = *t_;
+    t.send(xterm::Right);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(18, 30, "Lâmpada fluorescente 20W      ", 18)) << t.screen_text();
+    t.send(xterm::Del);  // "âmpada ..."
+    t.send(xterm::Ins);
+    t.send("L");
+    t.send(xterm::CtrlRight);
+    t.send(xterm::CtrlRight);  // on "20W"
+    t.send("\x14");  // Ctrl+T: "20W" goes
+    t.send("40W");
+    ASSERT_TRUE(editing(18, 30, "Lâmpada fluorescente 40W      ", 42)) << t.screen_text();
+    t.send(xterm::Home);
+    t.send(xterm::CtrlRight);
+    t.send("\x08");  // Ctrl+Backspace as xterm sends it: the word left goes
+    ASSERT_TRUE(editing(18, 30, "fluorescente 40W              ", 18)) << t.screen_text();
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
+    t.send(xterm::Esc);
+    ASSERT_EQ(t.wait_exit(), 0) << t.error_output();
+    const tools::TableWriter l = layout();
+    const std::size_t at = l.header_length() + 19 * l.record_length() + l.field_offset(1);
+    EXPECT_EQ(file_bytes(table()).substr(at, 30), "fluorescente 40W" + std::string(14, ' '));
+}
+
+} // namespace
+} // namespace e2e
