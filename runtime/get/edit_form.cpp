@@ -22,7 +22,10 @@ EditForm number_form(const Number& n) {
     const int shown = n.width() > 0 ? n.width() : static_cast<int>(STR(n).size());
     f.integer_positions = f.decimals > 0 ? std::max(shown - f.decimals - 1, 0) : shown;
     f.mask.assign(static_cast<std::size_t>(f.integer_positions), '9');
-    if (f.decimals > 0) f.mask += "." + std::string(static_cast<std::size_t>(f.decimals), '9');
+    if (f.decimals > 0) {
+        f.mask += '.';
+        f.mask.append(static_cast<std::size_t>(f.decimals), '9');
+    }
     return f;
 }
 
@@ -36,11 +39,15 @@ std::string number_text(const Number& n, const EditForm& f) {
     };
     auto d = text::round_decimal(n, f.decimals);
     if (!d) return stars();
-    std::string integer = (d->negative ? "-" : "") + d->integer;
+    // Built by appending: GCC 12's optimiser warns falsely on "-" + text.
+    std::string integer;
+    if (d->negative) integer += '-';
     // ".50" when the positions have no room for the leading zero.
-    if (integer.size() > ip && d->integer == "0") integer = d->negative ? "-" : "";
+    if (d->integer != "0" || integer.size() + 1 <= ip) integer += d->integer;
     if (integer.size() > ip) return stars();
-    out.replace(0, ip, std::string(ip - integer.size(), ' ') + integer);
+    std::string part(ip - integer.size(), ' ');
+    part += integer;
+    out.replace(0, ip, part);
     if (f.decimals > 0) out.replace(ip + 1, d->fraction.size(), d->fraction);
     return out;
 }
@@ -54,7 +61,7 @@ Value number_value(std::string_view text, const EditForm& f) {
     std::string fraction;
     for (std::size_t i = ip + 1; i < text.size(); ++i)
         fraction += text[i] >= '0' && text[i] <= '9' ? text[i] : '0';
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.push_back('0');
 
     if (f.decimals == 0) {
         // Whole numbers stay exact as long as they fit 64 bits.
@@ -62,7 +69,10 @@ Value number_value(std::string_view text, const EditForm& f) {
         auto r = std::from_chars(integer.data(), integer.data() + integer.size(), v);
         if (r.ec == std::errc()) return Value(Number::integer(negative ? -v : v, f.width));
     }
-    const std::string all = integer + "." + fraction + "0";
+    std::string all = integer;
+    all += '.';
+    all += fraction;
+    all += '0';
     double v = 0.0;
     std::from_chars(all.data(), all.data() + all.size(), v);
     if (negative && v != 0.0) v = -v;
