@@ -111,6 +111,15 @@ TEST_F(Read, ColoursAndCursorBeforeDuringAndAfter) {
     EXPECT_EQ(rt::LASTKEY(), key::Enter);
 }
 
+TEST_F(Read, IntensityOffShowsTheFieldInTheStandardColour) {
+    env.vm.settings().set(rt::set::Intensity, Value(false));
+    field_on(Value("ab"));
+    EXPECT_TRUE(all_in(screen(), kRow, kCol, 2, rt::attr_of(0, 7)));
+    keys({key::Enter});
+    read();
+    EXPECT_TRUE(all_in(waits()[0], kRow, kCol, 2, rt::attr_of(0, 7)));
+}
+
 TEST_F(Read, WaysOfEnding) {
     struct Case {
         const char* name;
