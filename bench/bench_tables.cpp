@@ -28,14 +28,11 @@ void write_items(const std::filesystem::path& dir, std::uint32_t records, std::u
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) == size && !ec) return;
     const std::string blank = t.record({tools::Blank{}, std::string("Item de medida"), 12.5, 3LL, tools::Ymd{2024, 5, 17}}, false);
-    const std::uint32_t cod_at = t.field_offset(0);
     tools::TableStream out(t, path.string(), records);
     std::string r = blank;
     for (std::uint32_t i = 0; i < records; ++i) {
         r[0] = i >= 1 && i <= deleted_run ? '*' : ' ';
-        std::uint32_t code = (i + 1) % 100000;
-        for (std::uint32_t k = 0; k < 5; ++k, code /= 10)
-            r[cod_at + 4 - k] = code == 0 && k > 0 ? ' ' : static_cast<char>('0' + code % 10);
+        t.put_whole(r, 0, (i + 1) % 100000);
         out.append(r);
     }
     out.finish();

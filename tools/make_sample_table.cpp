@@ -118,15 +118,11 @@ void write_large(const std::string& path, std::uint32_t records, std::uint32_t d
     for (const auto& it : kItems)
         templates.push_back(layout.record({tools::Blank{}, cp437(it.description), it.price, it.quantity, it.date}, false));
     tools::TableStream out(layout, path, records);
-    const std::uint32_t cod_at = layout.field_offset(0);
     std::string r;
     for (std::uint32_t i = 0; i < records; ++i) {
         r = templates[i % templates.size()];
         r[0] = i >= 1 && i <= deleted_run ? '*' : ' ';
-        // The code, right-aligned in its five positions (blank when zero).
-        std::uint32_t code = (i + 1) % 100000;
-        for (std::uint32_t k = 0; k < 5; ++k, code /= 10)
-            r[cod_at + 4 - k] = code == 0 && k > 0 ? ' ' : static_cast<char>('0' + code % 10);
+        layout.put_whole(r, 0, (i + 1) % 100000);
         out.append(r);
     }
     out.finish();

@@ -73,6 +73,15 @@ std::uint32_t TableWriter::field_offset(std::size_t index) const {
     return at;
 }
 
+void TableWriter::put_whole(std::string& record, std::size_t index, std::uint64_t value) const {
+    const auto width = static_cast<std::size_t>(fields_.at(index).width);
+    const std::string digits = std::to_string(value);
+    const std::size_t at = field_offset(index);
+    if (digits.size() > width) throw std::invalid_argument("number too wide for field " + fields_[index].name);
+    if (at + width > record.size()) throw std::invalid_argument("record shorter than its layout");
+    record.replace(at, width, std::string(width - digits.size(), ' ') + digits);
+}
+
 std::string TableWriter::header(std::uint32_t record_count) const {
     std::string h(header_length(), '\0');
     h[0] = 0x03;

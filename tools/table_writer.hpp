@@ -58,6 +58,11 @@ class TableWriter {
 
     std::string header(std::uint32_t record_count) const;
     std::string record(const std::vector<Cell>& cells, bool deleted) const;
+    // Lays a whole number into field `index` of a record already encoded,
+    // right-aligned, leaving the rest of the record as it is: how the large
+    // tables give each copy of a record its own code without encoding it
+    // again. A number wider than the field is refused.
+    void put_whole(std::string& record, std::size_t index, std::uint64_t value) const;
     // The whole file: header, records, end marker.
     std::string bytes() const;
     // Writes bytes() to `path`; std::runtime_error when it cannot.

@@ -51,7 +51,7 @@ class Grid : public ::testing::Test {
     }
 
     std::string bin_;
-    WorkDir dir_;
+    TempDir dir_;
     std::unique_ptr<PtyTerminal> t_;
 };
 

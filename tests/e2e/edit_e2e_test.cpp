@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace e2e {
@@ -26,16 +24,7 @@ std::string status_of(const PtyTerminal& t) {
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::string file_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The layout write_items_table uses, for the offsets of a record's fields.
-tools::TableWriter layout() {
-    return tools::TableWriter(
-        {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
-}
+using testing_support::file_bytes;
 
 // The text of `n` screen cells from (row, col), UTF-8.
 std::string cells(const PtyTerminal& t, int row, int col, int n) {
@@ -73,7 +62,7 @@ class Edit : public ::testing::Test {
         });
     }
 
-    WorkDir dir_;
+    TempDir dir_;
     std::string before_;
     std::unique_ptr<PtyTerminal> t_;
 };
@@ -142,7 +131,7 @@ TEST_F(Edit, EveryColumnTypedAsAUserTypesIt) {
 
     // On disk: those four fields of record 20 hold the new values; every
     // other byte of the file, the header included, is as it was.
-    const tools::TableWriter l = layout();
+    const tools::TableWriter l = testing_support::items_layout();
     const std::size_t record = l.header_length() + 19 * l.record_length();
     std::string expected = before_;
     auto put = [&](std::size_t field, const std::string& bytes) {
@@ -177,7 +166,7 @@ TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
     t.send(xterm::Esc);
     ASSERT_EQ(t.wait_exit(), 0) << t.error_output();
-    const tools::TableWriter l = layout();
+    const tools::TableWriter l = testing_support::items_layout();
     const std::size_t at = l.header_length() + 19 * l.record_length() + l.field_offset(1);
     EXPECT_EQ(file_bytes(table()).substr(at, 30), "fluorescente 40W" + std::string(14, ' '));
 }

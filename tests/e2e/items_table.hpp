@@ -1,25 +1,16 @@
-// The item table the end-to-end tests start the program on, written by the
-// tools' table writer into a fresh working directory of each test.
+// The item table the end-to-end tests start the program on, written with
+// the tests' item-table fixtures into a fresh working directory of each test.
 #pragma once
+
+#include "support/item_tables.hpp"
+#include "support/temp_dir.hpp"
 
 #include <filesystem>
 #include <string>
 
 namespace e2e {
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it when the object goes.
-class WorkDir {
-  public:
-    WorkDir();
-    ~WorkDir();
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 // The last item's description unless a test gives another: the a with
 // circumflex is byte 0x83 in code page 437.

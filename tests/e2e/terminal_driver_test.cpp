@@ -85,7 +85,7 @@ class Program : public ::testing::Test {
     }
 
     std::string bin_;
-    WorkDir dir_;
+    TempDir dir_;
 };
 
 TEST_F(Program, FrameAsA256ColourTerminalShowsIt) {

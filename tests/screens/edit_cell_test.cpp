@@ -3,6 +3,7 @@
 // the status line, and what the grid shows after the edit ends with each of
 // its ways of ending (the file's side is in the edit file tests).
 #include "edit_screens.hpp"
+#include "support/key_script.hpp"
 
 #include "term/keys.hpp"
 
@@ -17,17 +18,6 @@ using testing_support::RunResult;
 namespace key = rt::key;
 
 constexpr int kRow = 19;  // the last record of a 20-record table, where the grid opens
-
-std::vector<int> typed(std::string_view s) {
-    std::vector<int> k;
-    for (unsigned char c : s) k.push_back(c);
-    return k;
-}
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 // Runs the program on `items` with each key typed after a wait.
 RunResult run_keys(const std::vector<Item>& items, const std::vector<int>& keys) {

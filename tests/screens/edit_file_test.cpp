@@ -7,6 +7,7 @@
 // and the field ends up old or new, never torn; and an independent reader
 // reads the new value.
 #include "edit_screens.hpp"
+#include "support/key_script.hpp"
 
 #include "dbf/fault_file_io.hpp"
 #include "dbf/workspace.hpp"
@@ -24,17 +25,6 @@ using namespace testing_support;
 namespace key = rt::key;
 
 constexpr int kRow = 19;  // record 20 of 20, where the grid opens
-
-std::vector<int> typed(std::string_view s) {
-    std::vector<int> k;
-    for (unsigned char c : s) k.push_back(c);
-    return k;
-}
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 std::vector<int> to_column(int column) { return std::vector<int>(static_cast<std::size_t>(column - 1), key::Right); }
 
@@ -213,7 +203,7 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
 
 TEST(EditFile, AnIndependentReaderReadsTheNewValues) {
     if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "/usr/bin/python3 has no dbfread";
+        FAIL() << "/usr/bin/python3 has no dbfread (scripts/setup installs python3-dbfread)";
     ProgramRun run;
     const auto path = write_items(run.dir().path(), numbered_items(20));
     const std::vector<int> keys = std::vector{key::Enter} + typed("77") + std::vector{key::Enter, key::Right,

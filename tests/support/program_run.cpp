@@ -6,24 +6,9 @@
 #include "text/cp437.hpp"
 
 #include <cstdlib>
-#include <random>
 #include <sstream>
 
 namespace testing_support {
-
-TempDir::TempDir() {
-    std::random_device rd;
-    auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-        path_ = base / ("varneli-test-" + std::to_string(rd()));
-        if (std::filesystem::create_directory(path_)) break;
-    }
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
 
 ProgramRun::ProgramRun(rt::DeviceSize size) : driver_(size) {}
 

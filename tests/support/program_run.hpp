@@ -6,26 +6,13 @@
 
 #include "term/headless/headless_driver.hpp"
 #include "term/screen.hpp"
+#include "support/temp_dir.hpp"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace testing_support {
-
-// A temporary directory removed when the object goes.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct RunResult {
     int exit_code = -1;

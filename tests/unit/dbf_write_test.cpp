@@ -310,7 +310,7 @@ TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
 
 TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
     if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "/usr/bin/python3 has no dbfread";
+        FAIL() << "/usr/bin/python3 has no dbfread (scripts/setup installs python3-dbfread)";
     Env env;
     env.write_table(table());
     ASSERT_TRUE(env.open());

@@ -5,6 +5,8 @@
 #include "term/keys.hpp"
 #include "text/dates.hpp"
 
+#include "support/key_script.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -20,6 +22,8 @@ using rt::get::EditOptions;
 using rt::get::Exit;
 using rt::get::Step;
 namespace key = rt::key;
+using testing_support::typed;
+using testing_support::operator+;
 
 constexpr const char* kCentury = "MM/DD/YYYY";
 
@@ -36,16 +40,6 @@ struct Case {
 };
 
 std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
-
-std::vector<int> typed(std::string_view s) {
-    std::vector<int> k;
-    for (unsigned char c : s) k.push_back(c);
-    return k;
-}
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 Value n5(std::int64_t v) { return Value(Number::integer(v, 5)); }
 Value n92(double v) { return Value(Number::real(v, 9, 2)); }
