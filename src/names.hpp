@@ -3,7 +3,6 @@
 // key codes the routines decide on.
 #pragma once
 
-#include <source_location>
 #include <string_view>
 
 #include "vm/vm.hpp"
@@ -50,10 +49,10 @@ inline constexpr int Esc = 27;
 inline constexpr int CtrlPgDn = 30;
 } // namespace keycode
 
-// Marks the running routine's current position for the call trace.
-inline void at(std::source_location here = std::source_location::current()) {
-    rt::Vm::current().top().line = static_cast<int>(here.line());
-}
+// Marks the running routine's current position for the call trace: the
+// line of the call. (The builtin, not std::source_location, so that Clang
+// builds against GCC's standard library too.)
+inline void at(int line = __builtin_LINE()) { rt::Vm::current().top().line = line; }
 
 // Registers MAIN, F_VOR and F_VOR_MSG with the runtime.
 void register_routines(rt::Vm& vm);

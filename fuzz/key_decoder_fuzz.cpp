@@ -1,0 +1,37 @@
+// Any bytes from the terminal, read in any chunks at any times: the decoder
+// gives only codes in the range of the runtime's key codes, and once a wait
+// has run out after the last byte it holds nothing back.
+//
+// Input: a byte gives the length of the next chunk (low nibble) and the
+// pause before it (high nibble, in steps of 10 ms); the chunk's bytes follow.
+#include "term/key_decoder.hpp"
+#include "term/keys.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+#include <algorithm>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    rt::KeyDecoder decoder(size > 0 && (data[0] & 1) != 0);
+    auto now = rt::KeyDecoder::Clock::time_point{} + std::chrono::hours(1);
+    auto check = [](const std::vector<int>& keys) {
+        for (int k : keys)
+            if (k < rt::key::F12 || k > 511 || k == 0) std::abort();
+    };
+    std::size_t i = size > 0 ? 1 : 0;
+    while (i < size) {
+        const std::uint8_t control = data[i++];
+        now += std::chrono::milliseconds(10 * (control >> 4));
+        check(decoder.poll(now));
+        const std::size_t n = std::min<std::size_t>(control & 0x0F, size - i);
+        check(decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now));
+        i += n;
+    }
+    now += rt::KeyDecoder::esc_timeout + std::chrono::milliseconds(1);
+    check(decoder.poll(now));
+    if (decoder.pending()) std::abort();
+    return 0;
+}
