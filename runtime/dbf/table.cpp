@@ -307,7 +307,6 @@ void Table::put(int index, const Value& v) {
 bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old) {
     const std::size_t n = header_.record_length;
     const auto at = static_cast<std::int64_t>(header_.record_offset(recno));
-    bool torn = false;
     for (;;) {
         // The whole record in one write, every time: a retry never leaves
         // the first part of one attempt beside the rest of another.
@@ -318,14 +317,15 @@ bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const s
             if (!syncing_ && unsynced_.size() >= kUnsyncedLimit) sync();
             return true;
         }
-        if (r.ok() && r.value > 0) torn = true;
         const int os = r.ok() ? kShortWriteCode : r.error;
         if (raise(error(errcode::Write, "Write error", os, true, true)) == Recovery::Retry) continue;
-        // Given up. Part of the new record may be in the file: put the old
-        // one back, so that no field is left half old and half new. If the
-        // disk refuses that too there is nothing more to do; the operator
-        // has been told that writing failed.
-        if (torn && old) io_->pwrite(fd_, old, n, at);
+        // Given up. Part of the new record may be in the file, from this
+        // attempt or from one that Quit interrupted before the table was
+        // closed: put the old one back, so that no field is left half old
+        // and half new (where nothing of it was written this rewrites what
+        // the file holds). If the disk refuses that too there is nothing
+        // more to do; the operator has been told that writing failed.
+        if (old) io_->pwrite(fd_, old, n, at);
         return false;
     }
 }
@@ -345,20 +345,21 @@ void Table::sync() {
     } syncing{syncing_, syncing_};
     syncing_ = true;
     for (;;) {
+        // After a failed flush the pages that failed may have been dropped,
+        // and a second fsync reports success without them: write the
+        // records again before every flush that follows one that failed,
+        // whether it comes from Retry or, after Quit, from the close.
+        if (resync_needed_) {
+            const auto again = unsynced_;
+            for (const auto& [recno, bytes] : again) write_record(recno, bytes.data(), nullptr);
+        }
         IoResult r = io_->fsync(fd_);
-        if (r.ok()) {
-            unsynced_.clear();
-            return;
-        }
-        if (raise(error(errcode::Write, "Write error", r.error, true, true)) == Recovery::Default) {
-            unsynced_.clear();
-            return;
-        }
-        // The pages that failed may have been dropped: write the records
-        // again before flushing again.
-        const auto again = unsynced_;
-        for (const auto& [recno, bytes] : again) write_record(recno, bytes.data(), nullptr);
+        if (r.ok()) break;
+        resync_needed_ = true;
+        if (raise(error(errcode::Write, "Write error", r.error, true, true)) == Recovery::Default) break;
     }
+    unsynced_.clear();
+    resync_needed_ = false;
 }
 
 void Table::commit() {

@@ -105,8 +105,8 @@ class Table {
     // Writes the pending change; raises until it is written or given up.
     void flush();
     // Writes `bytes` as record `recno`. When the operator gives up, `old`
-    // (the record as the file held it) is put back if part of the new bytes
-    // may have reached the file. True when the new bytes are in the file.
+    // (the record as the file held it) is put back, in case part of the new
+    // bytes reached the file. True when the new bytes are in the file.
     bool write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old);
     void sync();
     void release() noexcept;
@@ -133,6 +133,7 @@ class Table {
     // file is flushed at once.
     static constexpr std::size_t kUnsyncedLimit = 64;
     std::map<std::uint64_t, std::vector<std::uint8_t>> unsynced_;
+    bool resync_needed_ = false;  // the last flush failed: write unsynced_ again first
     bool syncing_ = false;
 };
 

@@ -308,6 +308,47 @@ TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
     expect_only_changed(before, read_file(env.path()), spot(table(), "COD", 1), " 4321");
 }
 
+// Quit at a short write leaves part of the new record in the file; when the
+// close on the way out cannot write the record either, it puts the old one
+// back instead of leaving the fields half old and half new.
+TEST(FieldPut, ARecordTornBeforeQuitIsPutBackWhenTheCloseCannotWriteIt) {
+    Env env;
+    auto io = std::make_shared<rt::FaultyFileIo>();
+    rt::Workspace::set_file_io(io);
+    env.write_table(table());
+    const std::string before = read_file(env.path());
+    ASSERT_TRUE(env.open());
+    rt::field_put("DESCRICAO", rt::Value(std::string(30, 'X')));
+    rt::field_put("COD", rt::Value::of(99999));
+    io->short_write(1);
+    env.answers = {Answer::Quit};
+    EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
+    io->fail(Op::Write, ENOSPC);  // the new record once more; the old one goes back
+    env.answers = {Answer::Default};
+    env.ws->close_all();
+    EXPECT_EQ(read_file(env.path()), before);
+}
+
+// Quit at a failed flush to disk: the close on the way out writes the
+// records again before it flushes, since a second flush would report
+// success without the pages the first one dropped.
+TEST(FieldPut, AFlushThatFailedBeforeQuitIsWrittenAgainAtClose) {
+    Env env;
+    auto io = std::make_shared<rt::FaultyFileIo>();
+    rt::Workspace::set_file_io(io);
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::field_put("QTD", rt::Value::of(7));
+    rt::DBSKIP(1);
+    const int writes = io->calls(Op::Write);
+    io->fail(Op::Sync, EIO);
+    env.answers = {Answer::Quit};
+    EXPECT_THROW(rt::DBCOMMIT(), rt::QuitSignal);
+    env.ws->close_all();
+    EXPECT_EQ(io->calls(Op::Write), writes + 1);
+    EXPECT_EQ(io->calls(Op::Sync), 2);
+}
+
 TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
     if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
         FAIL() << "/usr/bin/python3 has no dbfread (scripts/setup installs python3-dbfread)";
