@@ -1,6 +1,7 @@
 // Streaming the measurement tables.
 #include "bench_tables.hpp"
 
+#include "item_table.hpp"
 #include "table_writer.hpp"
 
 #include <string>
@@ -8,13 +9,7 @@
 namespace bench {
 
 namespace {
-tools::TableWriter layout() {
-    return tools::TableWriter({{"COD", 'N', 5, 0},
-                               {"DESCRICAO", 'C', 30, 0},
-                               {"PRECO", 'N', 9, 2},
-                               {"QTD", 'N', 3, 0},
-                               {"DATA", 'D', 8, 0}});
-}
+tools::TableWriter layout() { return tools::TableWriter(tools::item_fields()); }
 } // namespace
 
 std::uint32_t record_length() { return layout().record_length(); }

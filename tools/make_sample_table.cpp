@@ -9,8 +9,8 @@
 //       records 2 to M+1 are marked deleted, so that moving down from the
 //       first record crosses a run of M deleted records.
 //
-// The structure is the one the program shows: COD N(5), DESCRICAO C(30),
-// PRECO N(9,2), QTD N(3), DATA D.
+// The structure is the item table's, the one the program shows.
+#include "item_table.hpp"
 #include "table_writer.hpp"
 
 #include <cstdio>
@@ -22,10 +22,6 @@
 #include <vector>
 
 namespace {
-
-const std::vector<tools::FieldSpec> kFields{
-    {"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0},
-};
 
 // The accented letters the descriptions use, as UTF-8 and as their CP437
 // byte. Code page 437 has no a or o with tilde, so the items are named
@@ -103,7 +99,7 @@ const std::vector<Item> kItems{
 };
 
 void write_sample(const std::string& path) {
-    tools::TableWriter w(kFields);
+    tools::TableWriter w(tools::item_fields());
     long long code = 1;
     for (const auto& it : kItems)
         w.add({code++, cp437(it.description), it.price, it.quantity, it.date}, it.deleted);
@@ -111,7 +107,7 @@ void write_sample(const std::string& path) {
 }
 
 void write_large(const std::string& path, std::uint32_t records, std::uint32_t deleted_run) {
-    tools::TableWriter layout(kFields);
+    tools::TableWriter layout(tools::item_fields());
     // Each item once as a record; the large table repeats them with their
     // own codes, patched into the copy.
     std::vector<std::string> templates;

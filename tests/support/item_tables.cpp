@@ -1,19 +1,15 @@
 // Item tables for the tests.
 #include "support/item_tables.hpp"
 
+#include "item_table.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace testing_support {
 
-tools::TableWriter items_layout() {
-    return tools::TableWriter({{"COD", 'N', 5, 0},
-                               {"DESCRICAO", 'C', 30, 0},
-                               {"PRECO", 'N', 9, 2},
-                               {"QTD", 'N', 3, 0},
-                               {"DATA", 'D', 8, 0}});
-}
+tools::TableWriter items_layout() { return tools::TableWriter(tools::item_fields()); }
 
 Item numbered_item(int n) {
     return Item{n, "Item " + std::to_string(n), n * 1.5, n, tools::Ymd{2024, 1 + (n % 12), 1 + (n % 28)}};

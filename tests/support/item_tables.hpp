@@ -1,6 +1,6 @@
 // Item tables for the tests, written with the tools' table writer: the five
-// fields the program shows (COD N(5), DESCRICAO C(30), PRECO N(9,2), QTD
-// N(3), DATA D) and records made from a few numbers.
+// fields the program shows (tools::item_fields()) and records made from a
+// few numbers.
 #pragma once
 
 #include "table_writer.hpp"

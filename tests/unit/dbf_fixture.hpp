@@ -1,11 +1,12 @@
 // What the table driver's tests share: a runtime with a work-area set over a
 // fresh temporary directory, an error handler that records every error and
-// answers as the test asks (Retry, Default or Quit), the item table's layout
-// and file helpers.
+// answers as the test asks (Retry, Default or Quit), item records and file
+// helpers.
 #pragma once
 
 #include "dbf/workarea.hpp"
 #include "dbf/workspace.hpp"
+#include "item_table.hpp"
 #include "table_writer.hpp"
 #include "vm/error.hpp"
 #include "vm/exit.hpp"
@@ -58,11 +59,6 @@ inline std::string read_file(const std::string& path) {
 inline void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// The item table's structure.
-inline std::vector<tools::FieldSpec> item_fields() {
-    return {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}};
 }
 
 // An item record: code, description, price, quantity, date.

@@ -3,6 +3,7 @@
 // than any header, corruption for everything else), and the variants that
 // real writers of the format produce are read.
 #include "dbf/header.hpp"
+#include "item_table.hpp"
 #include "table_writer.hpp"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@ using rt::dbf::TableHeader;
 
 // Three items; header length 193 (5 fields), record length 56.
 std::string three_items() {
-    tools::TableWriter w({{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2},
-                          {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
+    tools::TableWriter w(tools::item_fields());
     for (long long i = 1; i <= 3; ++i) w.add({i, std::string("item"), 2.5, 1LL, tools::Ymd{2024, 1, 2}});
     return w.bytes();
 }

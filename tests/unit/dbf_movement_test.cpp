@@ -12,7 +12,7 @@ using namespace dbf_test;
 
 // Codes 1..n; the records whose codes are in `deleted` are marked deleted.
 tools::TableWriter items(int n, std::initializer_list<int> deleted) {
-    tools::TableWriter w(item_fields());
+    tools::TableWriter w(tools::item_fields());
     for (int i = 1; i <= n; ++i)
         w.add(item(i, "item " + std::to_string(i)), std::find(deleted.begin(), deleted.end(), i) != deleted.end());
     return w;
@@ -184,7 +184,7 @@ struct LongRun {
     explicit LongRun(int n) {
         io = std::make_shared<rt::FaultyFileIo>();
         rt::Workspace::set_file_io(io);
-        tools::TableWriter layout(item_fields());
+        tools::TableWriter layout(tools::item_fields());
         tools::TableStream out(layout, env.path(), static_cast<std::uint32_t>(n));
         const std::string visible = layout.record(item(1, "x"), false), deleted = layout.record(item(1, "x"), true);
         for (int i = 1; i <= n; ++i) out.append(i == 1 || i == n ? visible : deleted);

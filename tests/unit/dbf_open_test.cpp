@@ -14,7 +14,7 @@ namespace {
 using namespace dbf_test;
 
 tools::TableWriter two_items() {
-    tools::TableWriter w(item_fields());
+    tools::TableWriter w(tools::item_fields());
     w.add(item(1, "Parafuso")).add(item(2, "Porca"));
     return w;
 }
@@ -97,7 +97,7 @@ TEST(Open, TheNameIsMatchedInAnyCaseWhenNoFileHasItExactly) {
 
 TEST(Open, AFileOfExactlyTheNameWinsOverOthersInAnotherCase) {
     Env env;
-    tools::TableWriter other(item_fields());
+    tools::TableWriter other(tools::item_fields());
     other.add(item(9, "other"));
     env.write_table(other, "itens.dbf");
     env.write_table(two_items(), "ITENS.dbf");

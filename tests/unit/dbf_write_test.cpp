@@ -19,7 +19,7 @@ using Op = rt::FaultyFileIo::Op;
 
 // The item fields and a logical one; three records.
 tools::TableWriter table() {
-    auto fields = item_fields();
+    auto fields = tools::item_fields();
     fields.push_back({"ATIVO", 'L', 1, 0});
     tools::TableWriter w(fields);
     w.last_update({2023, 11, 5});
@@ -176,8 +176,8 @@ TEST(FieldPut, OnTheEndOfFileRecordNothingIsWrittenAndNoErrorRaised) {
         const char* what;
         tools::TableWriter w;
     };
-    tools::TableWriter empty(item_fields());
-    tools::TableWriter all_deleted(item_fields());
+    tools::TableWriter empty(tools::item_fields());
+    tools::TableWriter all_deleted(tools::item_fields());
     all_deleted.add(item(1, "a"), true).add(item(2, "b"), true);
     for (const auto& c : {Case{"empty", empty}, Case{"all deleted", all_deleted}}) {
         Env env;
