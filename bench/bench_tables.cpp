@@ -22,15 +22,8 @@ void write_items(const std::filesystem::path& dir, std::uint32_t records, std::u
     const std::uint64_t size = t.header_length() + std::uint64_t{records} * t.record_length() + 1;
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) == size && !ec) return;
-    const std::string blank = t.record({tools::Blank{}, std::string("Item de medida"), 12.5, 3LL, tools::Ymd{2024, 5, 17}}, false);
-    tools::TableStream out(t, path.string(), records);
-    std::string r = blank;
-    for (std::uint32_t i = 0; i < records; ++i) {
-        r[0] = i >= 1 && i <= deleted_run ? '*' : ' ';
-        t.put_whole(r, 0, (i + 1) % 100000);
-        out.append(r);
-    }
-    out.finish();
+    tools::write_large_items(path.string(), records, deleted_run,
+                             {{tools::Blank{}, std::string("Item de medida"), 12.5, 3LL, tools::Ymd{2024, 5, 17}}});
 }
 
 } // namespace bench

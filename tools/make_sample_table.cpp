@@ -106,22 +106,12 @@ void write_sample(const std::string& path) {
     w.write(path);
 }
 
+// The sample's items over and over, each copy with its own code.
 void write_large(const std::string& path, std::uint32_t records, std::uint32_t deleted_run) {
-    tools::TableWriter layout(tools::item_fields());
-    // Each item once as a record; the large table repeats them with their
-    // own codes, patched into the copy.
-    std::vector<std::string> templates;
+    std::vector<std::vector<tools::Cell>> templates;
     for (const auto& it : kItems)
-        templates.push_back(layout.record({tools::Blank{}, cp437(it.description), it.price, it.quantity, it.date}, false));
-    tools::TableStream out(layout, path, records);
-    std::string r;
-    for (std::uint32_t i = 0; i < records; ++i) {
-        r = templates[i % templates.size()];
-        r[0] = i >= 1 && i <= deleted_run ? '*' : ' ';
-        layout.put_whole(r, 0, (i + 1) % 100000);
-        out.append(r);
-    }
-    out.finish();
+        templates.push_back({tools::Blank{}, cp437(it.description), it.price, it.quantity, it.date});
+    tools::write_large_items(path, records, deleted_run, templates);
 }
 
 std::uint32_t count_of(const char* text) {
