@@ -1,12 +1,14 @@
 // What the table driver's tests share: a runtime with a work-area set over a
 // fresh temporary directory, an error handler that records every error and
-// answers as the test asks (Retry, Default or Quit), item records and file
-// helpers.
+// answers as the test asks (Retry, Default or Quit), item records, and the
+// temporary directory and file helpers every level of the tests shares.
 #pragma once
 
 #include "dbf/workarea.hpp"
 #include "dbf/workspace.hpp"
 #include "item_table.hpp"
+#include "support/item_tables.hpp"
+#include "support/temp_dir.hpp"
 #include "table_writer.hpp"
 #include "vm/error.hpp"
 #include "vm/exit.hpp"
@@ -15,51 +17,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace dbf_test {
 
-namespace fs = std::filesystem;
+using testing_support::file_bytes;
+using testing_support::TempDir;
+using testing_support::write_bytes;
 
 enum class Answer { Retry, Default, Quit };
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "varneli-dbf-XXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
-
-inline std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void write_file(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // An item record: code, description, price, quantity, date.
 inline std::vector<tools::Cell> item(long long cod, std::string desc, double price = 1.5, long long qtd = 1,
@@ -93,7 +63,7 @@ class Env {
         rt::Workspace::set_file_io(nullptr);
     }
 
-    std::string path(const std::string& name = "ITENS.dbf") const { return dir.file(name); }
+    std::string path(const std::string& name = "ITENS.dbf") const { return (dir / name).string(); }
     void write_table(const tools::TableWriter& w, const std::string& name = "ITENS.dbf") const { w.write(path(name)); }
     bool open(const std::string& name = "ITENS") {
         return rt::DBUSEAREA(true, rt::Value(), name, rt::Value(), false, false);

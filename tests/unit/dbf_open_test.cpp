@@ -180,7 +180,7 @@ class OpenBadFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(OpenBadFile, IsRefusedWithTheDriversError) {
     Env env;
-    write_file(env.path(), GetParam().bytes());
+    write_bytes(env.path(), GetParam().bytes());
     EXPECT_FALSE(env.open());
     ASSERT_EQ(env.errors.size(), 1u);
     expect_error(env.errors[0], GetParam().code, GetParam().description, 0);
@@ -211,9 +211,9 @@ TEST(Open, RetryAfterCorruptionReadsTheFileAgain) {
     Env env;
     std::string good = two_items().bytes(), bad = good;
     bad[0] = 0x7F;
-    write_file(env.path(), bad);
+    write_bytes(env.path(), bad);
     env.answers = {Answer::Retry};
-    env.on_error = [&](const rt::Error&) { write_file(env.path(), good); };
+    env.on_error = [&](const rt::Error&) { write_bytes(env.path(), good); };
     EXPECT_TRUE(env.open());
     ASSERT_EQ(env.errors.size(), 1u);
     EXPECT_EQ(env.errors[0].code, 1012);

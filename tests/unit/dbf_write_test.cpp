@@ -78,16 +78,16 @@ TEST(FieldPut, StoresByTypeAndChangesNothingElseOfTheFile) {
     for (const auto& c : cases) {
         Env env;
         env.write_table(table());
-        const std::string before = read_file(env.path());
+        const std::string before = file_bytes(env.path());
         ASSERT_TRUE(env.open());
         rt::DBGOTO(2);
         rt::field_put(c.field, c.value);
         EXPECT_TRUE(env.errors.empty()) << c.field;
         // The record buffer has it at once; the file at the next move.
-        EXPECT_EQ(read_file(env.path()), before) << c.field;
+        EXPECT_EQ(file_bytes(env.path()), before) << c.field;
         rt::DBSKIP(1);
         rt::DBCLOSEALL();
-        expect_only_changed(before, read_file(env.path()), spot(table(), rt::symbol_name(c.field), 2), c.stored);
+        expect_only_changed(before, file_bytes(env.path()), spot(table(), rt::symbol_name(c.field), 2), c.stored);
     }
 }
 
@@ -108,11 +108,11 @@ TEST(FieldPut, TheValueIsReadBackFromTheRecordBeforeAndAfterItIsWritten) {
 TEST(FieldPut, APendingChangeIsWrittenAtClose) {
     Env env;
     env.write_table(table());
-    const std::string before = read_file(env.path());
+    const std::string before = file_bytes(env.path());
     ASSERT_TRUE(env.open());
     rt::field_put("QTD", rt::Value::of(999));
     rt::DBCLOSEALL();
-    expect_only_changed(before, read_file(env.path()), spot(table(), "QTD", 1), "999");
+    expect_only_changed(before, file_bytes(env.path()), spot(table(), "QTD", 1), "999");
 }
 
 struct Refused {
@@ -137,7 +137,7 @@ TEST(FieldPut, AValueTheFieldCannotHoldStoresNothing) {
     for (const auto& c : cases) {
         Env env;
         env.write_table(table());
-        const std::string before = read_file(env.path());
+        const std::string before = file_bytes(env.path());
         ASSERT_TRUE(env.open());
         const rt::Value old = *rt::field_get(c.field);
         rt::field_put(c.field, c.value);
@@ -154,21 +154,21 @@ TEST(FieldPut, AValueTheFieldCannotHoldStoresNothing) {
         EXPECT_EQ(*rt::field_get(c.field), old) << c.field;
         rt::DBSKIP(1);
         rt::DBCLOSEALL();
-        EXPECT_EQ(read_file(env.path()), before) << c.field;
+        EXPECT_EQ(file_bytes(env.path()), before) << c.field;
     }
 }
 
 TEST(FieldPut, QuitOnAWidthErrorKeepsTheChangesMadeBefore) {
     Env env;
     env.write_table(table());
-    const std::string before = read_file(env.path());
+    const std::string before = file_bytes(env.path());
     ASSERT_TRUE(env.open());
     rt::field_put("QTD", rt::Value::of(5));
     env.answers = {Answer::Quit};
     EXPECT_THROW(rt::field_put("COD", rt::Value::of(1234567)), rt::QuitSignal);
     // The start-up code closes what is left open on its way out.
     env.ws->close_all();
-    expect_only_changed(before, read_file(env.path()), spot(table(), "QTD", 1), "  5");
+    expect_only_changed(before, file_bytes(env.path()), spot(table(), "QTD", 1), "  5");
 }
 
 TEST(FieldPut, OnTheEndOfFileRecordNothingIsWrittenAndNoErrorRaised) {
@@ -183,7 +183,7 @@ TEST(FieldPut, OnTheEndOfFileRecordNothingIsWrittenAndNoErrorRaised) {
         Env env;
         env.deleted_on();
         env.write_table(c.w);
-        const std::string before = read_file(env.path());
+        const std::string before = file_bytes(env.path());
         ASSERT_TRUE(env.open());
         ASSERT_TRUE(rt::EOF_());
         rt::field_put("COD", rt::Value::of(7));
@@ -193,7 +193,7 @@ TEST(FieldPut, OnTheEndOfFileRecordNothingIsWrittenAndNoErrorRaised) {
         rt::DBGOTOP();
         rt::DBCLOSEALL();
         EXPECT_TRUE(env.errors.empty()) << c.what;
-        EXPECT_EQ(read_file(env.path()), before) << c.what;
+        EXPECT_EQ(file_bytes(env.path()), before) << c.what;
     }
 }
 
@@ -224,7 +224,7 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     auto io = std::make_shared<rt::FaultyFileIo>();
     rt::Workspace::set_file_io(io);
     env.write_table(table());
-    const std::string before = read_file(env.path());
+    const std::string before = file_bytes(env.path());
     ASSERT_TRUE(env.open());
     rt::DBGOTO(2);
     const std::string description = "Caf\x82 torrado e mo\xa1" "do 500g     ";  // all 30 positions new
@@ -243,7 +243,7 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
         EXPECT_TRUE(e.can_default);
     }
     const Spot s = spot(table(), "DESCRICAO", 2);
-    const std::string after = read_file(env.path());
+    const std::string after = file_bytes(env.path());
     if (f.new_on_disk) expect_only_changed(before, after, s, description);
     else EXPECT_EQ(after, before);
     // The lock went with the close.
@@ -297,7 +297,7 @@ TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
     auto io = std::make_shared<rt::FaultyFileIo>();
     rt::Workspace::set_file_io(io);
     env.write_table(table());
-    const std::string before = read_file(env.path());
+    const std::string before = file_bytes(env.path());
     ASSERT_TRUE(env.open());
     rt::field_put("COD", rt::Value::of(4321));
     io->fail(Op::Write, ENOSPC);
@@ -305,7 +305,7 @@ TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
     EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
     EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
     env.ws->close_all();
-    expect_only_changed(before, read_file(env.path()), spot(table(), "COD", 1), " 4321");
+    expect_only_changed(before, file_bytes(env.path()), spot(table(), "COD", 1), " 4321");
 }
 
 // Quit at a short write leaves part of the new record in the file; when the
@@ -316,7 +316,7 @@ TEST(FieldPut, ARecordTornBeforeQuitIsPutBackWhenTheCloseCannotWriteIt) {
     auto io = std::make_shared<rt::FaultyFileIo>();
     rt::Workspace::set_file_io(io);
     env.write_table(table());
-    const std::string before = read_file(env.path());
+    const std::string before = file_bytes(env.path());
     ASSERT_TRUE(env.open());
     rt::field_put("DESCRICAO", rt::Value(std::string(30, 'X')));
     rt::field_put("COD", rt::Value::of(99999));
@@ -326,7 +326,7 @@ TEST(FieldPut, ARecordTornBeforeQuitIsPutBackWhenTheCloseCannotWriteIt) {
     io->fail(Op::Write, ENOSPC);  // the new record once more; the old one goes back
     env.answers = {Answer::Default};
     env.ws->close_all();
-    EXPECT_EQ(read_file(env.path()), before);
+    EXPECT_EQ(file_bytes(env.path()), before);
 }
 
 // Quit at a failed flush to disk: the close on the way out writes the
@@ -367,7 +367,7 @@ TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
         "import dbfread,sys\n"
         "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[1]\n"
         "print(r['COD'],r['DESCRICAO'],'%.2f'%r['PRECO'],r['QTD'],r['DATA'].isoformat(),r['ATIVO'],sep='|')\n";
-    write_file(env.path("read.py"), script);
+    write_bytes(env.path("read.py"), script);
     std::string cmd = "/usr/bin/python3 " + env.path("read.py") + " " + env.path();
     std::FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
