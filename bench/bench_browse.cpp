@@ -185,8 +185,10 @@ int main(int argc, char** argv) {
         std::printf("  %-34s %10.3f ms\n", "10,000,000 records", b);
         std::printf("  %-34s %10.3f ms (ratio %.2f)\n", "difference", b - a, b / a);
 
-        const std::uint64_t bytes = std::uint64_t{kDeletedRun} * bench::record_length();
-        const std::uint64_t offset = bench::header_length() + bench::record_length();
+        // The deleted run: records 2 to kDeletedRun + 1.
+        const tools::TableWriter layout = bench::layout();
+        const std::uint64_t bytes = std::uint64_t{kDeletedRun} * layout.record_length();
+        const std::uint64_t offset = layout.record_offset(2);
         plain_read_ms(deleted / "ITENS.dbf", offset, bytes);
         down_over_deleted_ms(deleted);
         std::vector<double> downs, reads;

@@ -2,18 +2,12 @@
 #include "bench_tables.hpp"
 
 #include "item_table.hpp"
-#include "table_writer.hpp"
 
 #include <string>
 
 namespace bench {
 
-namespace {
 tools::TableWriter layout() { return tools::TableWriter(tools::item_fields()); }
-} // namespace
-
-std::uint32_t record_length() { return layout().record_length(); }
-std::uint32_t header_length() { return layout().header_length(); }
 
 void write_items(const std::filesystem::path& dir, std::uint32_t records, std::uint32_t deleted_run) {
     std::filesystem::create_directories(dir);

@@ -3,6 +3,8 @@
 // digits), optionally with a run of records marked deleted.
 #pragma once
 
+#include "table_writer.hpp"
+
 #include <cstdint>
 #include <filesystem>
 
@@ -13,8 +15,7 @@ namespace bench {
 // table (same size), so that a kept directory is reused.
 void write_items(const std::filesystem::path& dir, std::uint32_t records, std::uint32_t deleted_run = 0);
 
-// Bytes per record of that table and the header's length.
-std::uint32_t record_length();
-std::uint32_t header_length();
+// The layout of that table, for where its records lie in the file.
+tools::TableWriter layout();
 
 } // namespace bench

@@ -73,6 +73,15 @@ std::uint32_t TableWriter::field_offset(std::size_t index) const {
     return at;
 }
 
+std::uint64_t TableWriter::record_offset(std::uint64_t recno) const {
+    if (recno == 0) throw std::invalid_argument("records are numbered from 1");
+    return header_length() + (recno - 1) * record_length();
+}
+
+std::uint64_t TableWriter::field_position(std::uint64_t recno, std::size_t index) const {
+    return record_offset(recno) + field_offset(index);
+}
+
 void TableWriter::put_whole(std::string& record, std::size_t index, std::uint64_t value) const {
     const auto width = static_cast<std::size_t>(fields_.at(index).width);
     const std::string digits = std::to_string(value);

@@ -55,6 +55,11 @@ class TableWriter {
     std::uint32_t record_length() const;
     // Byte offset of field `index` (0-based) within a record.
     std::uint32_t field_offset(std::size_t index) const;
+    // Byte offset in the file of record `recno` (1-based, as the table
+    // numbers its records).
+    std::uint64_t record_offset(std::uint64_t recno) const;
+    // Byte offset in the file of field `index` (0-based) of record `recno`.
+    std::uint64_t field_position(std::uint64_t recno, std::size_t index) const;
 
     std::string header(std::uint32_t record_count) const;
     std::string record(const std::vector<Cell>& cells, bool deleted) const;

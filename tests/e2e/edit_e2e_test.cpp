@@ -132,10 +132,9 @@ TEST_F(Edit, EveryColumnTypedAsAUserTypesIt) {
     // On disk: those four fields of record 20 hold the new values; every
     // other byte of the file, the header included, is as it was.
     const tools::TableWriter l = testing_support::items_layout();
-    const std::size_t record = l.header_length() + 19 * l.record_length();
     std::string expected = before_;
     auto put = [&](std::size_t field, const std::string& bytes) {
-        expected.replace(record + l.field_offset(field), bytes.size(), bytes);
+        expected.replace(l.field_position(20, field), bytes.size(), bytes);
     };
     put(0, "   77");
     put(1, "Caf\x82" + std::string(26, ' '));
@@ -167,7 +166,7 @@ TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
     t.send(xterm::Esc);
     ASSERT_EQ(t.wait_exit(), 0) << t.error_output();
     const tools::TableWriter l = testing_support::items_layout();
-    const std::size_t at = l.header_length() + 19 * l.record_length() + l.field_offset(1);
+    const std::size_t at = l.field_position(20, 1);
     EXPECT_EQ(file_bytes(table()).substr(at, 30), "fluorescente 40W" + std::string(14, ' '));
 }
 

@@ -42,7 +42,7 @@ struct Range {
     std::size_t first, end;
 };
 inline Range field_range(const tools::TableWriter& layout, std::size_t recno, std::size_t field) {
-    const std::size_t at = layout.header_length() + (recno - 1) * layout.record_length() + layout.field_offset(field);
+    const std::size_t at = layout.field_position(recno, field);
     return {at, at + static_cast<std::size_t>(layout.fields()[field].width)};
 }
 

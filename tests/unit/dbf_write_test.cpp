@@ -38,8 +38,7 @@ struct Spot {
 Spot spot(const tools::TableWriter& w, const std::string& name, int recno) {
     for (std::size_t i = 0; i < w.fields().size(); ++i)
         if (w.fields()[i].name == name)
-            return {w.header_length() + w.record_length() * static_cast<std::size_t>(recno - 1) + w.field_offset(i),
-                    static_cast<std::size_t>(w.fields()[i].width)};
+            return {w.field_position(static_cast<std::uint64_t>(recno), i), static_cast<std::size_t>(w.fields()[i].width)};
     throw std::logic_error("no field " + name);
 }
 
