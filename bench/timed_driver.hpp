@@ -23,18 +23,15 @@ class TimedDriver : public rt::Driver {
     void stop() override {}
     rt::DeviceSize device_size() override { return {25, 80}; }
     void show(const rt::Screen&) override {}
-    std::optional<int> read_key(const rt::Screen& screen, std::optional<std::chrono::milliseconds> timeout) override;
+    std::optional<int> read_key(const rt::Screen&, std::optional<std::chrono::milliseconds> timeout) override;
 
     // When the program came to each wait, in order.
     const std::vector<Clock::time_point>& waits() const { return waits_; }
-    // The screen at the first wait.
-    const rt::Screen& first_screen() const { return first_; }
 
   private:
     std::vector<int> keys_;
     std::size_t next_ = 0;
     std::vector<Clock::time_point> waits_;
-    rt::Screen first_;
 };
 
 // Runs the whole program in `dir` on `driver`; returns its exit code.
