@@ -12,6 +12,7 @@
 // The structure is the item table's, the one the program shows.
 #include "item_table.hpp"
 #include "table_writer.hpp"
+#include "text/cp437.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,35 +24,32 @@
 
 namespace {
 
-// The accented letters the descriptions use, as UTF-8 and as their CP437
-// byte. Code page 437 has no a or o with tilde, so the items are named
-// without them.
-struct Letter {
-    std::string_view utf8;
-    char cp437;
-};
-constexpr Letter kLetters[] = {
-    {"á", '\xA0'}, {"é", '\x82'}, {"í", '\xA1'}, {"ó", '\xA2'}, {"ú", '\xA3'}, {"â", '\x83'},
-    {"ê", '\x88'}, {"ô", '\x93'}, {"à", '\x85'}, {"ç", '\x87'}, {"Ç", '\x80'}, {"É", '\x90'},
-};
+// The code point that starts at utf8[i], stepping i past it. The
+// descriptions are literals of this file, so a malformed sequence is a
+// mistake in it.
+char32_t next_code_point(std::string_view utf8, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(utf8[i++]);
+    if (lead < 0x80) return lead;
+    const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) throw std::logic_error("not UTF-8: " + std::string(utf8));
+    char32_t c = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+            throw std::logic_error("not UTF-8: " + std::string(utf8));
+        c = (c << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+    }
+    return c;
+}
 
+// A description written here in UTF-8 as the table holds it, in CP437.
+// Code page 437 has no a or o with tilde, so the items are named without
+// them; a letter it has no byte for is refused, never replaced.
 std::string cp437(std::string_view utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            out += utf8[i++];
-            continue;
-        }
-        bool found = false;
-        for (const auto& l : kLetters) {
-            if (utf8.substr(i, l.utf8.size()) == l.utf8) {
-                out += l.cp437;
-                i += l.utf8.size();
-                found = true;
-                break;
-            }
-        }
-        if (!found) throw std::logic_error("a letter without a CP437 byte in " + std::string(utf8));
+        const auto byte = rt::cp437::from_unicode(next_code_point(utf8, i));
+        if (!byte) throw std::logic_error("a letter without a CP437 byte in " + std::string(utf8));
+        out += static_cast<char>(*byte);
     }
     return out;
 }
