@@ -14,6 +14,7 @@
 #include "table_writer.hpp"
 #include "text/cp437.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,33 +25,14 @@
 
 namespace {
 
-// The code point that starts at utf8[i], stepping i past it. The
-// descriptions are literals of this file, so a malformed sequence is a
-// mistake in it.
-char32_t next_code_point(std::string_view utf8, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(utf8[i++]);
-    if (lead < 0x80) return lead;
-    const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) throw std::logic_error("not UTF-8: " + std::string(utf8));
-    char32_t c = lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
-            throw std::logic_error("not UTF-8: " + std::string(utf8));
-        c = (c << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-    }
-    return c;
-}
-
 // A description written here in UTF-8 as the table holds it, in CP437.
 // Code page 437 has no a or o with tilde, so the items are named without
-// them; a letter it has no byte for is refused, never replaced.
+// them; a letter it has no byte for (which the conversion turns into '?')
+// is refused, never replaced.
 std::string cp437(std::string_view utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = rt::cp437::from_unicode(next_code_point(utf8, i));
-        if (!byte) throw std::logic_error("a letter without a CP437 byte in " + std::string(utf8));
-        out += static_cast<char>(*byte);
-    }
+    std::string out = rt::cp437::from_utf8(utf8);
+    if (std::count(out.begin(), out.end(), '?') != std::count(utf8.begin(), utf8.end(), '?'))
+        throw std::logic_error("a letter without a CP437 byte in " + std::string(utf8));
     return out;
 }
 
