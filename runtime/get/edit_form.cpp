@@ -2,7 +2,6 @@
 #include "get/edit_form.hpp"
 
 #include "text/dates.hpp"
-#include "text/decimal.hpp"
 #include "text/strings.hpp"
 
 #include <algorithm>
@@ -29,26 +28,14 @@ EditForm number_form(const Number& n) {
     return f;
 }
 
+// STR's text of the number in the field's width; a number too wide for the
+// field shows asterisks in its digit positions and keeps the point.
 std::string number_text(const Number& n, const EditForm& f) {
-    const auto ip = static_cast<std::size_t>(f.integer_positions);
-    std::string out = f.mask;
-    auto stars = [&] {
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (f.editable(i)) out[i] = '*';
-        return out;
-    };
-    auto d = text::round_decimal(n, f.decimals);
-    if (!d) return stars();
-    // Built by appending: GCC 12's optimiser warns falsely on "-" + text.
-    std::string integer;
-    if (d->negative) integer += '-';
-    // ".50" when the positions have no room for the leading zero.
-    if (d->integer != "0" || integer.size() + 1 <= ip) integer += d->integer;
-    if (integer.size() > ip) return stars();
-    std::string part(ip - integer.size(), ' ');
-    part += integer;
-    out.replace(0, ip, part);
-    if (f.decimals > 0) out.replace(ip + 1, d->fraction.size(), d->fraction);
+    std::string out = STR(n, static_cast<int>(f.size()), f.decimals);
+    if (out.front() != '*') return out;
+    out = f.mask;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (f.editable(i)) out[i] = '*';
     return out;
 }
 
