@@ -2,7 +2,7 @@
 #include "dbf/field_codec.hpp"
 
 #include "text/dates.hpp"
-#include "text/decimal.hpp"
+#include "text/strings.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -158,20 +158,10 @@ std::string blank_bytes(const FieldDesc& f) {
 }
 
 std::variant<std::string, EncodeFailure> encode_number(const Number& n, int width, int decimals) {
-    auto d = text::round_decimal(n, decimals);
-    if (!d) return EncodeFailure::Width;
-    std::string s;
-    if (d->negative) s += '-';
-    // A field with no room for the leading zero of a fraction (N(3,2)
-    // holding ".50") still stores the value exactly.
-    const std::size_t full = s.size() + d->integer.size() + (decimals > 0 ? 1 + d->fraction.size() : 0);
-    if (!(static_cast<int>(full) > width && decimals > 0 && d->integer == "0")) s += d->integer;
-    if (decimals > 0) {
-        s += '.';
-        s += d->fraction;
-    }
-    if (static_cast<int>(s.size()) > width) return EncodeFailure::Width;
-    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    // STR reads a width below 1 as the number's own; a field has no such width.
+    if (width < 1) return EncodeFailure::Width;
+    std::string s = STR(n, width, decimals);
+    if (s.front() == '*') return EncodeFailure::Width;
     return s;
 }
 
