@@ -2,12 +2,11 @@
 #include "dbf/field_codec.hpp"
 
 #include "text/dates.hpp"
+#include "text/decimal.hpp"
 #include "text/strings.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 namespace rt::dbf {
@@ -51,30 +50,11 @@ std::optional<Digits> scan_number(std::span<const std::uint8_t> b) {
 }
 
 Value decode_number(const FieldDesc& f, std::span<const std::uint8_t> b) {
-    auto zero = [&] {
+    auto d = scan_number(b);
+    if (!d)
         return f.decimals == 0 ? Value(Number::integer(0, f.width))
                                : Value(Number::real(0.0, f.width, f.decimals));
-    };
-    auto d = scan_number(b);
-    if (!d) return zero();
-    bool whole = d->fraction.find_first_not_of('0') == std::string::npos;
-    if (f.decimals == 0 && whole) {
-        std::int64_t v = 0;
-        bool overflow = false;
-        for (char c : d->integer) {
-            if (v > (std::numeric_limits<std::int64_t>::max() - (c - '0')) / 10) {
-                overflow = true;
-                break;
-            }
-            v = v * 10 + (c - '0');
-        }
-        if (!overflow) return Value(Number::integer(d->negative ? -v : v, f.width));
-    }
-    std::string text = (d->integer.empty() ? "0" : d->integer) + "." + d->fraction + "0";
-    double v = 0.0;
-    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (res.ec != std::errc()) return zero();
-    return Value(Number::real(d->negative ? -v : v, f.width, f.decimals));
+    return Value(text::number_of_digits(d->negative, d->integer, d->fraction, f.width, f.decimals));
 }
 
 std::int64_t le_int(std::span<const std::uint8_t> b, std::size_t bytes) {

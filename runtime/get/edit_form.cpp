@@ -2,11 +2,10 @@
 #include "get/edit_form.hpp"
 
 #include "text/dates.hpp"
+#include "text/decimal.hpp"
 #include "text/strings.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
 
 namespace rt::get {
 
@@ -48,22 +47,7 @@ Value number_value(std::string_view text, const EditForm& f) {
     std::string fraction;
     for (std::size_t i = ip + 1; i < text.size(); ++i)
         fraction += text[i] >= '0' && text[i] <= '9' ? text[i] : '0';
-    if (integer.empty()) integer.push_back('0');
-
-    if (f.decimals == 0) {
-        // Whole numbers stay exact as long as they fit 64 bits.
-        std::int64_t v = 0;
-        auto r = std::from_chars(integer.data(), integer.data() + integer.size(), v);
-        if (r.ec == std::errc()) return Value(Number::integer(negative ? -v : v, f.width));
-    }
-    std::string all = integer;
-    all += '.';
-    all += fraction;
-    all += '0';
-    double v = 0.0;
-    std::from_chars(all.data(), all.data() + all.size(), v);
-    if (negative && v != 0.0) v = -v;
-    return Value(Number::real(v, f.width, f.decimals));
+    return Value(text::number_of_digits(negative, integer, fraction, f.width, f.decimals));
 }
 
 } // namespace

@@ -78,4 +78,24 @@ std::optional<Decimal> round_decimal(const Number& n, int decimals) {
     return d;
 }
 
+Number number_of_digits(bool negative, std::string_view integer, std::string_view fraction,
+                        int width, int decimals) {
+    if (integer.empty()) integer = "0";
+    if (decimals == 0 && fraction.find_first_not_of('0') == std::string_view::npos) {
+        std::int64_t v = 0;
+        auto r = std::from_chars(integer.data(), integer.data() + integer.size(), v);
+        if (r.ec == std::errc()) return Number::integer(negative ? -v : v, width);
+    }
+    // The trailing 0 gives the point a digit after it when the fraction is empty.
+    std::string all(integer);
+    all += '.';
+    all += fraction;
+    all += '0';
+    double v = 0.0;
+    auto r = std::from_chars(all.data(), all.data() + all.size(), v);
+    if (r.ec != std::errc()) return decimals == 0 ? Number::integer(0, width) : Number::real(0.0, width, decimals);
+    if (negative && v != 0.0) v = -v;
+    return Number::real(v, width, decimals);
+}
+
 } // namespace rt::text

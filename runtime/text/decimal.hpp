@@ -1,6 +1,7 @@
 // A number as decimal digits rounded to a fixed count of decimals: the one
 // place where the runtime turns a binary number into the digits that STR,
-// HB_NTOS and the display pictures lay out.
+// HB_NTOS and the display pictures lay out; and back, the number that the
+// digits read from a field or an edit stand for.
 //
 // Rounding is half away from zero on the number as it reads in decimal
 // (its shortest exact round-trip form), so that 2.675 rounds to 2.68 as the
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rt::text {
 
@@ -24,5 +26,13 @@ struct Decimal {
 
 // Nothing for a value that has no digits (infinite or not a number).
 std::optional<Decimal> round_decimal(const Number& n, int decimals);
+
+// The number of a sign and the digits before and after the point (either
+// may be empty, read as 0), carrying `width` and `decimals`. With no
+// decimals and no fraction but zeros, a whole number that fits 64 bits is
+// exact; any other is the nearest double, and never a negative zero. Digits
+// that no double holds give 0.
+Number number_of_digits(bool negative, std::string_view integer, std::string_view fraction,
+                        int width, int decimals);
 
 } // namespace rt::text

@@ -190,6 +190,15 @@ TEST(FieldWrite, WhatIsWrittenReadsBackAsTheValue) {
     EXPECT_EQ(decode(date, std::get<std::string>(rt::dbf::encode_field(date, Value(d)))).date(), d);
 }
 
+TEST(FieldWrite, ANegativeZeroReadBackIsStoredWithoutItsSign) {
+    const FieldDesc price = field('N', 9, 2);
+    for (const char* bytes : {"    -0.00", "     -.00", "-       0", "   -0.001"}) {
+        auto r = rt::dbf::encode_field(price, decode(price, bytes));
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << bytes;
+        EXPECT_EQ(std::get<std::string>(r), "     0.00") << bytes;
+    }
+}
+
 TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
     for (const auto& f : {field('N', 5), field('N', 9, 2), field('C', 4), field('D', 8), field('L', 1),
                           field('I', 4), field('Y', 8), field('T', 8), field('O', 8)}) {
