@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "term/keys.hpp"
 #include "vm/vm.hpp"
 
 namespace varneli {
@@ -44,9 +45,9 @@ inline constexpr std::string_view TableName = "ITENS";
 } // namespace text
 
 namespace keycode {
-inline constexpr int Enter = 13;
-inline constexpr int Esc = 27;
-inline constexpr int CtrlPgDn = 30;
+inline constexpr int Enter = rt::key::Enter;
+inline constexpr int Esc = rt::key::Esc;
+inline constexpr int CtrlPgDn = rt::key::CtrlPgDn;
 } // namespace keycode
 
 // Marks the running routine's current position for the call trace: the
