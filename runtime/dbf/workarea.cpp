@@ -97,11 +97,7 @@ std::string FIELDNAME(int n) {
 }
 
 std::optional<Value> field_get(std::string_view name) {
-    auto* t = current_table();
-    if (!t) return std::nullopt;
-    int i = t->field_index(name);
-    if (i < 0) return std::nullopt;
-    return t->get(i);
+    return Workspace::current().read_field(std::string(name));
 }
 
 void field_put(std::string_view name, const Value& v) {
