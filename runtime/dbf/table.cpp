@@ -3,6 +3,7 @@
 
 #include "dbf/field_codec.hpp"
 #include "dbf/table_name.hpp"
+#include "text/strings.hpp"
 #include "vm/settings.hpp"
 #include "vm/vm.hpp"
 
@@ -34,13 +35,6 @@ int open_os_code(int err) {
 // For a write that moved fewer bytes than asked and gave no errno: the
 // usual reason is a full disk, and the operator is told so.
 constexpr int kShortWriteCode = ENOSPC;
-
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (auto& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
 
 } // namespace
 
@@ -115,7 +109,7 @@ Table::Table(std::shared_ptr<FileIo> io, int fd, OpenRequest request, std::strin
       header_(std::move(header)), window_(*io_, fd_, header_) {
     blank_.assign(header_.record_length, ' ');
     for (const auto& f : header_.fields) {
-        upper_names_.push_back(upper(f.name));
+        upper_names_.push_back(UPPER(f.name));
         std::string b = blank_bytes(f);
         std::copy(b.begin(), b.end(), blank_.begin() + f.offset);
     }
@@ -272,7 +266,7 @@ void Table::skip(std::int64_t n) {
 bool Table::deleted() const { return recno_ >= 1 && recno_ <= lastrec() && record_[0] == '*'; }
 
 int Table::field_index(std::string_view name) const {
-    std::string u = upper(name);
+    std::string u = UPPER(name);
     for (std::size_t i = 0; i < upper_names_.size(); ++i)
         if (upper_names_[i] == u) return static_cast<int>(i);
     return -1;

@@ -1,7 +1,7 @@
 // Finding the table file by name.
 #include "dbf/table_name.hpp"
+#include "text/strings.hpp"
 
-#include <algorithm>
 #include <dirent.h>
 #include <memory>
 
@@ -9,11 +9,8 @@ namespace rt::dbf {
 
 namespace {
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+    return a.size() == b.size() && UPPER(a) == UPPER(b);
 }
 
 } // namespace
