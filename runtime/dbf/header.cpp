@@ -60,6 +60,8 @@ std::string printable(char c) {
 
 } // namespace
 
+std::uint32_t stated_header_length(std::span<const std::uint8_t> fixed_part) { return le16(fixed_part, 8); }
+
 bool known_version(std::uint8_t v) {
     // Bits 0-2 give the dBASE level (2 FoxBASE, 3 dBASE III, 4 dBASE IV,
     // 5 dBASE V), bit 3 a dBASE IV memo, bits 4-6 SQL tables, bit 7 a memo
@@ -83,7 +85,7 @@ HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t fil
     h.update_month = bytes[2];
     h.update_day = bytes[3];
     h.declared_records = le32(bytes, 4);
-    h.header_length = le16(bytes, 8);
+    h.header_length = stated_header_length(bytes);
     h.record_length = le16(bytes, 10);
 
     if (h.header_length < kMinHeaderBytes) return corrupt("header length below 33");

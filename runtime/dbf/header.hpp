@@ -64,6 +64,11 @@ using HeaderResult = std::variant<TableHeader, HeaderFailure>;
 // size of the whole file.
 HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t file_size);
 
+// The header length that the fixed part of a header says, unchecked: how
+// much of the file to read before parsing. `fixed_part` holds at least the
+// first 32 bytes of the file.
+std::uint32_t stated_header_length(std::span<const std::uint8_t> fixed_part);
+
 // Whether the driver reads tables with this version byte.
 bool known_version(std::uint8_t version);
 

@@ -90,7 +90,7 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
     constexpr std::uint64_t kFixedPart = 32;
     if (int e = read_up_to(kFixedPart)) return fail(errcode::Read, "Read error", e);
     if (got == kFixedPart) {
-        const std::uint64_t stated = head[8] | (static_cast<std::uint64_t>(head[9]) << 8);
+        const std::uint64_t stated = stated_header_length(head);
         if (int e = read_up_to(std::max(stated, kFixedPart + 1))) return fail(errcode::Read, "Read error", e);
     }
 

@@ -131,6 +131,16 @@ TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {
     EXPECT_EQ(h.record_offset(3), 193u + 2 * 56u);
 }
 
+TEST(HeaderRead, TheStatedLengthIsReadFromTheFixedPartAloneUnchecked) {
+    std::string b = three_items().substr(0, 32);
+    auto fixed = [&] { return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(b.data()), b.size()); };
+    EXPECT_EQ(rt::dbf::stated_header_length(fixed()), 193u);
+    for (unsigned stated : {0u, 32u, 0x1234u, 65535u}) {
+        set16(b, 8, stated);
+        EXPECT_EQ(rt::dbf::stated_header_length(fixed()), stated);
+    }
+}
+
 TEST(HeaderRead, AcceptsEveryVersionOfTheFamily) {
     for (int v : {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB}) {
         std::string b = three_items();
