@@ -13,12 +13,7 @@ Value SET(int n, const Value& v) {
 bool SETCENTURY(const Value& on) {
     Settings& s = Vm::current().settings();
     bool previous = s.century();
-    if (on.is_logical()) s.set_century(on.logical());
-    else if (on.is_string()) {
-        std::string u = symbol_name(on.string());
-        if (u == "ON") s.set_century(true);
-        else if (u == "OFF") s.set_century(false);
-    }
+    if (auto wanted = on_off(on)) s.set_century(*wanted);
     return previous;
 }
 

@@ -1,6 +1,8 @@
 // The settings table with the runtime's defaults.
 #include "vm/settings.hpp"
 
+#include "vm/vm.hpp"
+
 #include <cassert>
 #include <cctype>
 
@@ -19,12 +21,16 @@ bool is_logical_setting(int n) {
         return false;
     }
 }
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 } // namespace
+
+std::optional<bool> on_off(const Value& v) {
+    if (v.is_logical()) return v.logical();
+    if (!v.is_string()) return std::nullopt;
+    const std::string word = symbol_name(v.string());
+    if (word == "ON") return true;
+    if (word == "OFF") return false;
+    return std::nullopt;
+}
 
 Settings::Settings() {
     auto L = [&](int n, bool v) { values_[n] = Value(v); };
@@ -77,12 +83,7 @@ Value Settings::set(int n, const Value& v) {
     Value previous = values_[n];
     if (v.is_nil()) return previous;
     if (is_logical_setting(n)) {
-        if (v.is_logical()) values_[n] = v;
-        else if (v.is_string()) {
-            auto u = upper(v.string());
-            if (u == "ON") values_[n] = Value(true);
-            else if (u == "OFF") values_[n] = Value(false);
-        }
+        if (auto on = on_off(v)) values_[n] = Value(*on);
     } else if (values_[n].type_letter() == v.type_letter()) {
         values_[n] = v;
     }

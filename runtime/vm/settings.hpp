@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace rt {
 
@@ -22,6 +23,10 @@ inline constexpr int Exact = 1, Fixed = 2, Decimals = 3, DateFormat = 4, Epoch =
                      Message = 36, Mcenter = 37, Scrollbreak = 38, Eventmask = 39;
 inline constexpr int Count = 40;
 } // namespace set
+
+// A value given for an on/off setting: a logical as it is, or the text "ON"
+// or "OFF" in any case and with blanks around it; nothing for anything else.
+std::optional<bool> on_off(const Value& v);
 
 class Settings {
   public:
