@@ -15,6 +15,7 @@
 
 #include "text/decimal.hpp"
 #include "text/strings.hpp"
+#include "vm/ascii.hpp"
 #include "vm/error.hpp"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ Picture parse_picture(std::string_view picture) {
     p.tmpl = blank == std::string_view::npos ? std::string_view() : picture.substr(blank + 1);
     // Letters that concern the edit field only (S, R, K ...) change nothing here.
     for (char c : functions) {
-        const char f = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const char f = upper_ascii(c);
         if (f == 'E')
             p.european = true;
         else if (f == 'Z')
@@ -122,19 +123,15 @@ bool is_text_slot(char c) {
     return std::string_view("XxAaNnLlYy9#").find(c) != std::string_view::npos;
 }
 
-char upper_of(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 std::string text_by_template(std::string_view s, std::string_view tmpl, bool upper) {
     const std::size_t len = std::min(s.size(), tmpl.size());
     std::string out(len, ' ');
     for (std::size_t i = 0; i < len; ++i) {
         const char t = tmpl[i];
         if (t == '!')
-            out[i] = upper_of(s[i]);
+            out[i] = upper_ascii(s[i]);
         else if (is_text_slot(t))
-            out[i] = upper ? upper_of(s[i]) : s[i];
+            out[i] = upper ? upper_ascii(s[i]) : s[i];
         else
             out[i] = t; // a literal of the template replaces the character
     }

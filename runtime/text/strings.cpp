@@ -3,6 +3,8 @@
 // runtime's CP437 collation leaves the accented letters as they are).
 #include "text/strings.hpp"
 
+#include "vm/ascii.hpp"
+
 namespace rt {
 
 namespace {
@@ -50,8 +52,7 @@ std::string REPLICATE(std::string_view s, int count) {
 
 std::string UPPER(std::string_view s) {
     std::string out(s);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (auto& c : out) c = upper_ascii(c);
     return out;
 }
 

@@ -1,10 +1,10 @@
 // The settings table with the runtime's defaults.
 #include "vm/settings.hpp"
 
+#include "vm/ascii.hpp"
 #include "vm/vm.hpp"
 
 #include <cassert>
-#include <cctype>
 
 namespace rt {
 
@@ -117,7 +117,7 @@ bool Settings::set_century(bool on) {
             out += on ? "YYYY" : "YY";
             i = j;
         } else {
-            out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            out += upper_ascii(c);
             ++i;
         }
     }

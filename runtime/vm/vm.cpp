@@ -1,10 +1,10 @@
 // Symbols, memory variables and the call stack of one run.
 #include "vm/vm.hpp"
 
+#include "vm/ascii.hpp"
 #include "vm/exit.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace rt {
 
@@ -17,8 +17,7 @@ std::string symbol_name(std::string_view text) {
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
     while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
     std::string s(text.substr(b, e - b));
-    for (auto& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (auto& c : s) c = upper_ascii(c);
     return s;
 }
 

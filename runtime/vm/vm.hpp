@@ -123,7 +123,7 @@ class Vm {
     Vm* previous_ = nullptr;
 };
 
-// Upper-cases ASCII letters and trims blanks on both sides.
+// Upper-cases ASCII letters (upper_ascii) and trims blanks and tabs on both sides.
 std::string symbol_name(std::string_view text);
 
 // PCOUNT()

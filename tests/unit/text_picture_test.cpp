@@ -103,6 +103,8 @@ TEST(Picture, DescriptionColumn) {
         {Value("Abc"), "XXXXXXXXXX", "Abc"},
         {Value("abcdef"), "@! XXXX", "ABCD"},
         {Value("abcdef"), "!XXX", "Abcd"},
+        {Value("a\x87\xA4z"), "@! XXXX", "A\x87\xA4Z"}, // the CP437 letters keep their case
+        {Value("\x87x"), "!!", "\x87X"},
         {Value("12345"), "99-99", "12-45"},
         {Value("abc \x87"), "", "abc \x87"},
     });
