@@ -13,15 +13,15 @@ namespace rt {
 namespace {
 Terminal* g_current = nullptr;
 
+// The routine running names itself on the first line; its callers follow as
+// the call trace has them.
 std::string cancel_message() {
-    const auto& frames = Vm::current().frames();
+    const Vm& vm = Vm::current();
     std::string m = "Cancelled at: ";
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        std::string where = it->name + "(" + std::to_string(it->line) + ")";
-        if (it == frames.rbegin()) m += where + "\n";
-        else m += "Called from " + where + "  \n";
-    }
-    if (frames.empty()) m += "\n";
+    if (!vm.frames().empty()) m += Vm::where(vm.frames().back());
+    m += "\n";
+    const auto callers = vm.trace();
+    for (std::size_t i = 1; i < callers.size(); ++i) m += callers[i] + "\n";
     return m;
 }
 } // namespace

@@ -58,10 +58,11 @@ Value Vm::call(std::string_view name, const Args& args) {
 
 std::size_t Vm::pcount() const { return frames_.empty() ? 0 : frames_.back().argc; }
 
+std::string Vm::where(const Frame& f) { return f.name + "(" + std::to_string(f.line) + ")"; }
+
 std::vector<std::string> Vm::trace() const {
     std::vector<std::string> lines;
-    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
-        lines.push_back("Called from " + it->name + "(" + std::to_string(it->line) + ")  ");
+    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) lines.push_back("Called from " + where(*it) + "  ");
     return lines;
 }
 

@@ -67,6 +67,8 @@ class Vm {
     std::size_t pcount() const;  // arguments passed to the routine now running
     // "Called from NAME(n)  " lines, innermost first, one per frame.
     std::vector<std::string> trace() const;
+    // A frame as the trace names it: "NAME(n)".
+    static std::string where(const Frame& f);
 
     // --- memory variables
     // Creates (or reassigns) a private variable owned by the running routine.

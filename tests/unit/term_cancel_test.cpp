@@ -1,0 +1,65 @@
+// Alt+C at a key wait with the cancel setting on: the run is cancelled with
+// the routine that waited and the routines that called it.
+#include "term/headless/headless_driver.hpp"
+#include "term/keys.hpp"
+#include "term/output.hpp"
+#include "term/terminal.hpp"
+#include "vm/exit.hpp"
+#include "vm/vm.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The message of the cancel that Alt+C, typed on the device, makes at a key
+// read; nothing when the read did not cancel.
+std::optional<std::string> cancel_at_key_read(rt::HeadlessDriver& driver) {
+    driver.keys({rt::key::AltC});
+    try {
+        rt::INKEY(0.0);
+    } catch (const rt::CancelSignal& c) {
+        return c.message;
+    }
+    return std::nullopt;
+}
+
+TEST(Cancel, NamesTheWaitingRoutineThenItsCallers) {
+    rt::Vm vm;
+    rt::HeadlessDriver driver;
+    rt::Terminal term(driver);
+    std::optional<std::string> message;
+    vm.register_routine("F_VOR", [&](const rt::Args&) {
+        vm.top().line = 37;
+        message = cancel_at_key_read(driver);
+        return rt::Value();
+    });
+    vm.register_routine("MAIN", [&](const rt::Args&) {
+        vm.top().line = 12;
+        rt::Vm::FrameGuard dbedit("DBEDIT");
+        vm.call("F_VOR", {});
+        return rt::Value();
+    });
+    vm.call("MAIN", {});
+    EXPECT_EQ(message, "Cancelled at: F_VOR(37)\nCalled from DBEDIT(0)  \nCalled from MAIN(12)  \n");
+}
+
+TEST(Cancel, WithNoRoutineRunningTheFirstLineNamesNone) {
+    rt::Vm vm;
+    rt::HeadlessDriver driver;
+    rt::Terminal term(driver);
+    EXPECT_EQ(cancel_at_key_read(driver), "Cancelled at: \n");
+}
+
+TEST(Cancel, OffTheKeyIsAnOrdinaryKey) {
+    rt::Vm vm;
+    rt::HeadlessDriver driver;
+    rt::Terminal term(driver);
+    vm.settings().set(rt::set::Cancel, rt::Value(false));
+    EXPECT_EQ(cancel_at_key_read(driver), std::nullopt);
+    EXPECT_EQ(rt::LASTKEY(), rt::key::AltC);
+}
+
+} // namespace
