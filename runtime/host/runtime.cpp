@@ -5,6 +5,7 @@
 #include "error/default_handler.hpp"
 #include "error/fatal_log.hpp"
 #include "term/terminal.hpp"
+#include "text/cp437.hpp"
 #include "vm/exit.hpp"
 
 #include <csignal>
@@ -94,7 +95,10 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
         }
     }
     driver.stop();
-    if (!message.empty()) err << message << std::flush;
+    // The message may carry names from a table's header or from the disk:
+    // their bytes go out as their glyphs, so that none can act on the
+    // terminal as a control sequence.
+    if (!message.empty()) err << cp437::lines_to_utf8(message) << std::flush;
     if (rethrow) std::rethrow_exception(pending);
     return code;
 }

@@ -24,7 +24,8 @@ struct RunConfig {
 using ProgramRegistrar = std::function<void(Vm&)>;
 
 // Starts the driver, runs MAIN of the registered program and shuts down.
-// Returns the exit code; the error stream gets what the run has to say.
+// Returns the exit code; the error stream gets what the run has to say, its
+// CP437 text as UTF-8 glyphs line by line.
 int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
         std::ostream& err);
 

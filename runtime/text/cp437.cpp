@@ -146,6 +146,19 @@ std::string to_utf8(std::string_view cp437) {
     return out;
 }
 
+std::string lines_to_utf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (std::size_t begin = 0; begin <= cp437.size();) {
+        const std::size_t end = std::min(cp437.find('\n', begin), cp437.size());
+        out += to_utf8(cp437.substr(begin, end - begin));
+        if (end == cp437.size()) break;
+        out += '\n';
+        begin = end + 1;
+    }
+    return out;
+}
+
 std::string from_utf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

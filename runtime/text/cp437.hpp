@@ -17,6 +17,10 @@ char32_t to_unicode(std::uint8_t b);
 std::optional<std::uint8_t> from_unicode(char32_t c);
 // A CP437 text as UTF-8, byte by byte through to_unicode.
 std::string to_utf8(std::string_view cp437);
+// Lines of CP437 text as UTF-8 for a terminal: each line through to_utf8,
+// the '\n' between them kept as line breaks (every other control byte
+// shows as its picture).
+std::string lines_to_utf8(std::string_view cp437);
 // A UTF-8 text as CP437; characters without a CP437 glyph become '?'.
 std::string from_utf8(std::string_view utf8);
 

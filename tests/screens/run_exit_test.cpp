@@ -81,4 +81,26 @@ TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
     EXPECT_NE(log.find("second"), std::string::npos);
 }
 
+TEST(RunExit, QuitMessageReachesTheErrorStreamAsGlyphs) {
+    TempDir dir;
+    rt::HeadlessDriver driver;
+    rt::RunConfig cfg;
+    cfg.working_dir = dir.path().string();
+    cfg.alerts = false;
+    std::ostringstream err;
+    // A name holding the start of a terminal control sequence and a CP437
+    // letter, as a field name read from a table's header may.
+    int code = rt::run(driver, cfg,
+                       [](rt::Vm& vm) {
+                           vm.register_routine("MAIN", [&vm](const rt::Args&) -> rt::Value {
+                               vm.top().line = 7;
+                               return vm.read_name("\x1B[2JPRE\x87O");
+                           });
+                       },
+                       err);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), "Error BASE/1003  Variable does not exist: \u2190[2JPRE\u00E7O\n"
+                         "Called from MAIN(7)  \n");
+}
+
 } // namespace
