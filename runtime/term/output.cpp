@@ -71,19 +71,11 @@ bool SETMODE(int rows, int cols) {
 
 std::string SETCOLOR() { return T().colors().to_string(); }
 
-std::string SETCOLOR(std::string_view colors) {
-    std::string previous = T().colors().to_string();
-    T().colors().apply(colors);
-    return previous;
-}
+std::string SETCOLOR(std::string_view colors) { return T().set_colors(colors); }
 
 int SETCURSOR() { return static_cast<int>(S().cursor_shape()); }
 
-int SETCURSOR(int shape) {
-    int previous = SETCURSOR();
-    if (shape >= 0 && shape <= 4) S().set_cursor_shape(static_cast<CursorShape>(shape));
-    return previous;
-}
+int SETCURSOR(int shape) { return T().set_cursor_shape(shape); }
 
 int INKEY() { return T().take_key(std::chrono::milliseconds(0)).value_or(0); }
 

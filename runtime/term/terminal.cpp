@@ -30,19 +30,14 @@ Terminal::Terminal(Driver& driver) : driver_(driver), previous_(g_current) {
     DeviceSize d = driver_.device_size();
     screen_.resize(d.rows, d.cols);
     g_current = this;
-    // The colour setting is owned here; SET() reaches it through a hook.
+    // The colour and cursor settings are owned here; SET() reaches them
+    // through hooks.
     Vm::current().settings().set_hook(set::Color, [this](const Value& v, bool assign) {
-        Value previous(colors_.to_string());
-        if (assign && v.is_string()) colors_.apply(v.string());
-        return previous;
+        return Value(assign && v.is_string() ? set_colors(v.string()) : colors_.to_string());
     });
     Vm::current().settings().set_hook(set::Cursor, [this](const Value& v, bool assign) {
-        Value previous = Value::of(static_cast<int>(screen_.cursor_shape()));
-        if (assign && v.is_number()) {
-            auto n = v.number().as_integer();
-            if (n >= 0 && n <= 4) screen_.set_cursor_shape(static_cast<CursorShape>(n));
-        }
-        return previous;
+        return Value::of(assign && v.is_number() ? set_cursor_shape(v.number().as_integer())
+                                                 : static_cast<int>(screen_.cursor_shape()));
     });
 }
 
@@ -55,6 +50,18 @@ Terminal::~Terminal() {
 Terminal& Terminal::current() {
     if (!g_current) throw FatalError("no terminal is running");
     return *g_current;
+}
+
+std::string Terminal::set_colors(std::string_view colors) {
+    std::string previous = colors_.to_string();
+    colors_.apply(colors);
+    return previous;
+}
+
+int Terminal::set_cursor_shape(std::int64_t shape) {
+    const int previous = static_cast<int>(screen_.cursor_shape());
+    if (shape >= 0 && shape <= 4) screen_.set_cursor_shape(static_cast<CursorShape>(shape));
+    return previous;
 }
 
 void Terminal::push_key(int k) {

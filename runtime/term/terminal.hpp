@@ -14,9 +14,12 @@
 #include "term/screen.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -32,6 +35,12 @@ class Terminal {
     Screen& screen() { return screen_; }
     Driver& driver() { return driver_; }
     ColorSetting& colors() { return colors_; }
+
+    // The colour and cursor settings, for SETCOLOR()/SETCURSOR() and SET()
+    // alike. Each returns the value in force before.
+    std::string set_colors(std::string_view colors);
+    // A shape outside 0 to 4 changes nothing.
+    int set_cursor_shape(std::int64_t shape);
 
     // --- keyboard
     // Moves every key the device has ready into the type-ahead buffer (keys
