@@ -4,7 +4,9 @@
 #include "term/terminal.hpp"
 #include "text/picture.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rt {
 
@@ -22,21 +24,27 @@ void SCROLL(int top, int left, int bottom, int right, int rows, int cols) {
         s.fill(top, left, bottom, right, a);
         return;
     }
-    // Copy the region shifted by (rows, cols), then blank what was uncovered.
-    int height = bottom - top + 1, width = right - left + 1;
-    if (height <= 0 || width <= 0) return;
+    // Only the part on the screen moves: what would come from beyond its
+    // edge comes in blank, as what the shift uncovers does.
+    top = std::max(top, 0);
+    left = std::max(left, 0);
+    bottom = std::min(bottom, s.rows() - 1);
+    right = std::min(right, s.cols() - 1);
+    if (top > bottom || left > right) return;
+    const auto height = static_cast<std::size_t>(bottom - top + 1), width = static_cast<std::size_t>(right - left + 1);
+    // Copy the region, then put each cell from its place shifted by (rows, cols).
     std::vector<Cell> copy;
-    copy.reserve(static_cast<std::size_t>(height * width));
+    copy.reserve(height * width);
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) copy.push_back(s.at(r, c));
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) {
-            bool inside = r >= 0 && r < s.rows() && c >= 0 && c < s.cols();
-            copy.push_back(inside ? s.at(r, c) : Cell{' ', a});
-        }
-    for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) {
-            int sr = r + rows, sc = c + cols;
-            bool from = sr >= top && sr <= bottom && sc >= left && sc <= right;
-            s.put(r, c, from ? copy[static_cast<std::size_t>((sr - top) * width + (sc - left))] : Cell{' ', a});
+            // Wide, so that no count of rows or columns overflows.
+            const long long sr = static_cast<long long>(r) + rows, sc = static_cast<long long>(c) + cols;
+            const bool from = sr >= top && sr <= bottom && sc >= left && sc <= right;
+            s.put(r, c,
+                  from ? copy[static_cast<std::size_t>(sr - top) * width + static_cast<std::size_t>(sc - left)]
+                       : Cell{' ', a});
         }
 }
 
