@@ -13,6 +13,7 @@
 
 #include "browse/browse.hpp"
 #include "dbf/workarea.hpp"
+#include "term/cursor_shape_kept.hpp"
 #include "term/keys.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
@@ -108,24 +109,9 @@ Answer answer_of(const Value& v) {
     return Answer::Continue;
 }
 
-// The cursor is hidden while the browse runs; its shape comes back however
-// the browse ends.
-class HiddenCursor {
-  public:
-    HiddenCursor() : shape_(SETCURSOR(0)) {}
-    ~HiddenCursor() { SETCURSOR(shape_); }
-    HiddenCursor(const HiddenCursor&) = delete;
-    HiddenCursor& operator=(const HiddenCursor&) = delete;
-    void hide() { SETCURSOR(0); }
-
-  private:
-    int shape_;
-};
-
 class Session {
   public:
-    Session(Browse& b, std::string user_function, HiddenCursor& cursor)
-        : b_(b), user_(std::move(user_function)), cursor_(cursor) {}
+    Session(Browse& b, std::string user_function) : b_(b), user_(std::move(user_function)) {}
 
     void run() {
         bool idle_due = true;
@@ -175,7 +161,7 @@ class Session {
         b_.place_cursor();
         const browse::RecNo before = browse::current_record();
         const Value v = Vm::current().call(user_, {Value::of(mode), Value::of(b_.col_pos())});
-        cursor_.hide();
+        SETCURSOR(static_cast<int>(CursorShape::None));  // whatever the user function left
         b_.hilite();
         const Answer a = answer_of(v);
         if (a == Answer::Redraw || browse::current_record() != before) b_.refresh_all();
@@ -185,7 +171,6 @@ class Session {
 
     Browse& b_;
     std::string user_;
-    HiddenCursor& cursor_;
 };
 
 } // namespace
@@ -215,11 +200,13 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, con
                           text_or(element(footings, i), ""), std::move(seps));
     }
 
-    HiddenCursor cursor;
+    // The cursor is hidden while the browse runs; its shape comes back
+    // however the browse ends.
+    CursorShapeKept cursor(CursorShape::None);
     Browse b(region, std::move(cols), grid);
     if (!b.configure()) return argument_error();
     const std::string user = user_function.is_string() ? symbol_name(user_function.string()) : std::string();
-    Session(b, user, cursor).run();
+    Session(b, user).run();
     return Value();
 }
 

@@ -10,6 +10,7 @@
 #include "get/get.hpp"
 
 #include "get/get_field.hpp"
+#include "term/cursor_shape_kept.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/error.hpp"
@@ -38,17 +39,6 @@ void scoreboard(std::string_view text) {
 }
 
 void show_insert(bool insert) { scoreboard(insert ? kInsertOn : kInsertOff); }
-
-class CursorShapeKept {
-  public:
-    CursorShapeKept() : shape_(SETCURSOR()) {}
-    ~CursorShapeKept() { SETCURSOR(shape_); }
-    CursorShapeKept(const CursorShapeKept&) = delete;
-    CursorShapeKept& operator=(const CursorShapeKept&) = delete;
-
-  private:
-    int shape_;
-};
 
 // The edit fields of the list; anything else in it is refused once.
 std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
