@@ -46,8 +46,10 @@ class Screen {
     CursorShape cursor_shape() const { return shape_; }
     void set_cursor_shape(CursorShape s) { shape_ = s; }
 
-    // Counts every change of the model, so that a driver can tell whether
-    // anything needs to be sent.
+    // Counts every change of a cell and every resize, not the cursor: a
+    // measure of how much drawing a piece of work did. No driver takes it
+    // for "nothing to send": the curses driver compares each cell with what
+    // it last showed, which stays right whichever screen it is handed.
     std::uint64_t generation() const { return generation_; }
 
   private:
