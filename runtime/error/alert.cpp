@@ -1,5 +1,6 @@
 // Drawing and key handling of the alert box.
 #include "error/alert.hpp"
+#include "vm/ascii.hpp"
 
 #include "term/keys.hpp"
 #include "term/terminal.hpp"
@@ -120,9 +121,9 @@ int ALERT(const std::vector<std::string>& lines, const std::vector<std::string>&
         else if (k == key::Enter) result = chosen + 1;
         else if (k == key::Esc) {
             if (escape_closes) result = 0;
-        } else if (k > 0 && k < 256 && std::isalpha(k)) {
+        } else if (k > 0 && k < 128 && std::isalpha(k)) {
             for (int i = 0; i < n; ++i)
-                if (std::toupper(static_cast<unsigned char>(buttons[static_cast<std::size_t>(i)][0])) == std::toupper(k)) {
+                if (upper_ascii(buttons[static_cast<std::size_t>(i)][0]) == upper_ascii(static_cast<char>(k))) {
                     result = i + 1;
                     break;
                 }

@@ -6,6 +6,7 @@
 // a date), so that a literal never moves. An insertion that would push a
 // character out of the end of its run is refused: nothing typed is lost.
 #include "get/edit_buffer.hpp"
+#include "vm/ascii.hpp"
 
 #include "term/keys.hpp"
 
@@ -133,7 +134,7 @@ Step EditBuffer::type(int k) {
     if (!form_.editable(pos_)) return Step::More;
     if (clear_ && pos_ == first()) clear_all();
     clear_ = false;
-    return place(form_.kind == Kind::Logical ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c);
+    return place(form_.kind == Kind::Logical ? upper_ascii(c) : c);
 }
 
 Step EditBuffer::place(char c) {

@@ -1,5 +1,6 @@
 // Colour strings: "fg/bg" pairs separated by commas, numbers or letters.
 #include "term/color.hpp"
+#include "vm/ascii.hpp"
 
 #include <cctype>
 #include <string>
@@ -24,7 +25,7 @@ Side parse_side(std::string_view s) {
     int letters = 0;
     std::string digits;
     for (char ch : s) {
-        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const char c = upper_ascii(ch);
         switch (c) {
         case '+': out.bright = true; break;
         case '*': out.blink = true; break;
