@@ -1,8 +1,9 @@
-// Process start-up: switches, driver choice, and the run.
+// Process start-up: the runtime's switches, the driver the factory picks,
+// and the run.
 #include "host/start.hpp"
 
-#include "vm/switches.hpp"
-#include "term/curses/curses_driver.hpp"
+#include "host/driver_factory.hpp"
+#include "host/switches.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -15,10 +16,8 @@ int start(int argc, char** argv, const ProgramRegistrar& program) {
     RunConfig config;
     config.alerts = !sw.noalert;
     config.args = sw.args;
-    // Only one real driver is built in; every known name selects it.
-    (void)choose_driver(sw, std::getenv("HB_GT"));
-    CursesDriver driver;
-    return run(driver, config, program, std::cerr);
+    const auto driver = make_driver(sw, std::getenv("HB_GT"));
+    return run(*driver, config, program, std::cerr);
 }
 
 } // namespace rt

@@ -1,6 +1,7 @@
 // The runtime's own command-line switches: words beginning "//" or "--hb:"
 // are the runtime's and are taken out of the arguments; the rest go to MAIN.
-// The terminal driver comes from the GT switch, else from HB_GT.
+// A switch's name is read in any case; one the runtime does not know is
+// dropped all the same, so that it never reaches the program as a word.
 #pragma once
 
 #include <string>
@@ -15,11 +16,5 @@ struct Switches {
 };
 
 Switches parse_switches(const std::vector<std::string>& words);
-
-// The driver to use: the switch's choice, else the environment's, else
-// the default; an unknown name falls back to the default.
-std::string choose_driver(const Switches& s, const char* hb_gt_env);
-
-inline constexpr const char* kDefaultDriver = "CRS";
 
 } // namespace rt
