@@ -115,7 +115,8 @@ HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t fil
         int dec = d[17];
         if (f.type == 'C') {
             // Text fields wider than 255 keep the high byte of the width in
-            // the decimals byte, as Clipper-family writers store them.
+            // the decimals byte: such files hold the width as a 16-bit
+            // number, its low byte in the length byte.
             f.width += dec * 256;
         } else if (f.type == 'N' || f.type == 'F') {
             if (f.width > 0 && dec >= f.width)
