@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 1, 0}, {4, 1, 'a'}, {0, 2, key::Right}}},
         Sequence{"empty_table_mode_3", empty_table({{key::Down}, {key::Up}, {key::Enter}}),
                  {{3, 1, 0}, {3, 1, key::Down}, {3, 1, key::Up}, {4, 1, key::Enter}}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 // At every call: the cursor on the first character of the current cell's
 // value (numbers stand right-aligned, so the code's value starts one cell

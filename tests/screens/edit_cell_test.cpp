@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Opening{"price", 3, "    30.00", "Alterando campo PRECO da coluna 3"},
                       Opening{"quantity", 4, " 20", "Alterando campo QTD da coluna 4"},
                       Opening{"date_month_day_year", 5, "09/21/2024", "Alterando campo DATA da coluna 5"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 struct Accepted {
     const char* name;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "01/21/2024"},
         Accepted{"insert_mode", 2, std::vector{key::Ins} + typed("A ") + std::vector{key::Enter},
                  "A Item 20           "}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 TEST(Edit, CodeOf123InAFiveDigitFieldEditedTo7) {
     auto items = testing_support::numbered_items(3);

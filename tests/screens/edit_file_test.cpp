@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Written{"negative_price_typed_to_its_end", 3, typed("-0,75"), "    -0.75"},
                       Written{"quantity", 4, typed("5") + std::vector{key::PgDn}, "  5"},
                       Written{"date", 5, typed("12312025"), "20251231"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 TEST(EditFile, EscInTheEditWritesNothing) {
     ProgramRun run;

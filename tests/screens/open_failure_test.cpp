@@ -2,6 +2,7 @@
 // Quit ends with the error text and the call trace on the error stream and
 // exit code 1; Retry opens again; Default goes on with no table (the frame,
 // no grid, a cleared screen, exit code 0); ESC shows the alert again.
+#include "support/case_names.hpp"
 #include "support/item_tables.hpp"
 #include "support/program_run.hpp"
 
@@ -25,6 +26,8 @@ struct Case {
     const char* text;     // the alert's first line
     const char* os_line;  // its second line, "" for none
 };
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
 
 // Holds ITENS.dbf locked as another process would, for as long as it lives.
 class HeldLock {
@@ -130,7 +133,7 @@ TEST_P(OpenFailure, RetryOpensAgainAndEscShowsTheAlertAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFailure, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         testing_support::PrintedName());
 
 TEST(OpenRetry, RetrySucceedsOnceTheOtherProgramHasLetGo) {
     ProgramRun run;
