@@ -79,7 +79,9 @@ const Case kCases[] = {
 
 class OpenFailure : public ::testing::TestWithParam<Case> {};
 
-TEST_P(OpenFailure, AlertOffersQuitRetryDefault) {
+// The alert as it first shows, and Default chosen in it: the run goes on
+// with no table, the grid never waits for a key, and the screen is cleared.
+TEST_P(OpenFailure, AlertOffersQuitRetryDefaultAndDefaultGoesOnWithNoTable) {
     const Case& c = GetParam();
     ProgramRun run;
     auto lock = make_fault(c.fault, run.dir().path());
@@ -91,6 +93,12 @@ TEST_P(OpenFailure, AlertOffersQuitRetryDefault) {
     if (*c.os_line == '\0') {
         EXPECT_EQ(screen_text(r.waits[0]).find("DOS Error"), std::string::npos);
     }
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(r.script_exhausted) << "no grid may wait for keys";
+    std::string cleared;
+    for (int i = 0; i < 25; ++i) cleared += std::string(80, ' ') + "\n";
+    EXPECT_EQ(screen_text(r.final_screen), cleared);
 }
 
 TEST_P(OpenFailure, QuitWritesTheErrorAndTheTraceAndEndsWithOne) {
@@ -104,20 +112,6 @@ TEST_P(OpenFailure, QuitWritesTheErrorAndTheTraceAndEndsWithOne) {
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), first);
     EXPECT_NE(r.err.find("\nCalled from DBUSEAREA(0)  \nCalled from MAIN("), std::string::npos) << r.err;
     EXPECT_FALSE(r.driver_started) << "the terminal is given back before the error is written";
-}
-
-TEST_P(OpenFailure, DefaultGoesOnWithNoTableAndEndsCleanly) {
-    const Case& c = GetParam();
-    ProgramRun run;
-    auto lock = make_fault(c.fault, run.dir().path());
-    run.keys({'D'});
-    auto r = run.run();
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_FALSE(r.script_exhausted) << "no grid may wait for keys";
-    std::string cleared;
-    for (int i = 0; i < 25; ++i) cleared += std::string(80, ' ') + "\n";
-    EXPECT_EQ(screen_text(r.final_screen), cleared);
 }
 
 TEST_P(OpenFailure, RetryOpensAgainAndEscShowsTheAlertAgain) {
