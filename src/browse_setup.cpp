@@ -19,30 +19,45 @@ rt::Value texts(std::initializer_list<const char*> items) {
 }
 } // namespace
 
-void run_browse() {
-    rt::Vm& vm = rt::Vm::current();
-    at();
-    vm.private_create(var::HeadingSeparator, rt::Value("\xCD\xD1\xCD"));
-    vm.private_create(var::ColumnSeparator, rt::Value(" \xB3 "));
-    vm.private_create(var::FootingSeparator, rt::Value("\xCD\xCF\xCD"));
-    at();
-    vm.private_create(var::Fields, texts({"COD", "DESCRICAO", "PRECO", "QTD", "DATA"}));
-    vm.private_create(var::Headings, texts({"Codigo", "Descricao", "Preco", "Qtd", "Data"}));
+int GridLayout::right() const { return rt::MAXCOL() - 1; }
+
+GridLayout grid_layout() {
+    GridLayout g;
+    g.heading_separator = "\xCD\xD1\xCD";
+    g.column_separator = " \xB3 ";
+    g.footing_separator = "\xCD\xCF\xCD";
+    g.fields = texts({"COD", "DESCRICAO", "PRECO", "QTD", "DATA"});
+    g.headings = texts({"Codigo", "Descricao", "Preco", "Qtd", "Data"});
     rt::Array pictures;
     pictures.emplace_back(std::string("@ez 99999"));
     pictures.emplace_back(rt::REPLICATE("x", 20));
     pictures.emplace_back(std::string("999,999.99"));
     pictures.emplace_back(std::string("@ez 999"));
     pictures.emplace_back();  // NIL: the date column takes its default form
-    vm.private_create(var::Pictures, rt::Value::make_array(std::move(pictures)));
+    g.pictures = rt::Value::make_array(std::move(pictures));
+    return g;
+}
+
+void run_browse() {
+    rt::Vm& vm = rt::Vm::current();
+    GridLayout grid = grid_layout();
+    at();
+    vm.private_create(var::HeadingSeparator, rt::Value(grid.heading_separator));
+    vm.private_create(var::ColumnSeparator, rt::Value(grid.column_separator));
+    vm.private_create(var::FootingSeparator, rt::Value(grid.footing_separator));
+    at();
+    vm.private_create(var::Fields, grid.fields);
+    vm.private_create(var::Headings, grid.headings);
+    vm.private_create(var::Pictures, grid.pictures);
     at();
     rt::SETCOLOR(color::Browse);
     at();
     rt::KEYBOARD(std::string(1, static_cast<char>(keycode::CtrlPgDn)));
     at();
-    rt::DBEDIT(3, 1, 20, rt::MAXCOL() - 1, vm.read_name(var::Fields), rt::Value(std::string(routine::CallbackText)),
-               vm.read_name(var::Pictures), vm.read_name(var::Headings), vm.read_name(var::HeadingSeparator),
-               vm.read_name(var::ColumnSeparator), vm.read_name(var::FootingSeparator));
+    rt::DBEDIT(grid.top, grid.left, grid.bottom, grid.right(), vm.read_name(var::Fields),
+               rt::Value(std::string(routine::CallbackText)), vm.read_name(var::Pictures), vm.read_name(var::Headings),
+               vm.read_name(var::HeadingSeparator), vm.read_name(var::ColumnSeparator),
+               vm.read_name(var::FootingSeparator));
 }
 
 } // namespace varneli

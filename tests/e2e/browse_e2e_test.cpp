@@ -4,6 +4,7 @@
 // it with its effect on the highlight and the status line, and ESC giving
 // the terminal back with exit code 0.
 #include "e2e/items_table.hpp"
+#include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,10 @@ std::pair<int, int> highlighted(const PtyTerminal& t) {
     return {-1, -1};
 }
 
-std::string status_of(const PtyTerminal& t) {
-    std::string s = t.row_text(24);
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 class Grid : public ::testing::Test {
   protected:
     void SetUp() override {
-        bin_ = varneli_binary();
-        ASSERT_FALSE(bin_.empty()) << "VARNELI_BIN names the program under test";
+        ASSERT_TRUE(find_program(bin_));
         write_items_table(dir_.path());
         Launch l;
         l.cwd = dir_.path();
@@ -46,7 +40,7 @@ class Grid : public ::testing::Test {
     // reads `status`.
     bool shows(int row, int col, const std::string& status) {
         return t_->wait_until([&](const PtyTerminal& s) {
-            return highlighted(s) == std::make_pair(row, col) && status_of(s) == status;
+            return highlighted(s) == std::make_pair(row, col) && status_line(s) == status;
         });
     }
 
@@ -85,7 +79,7 @@ TEST_F(Grid, BoxCharactersAndColoursAsA256ColourTerminalShowsThem) {
         }
     EXPECT_FALSE(t.cursor_visible());
     t_->send(xterm::Esc);
-    EXPECT_EQ(t_->wait_exit(), 0);
+    EXPECT_TRUE(ended_with(*t_, 0));
 }
 
 struct Step {
@@ -129,7 +123,7 @@ TEST_F(Grid, KeysAsXtermSendsThem) {
     EXPECT_NE(t_->row_text(5).find("Item de teste 1 "), std::string::npos) << t_->row_text(5);
 
     t_->send(xterm::Esc);
-    EXPECT_EQ(t_->wait_exit(), 0);
+    EXPECT_TRUE(ended_with(*t_, 0));
     EXPECT_FALSE(t_->screen_contains("Varneli")) << t_->screen_text();
     EXPECT_TRUE(t_->cursor_visible());
     EXPECT_EQ(t_->cell(0, 0).bg, kDefaultColor);

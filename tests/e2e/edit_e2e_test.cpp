@@ -5,6 +5,7 @@
 // it; after ESC in the grid the file holds every accepted value, and nothing
 // else in it has changed.
 #include "e2e/items_table.hpp"
+#include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "table_writer.hpp"
 
@@ -18,12 +19,6 @@ namespace {
 constexpr int kCyan = 3, kWhite = 15;
 constexpr int kRow = 19;  // the last of 20 records, where the grid opens
 
-std::string status_of(const PtyTerminal& t) {
-    std::string s = t.row_text(24);
-    const auto b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 using testing_support::file_bytes;
 
 // The text of `n` screen cells from (row, col), UTF-8.
@@ -36,8 +31,8 @@ std::string cells(const PtyTerminal& t, int row, int col, int n) {
 class Edit : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string bin = varneli_binary();
-        ASSERT_FALSE(bin.empty()) << "VARNELI_BIN names the program under test";
+        std::string bin;
+        ASSERT_TRUE(find_program(bin));
         write_items_table(dir_.path());
         before_ = file_bytes(table());
         Launch l;
@@ -49,7 +44,7 @@ class Edit : public ::testing::Test {
     std::filesystem::path table() const { return dir_.path() / "ITENS.dbf"; }
 
     bool status_is(const std::string& s) {
-        return t_->wait_until([&](const PtyTerminal& t) { return status_of(t) == s; });
+        return t_->wait_until([&](const PtyTerminal& t) { return status_line(t) == s; });
     }
     // Waits until the edit field of `width` cells at (kRow, col) shows
     // `text` in the edit colours with the cursor at `cursor`.
@@ -120,13 +115,13 @@ TEST_F(Edit, EveryColumnTypedAsAUserTypesIt) {
     t.send("0230");
     t.send(xterm::Enter);
     ASSERT_TRUE(editing(60, 10, "02/30/2024", 60)) << t.screen_text();
-    EXPECT_EQ(status_of(t), "Alterando campo DATA da coluna 5");
+    EXPECT_EQ(status_line(t), "Alterando campo DATA da coluna 5");
     t.send("02292028");
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 5 Campo: DATA")) << t.screen_text();
     EXPECT_EQ(cells(t, kRow, 60, 10), "02/29/2028");
 
     t.send(xterm::Esc);
-    ASSERT_EQ(t.wait_exit(), 0) << t.error_output();
+    ASSERT_TRUE(ended_with(t, 0));
     EXPECT_EQ(t.error_output(), "");
 
     // On disk: those four fields of record 20 hold the new values; every
@@ -164,7 +159,7 @@ TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
     t.send(xterm::Enter);
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
     t.send(xterm::Esc);
-    ASSERT_EQ(t.wait_exit(), 0) << t.error_output();
+    ASSERT_TRUE(ended_with(t, 0));
     const tools::TableWriter l = testing_support::items_layout();
     const std::size_t at = l.field_position(20, 1);
     EXPECT_EQ(file_bytes(table()).substr(at, 30), "fluorescente 40W" + std::string(14, ' '));

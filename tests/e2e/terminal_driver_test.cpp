@@ -5,13 +5,15 @@
 // to run without a terminal, and the terminal given back at the end. The
 // grid's keys as xterm sends them are in the browse's own tests.
 #include "e2e/items_table.hpp"
+#include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -28,15 +30,49 @@ std::string centred(const std::string& text, int width) {
            std::string(static_cast<std::size_t>(free - free / 2), ' ');
 }
 
-// Reads the program's output until nothing more has come for a while, so
-// that a count of bytes holds the whole of a frame.
-void settle(PtyTerminal& t) {
-    std::size_t seen = t.bytes_received();
-    for (int quiet = 0; quiet < 10;) {
-        t.wait_until([](const PtyTerminal&) { return false; }, 20ms);
-        quiet = t.bytes_received() == seen ? quiet + 1 : 0;
-        seen = t.bytes_received();
+// Everything the terminal shows: every cell's character and colours, and
+// whether the cursor is visible.
+struct ShownScreen {
+    std::vector<std::vector<ShownCell>> cells;
+    bool cursor_visible = true;
+};
+
+ShownScreen shown_screen(const PtyTerminal& t) {
+    ShownScreen s;
+    s.cursor_visible = t.cursor_visible();
+    for (int r = 0; r < t.rows(); ++r) {
+        s.cells.emplace_back();
+        for (int c = 0; c < t.cols(); ++c) s.cells.back().push_back(t.cell(r, c));
     }
+    return s;
+}
+
+bool same_cell(const ShownCell& a, const ShownCell& b) {
+    return a.text == b.text && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse;
+}
+
+// True when the terminal shows exactly `want`.
+bool shows_screen(const PtyTerminal& t, const ShownScreen& want) {
+    if (t.cursor_visible() != want.cursor_visible || static_cast<int>(want.cells.size()) != t.rows()) return false;
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < t.cols(); ++c)
+            if (!same_cell(t.cell(r, c), want.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
+                return false;
+    return true;
+}
+
+// The same screen with the highlight of the code column on another row:
+// the two cells' colours change places, their characters stay.
+ShownScreen with_highlight_moved(ShownScreen s, int from, int to) {
+    for (int c = 9; c <= 14; ++c) {
+        ShownCell& a = s.cells[static_cast<std::size_t>(from)][static_cast<std::size_t>(c)];
+        ShownCell& b = s.cells[static_cast<std::size_t>(to)][static_cast<std::size_t>(c)];
+        std::swap(a.fg, b.fg);
+        std::swap(a.bg, b.bg);
+        std::swap(a.bold, b.bold);
+        std::swap(a.reverse, b.reverse);
+    }
+    return s;
 }
 
 // The grid row that holds the highlighted cell (bright white on red), or -1.
@@ -56,9 +92,7 @@ bool alert_shown(const PtyTerminal& t) {
 class Program : public ::testing::Test {
   protected:
     void SetUp() override {
-        bin_ = varneli_binary();
-        ASSERT_FALSE(bin_.empty()) << "VARNELI_BIN names the program under test";
-        ASSERT_TRUE(std::filesystem::exists(bin_)) << bin_;
+        ASSERT_TRUE(find_program(bin_));
     }
 
     Launch in_dir(int rows = 25, int cols = 80) const {
@@ -72,7 +106,7 @@ class Program : public ::testing::Test {
     // The browse is up and waiting: its first status text is on the last row.
     void expect_browse_waiting(PtyTerminal& t) {
         ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) {
-            return s.row_text(s.rows() - 1).find(kIdleStatus) != std::string::npos;
+            return status_line(s) == kIdleStatus;
         })) << t.screen_text() << t.error_output();
     }
 
@@ -124,7 +158,7 @@ TEST_F(Program, FrameAsA256ColourTerminalShowsIt) {
     }
 
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(t, 0));
 }
 
 TEST_F(Program, ControlBytesInTheTableShowAsGlyphs) {
@@ -140,7 +174,7 @@ TEST_F(Program, ControlBytesInTheTableShowAsGlyphs) {
         EXPECT_EQ(t.cell(19, c).text == "│", t.cell(18, c).text == "│") << "column " << c;
     EXPECT_EQ(t.row_text(0), centred(kTitle, 80));
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(t, 0));
 }
 
 TEST_F(Program, LoneEscEndsTheBrowseWithNoFurtherKey) {
@@ -151,29 +185,35 @@ TEST_F(Program, LoneEscEndsTheBrowseWithNoFurtherKey) {
     // ESC with nothing after it: a program that waited for the rest of an
     // escape sequence would never end here.
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0) << t.screen_text();
+    EXPECT_TRUE(ended_with(t, 0));
     expect_terminal_given_back(t);
     EXPECT_EQ(t.error_output(), "");
 }
 
+// Each count holds the bytes of one answer: it is read once the screen
+// that answer draws is shown whole, cell by cell.
 TEST_F(Program, OutputStaysWithinItsBudget) {
     write_items_table(dir_.path());
     PtyTerminal t(bin_, in_dir());
-    expect_browse_waiting(t);
-    settle(t);
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) {
+        return s.row_text(0) == centred(kTitle, 80) && s.cell(1, 79).bg == kBlue &&
+               s.row_text(5).find("Item de teste 6") != std::string::npos &&
+               s.row_text(20).find("═╧═") != std::string::npos && highlighted_row(s) == 19 &&
+               status_line(s) == kIdleStatus && !s.cursor_visible();
+    })) << t.screen_text() << t.error_output();
     EXPECT_LE(t.bytes_received(), 6u * 1024u) << "the first whole frame";
+    const ShownScreen first = shown_screen(t);
 
     t.send(xterm::Up);
-    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; }));
-    settle(t);
+    const ShownScreen one_up = with_highlight_moved(first, 19, 18);
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return shows_screen(s, one_up); })) << t.screen_text();
     const std::size_t before = t.bytes_received();
     t.send(xterm::Down);
-    ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 19; }));
-    settle(t);
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return shows_screen(s, first); })) << t.screen_text();
     EXPECT_LE(t.bytes_received() - before, 400u) << "one Down on a full grid";
 
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(t, 0));
 }
 
 TEST_F(Program, SmallTerminalClampsTheScreen) {
@@ -196,7 +236,7 @@ TEST_F(Program, SmallTerminalClampsTheScreen) {
     EXPECT_EQ(t.cell(4, 59).text, " ");
 
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(t, 0));
     expect_terminal_given_back(t);
 }
 
@@ -219,7 +259,7 @@ TEST_F(Program, ResizeWhileRunningRepaints) {
     EXPECT_EQ(t.cell(1, 79).bg, kBlue);
 
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(t, 0));
 }
 
 TEST_F(Program, EightColourTerminalShowsBrightAsBold) {
@@ -239,7 +279,7 @@ TEST_F(Program, EightColourTerminalShowsBrightAsBold) {
     EXPECT_EQ(highlighted_row(t), 19);
 
     t.send(xterm::Esc);
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(t, 0));
 }
 
 TEST_F(Program, MissingTableAlertAndQuit) {
@@ -249,7 +289,7 @@ TEST_F(Program, MissingTableAlertAndQuit) {
     EXPECT_TRUE(t.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << t.screen_text();
     EXPECT_TRUE(t.screen_contains("(DOS Error 2)")) << t.screen_text();
     t.send("q");
-    EXPECT_EQ(t.wait_exit(), 1);
+    EXPECT_TRUE(ended_with(t, 1));
     const std::string err = t.error_output();
     EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)"), std::string::npos) << err;
     EXPECT_NE(err.find("Called from"), std::string::npos) << err;
@@ -269,7 +309,7 @@ TEST_F(Program, SecondInstanceOnALockedTableIsTold) {
     EXPECT_TRUE(second.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << second.screen_text();
     EXPECT_TRUE(second.screen_contains("(DOS Error 32)")) << second.screen_text();
     second.send("q");
-    EXPECT_EQ(second.wait_exit(), 1);
+    EXPECT_TRUE(ended_with(second, 1));
     const std::string err = second.error_output();
     EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 32)"), std::string::npos) << err;
 
@@ -277,7 +317,7 @@ TEST_F(Program, SecondInstanceOnALockedTableIsTold) {
     first.send(xterm::Up);
     ASSERT_TRUE(first.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; })) << first.screen_text();
     first.send(xterm::Esc);
-    EXPECT_EQ(first.wait_exit(), 0);
+    EXPECT_TRUE(ended_with(first, 0));
 }
 
 TEST_F(Program, TerminateSignalGivesTheTerminalBack) {
@@ -285,7 +325,7 @@ TEST_F(Program, TerminateSignalGivesTheTerminalBack) {
     PtyTerminal t(bin_, in_dir());
     expect_browse_waiting(t);
     ASSERT_EQ(::kill(t.pid(), SIGTERM), 0);
-    EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+    EXPECT_TRUE(ended_with(t, 128 + SIGTERM));
     expect_terminal_given_back(t);
 }
 
@@ -295,14 +335,13 @@ TEST_F(Program, HangUpEndsTheRun) {
     expect_browse_waiting(t);
     // The window closes: the program must end, not spin on a dead input.
     t.hang_up();
-    EXPECT_EQ(t.wait_exit(), 128 + SIGHUP);
+    EXPECT_TRUE(ended_with(t, 128 + SIGHUP));
 }
 
 TEST_F(Program, RefusesToRunWithoutATerminal) {
     write_items_table(dir_.path());
     const PlainRun run = run_without_terminal(bin_, {}, dir_.path());
-    ASSERT_TRUE(run.exit_code.has_value()) << "the program must not wait for a terminal";
-    EXPECT_EQ(*run.exit_code, 1);
+    ASSERT_TRUE(ended_with(run, 1)) << "the program must not wait for a terminal";
     EXPECT_NE(run.err.find("standard input is not a terminal"), std::string::npos) << run.err;
     // Nothing for a terminal was sent anywhere.
     EXPECT_EQ(run.out, "");
@@ -313,7 +352,7 @@ TEST_F(Program, RefusesToRunWithOutputNotATerminal) {
     Launch l = in_dir();
     l.output_to_file = true;
     PtyTerminal t(bin_, l);
-    EXPECT_EQ(t.wait_exit(), 1);
+    EXPECT_TRUE(ended_with(t, 1));
     EXPECT_NE(t.error_output().find("standard output is not a terminal"), std::string::npos) << t.error_output();
     EXPECT_EQ(t.standard_output(), "");
     // The terminal it was started from was left alone.

@@ -3,8 +3,11 @@
 // with what arguments, where the cursor stands and how the current cell
 // looks at the call, what each answer does, and how the browse starts and
 // ends. A small start procedure of the test opens the item table and calls
-// DBEDIT over it the way the program does.
+// DBEDIT over it with the program's own grid description.
 #include "browse_screens.hpp"
+
+#include "browse_setup.hpp"
+#include "names.hpp"
 
 #include "browse/dbedit.hpp"
 #include "dbf/workarea.hpp"
@@ -15,6 +18,7 @@
 #include "vm/set_functions.hpp"
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -39,7 +43,7 @@ struct Scenario {
     std::vector<Item> items = testing_support::numbered_items(20);
     bool start_at_bottom = false;        // Ctrl+PgDn in the keyboard before the call
     std::vector<std::vector<int>> keys;  // batches
-    int right = 78;                      // the region's right column
+    std::optional<int> right;            // the region's right column, else the program's
     bool user_function = true;
     // The answer to call i; by default 0 after ESC, else 1.
     std::function<rt::Value(std::size_t, const Call&)> answer;
@@ -54,12 +58,6 @@ struct Outcome {
     int exit_code = -1;
     std::string err;
 };
-
-rt::Value texts(std::initializer_list<const char*> items) {
-    rt::Array a;
-    for (const char* s : items) a.emplace_back(std::string(s));
-    return rt::Value::make_array(std::move(a));
-}
 
 Outcome browse(const Scenario& setup) {
     testing_support::TempDir dir;
@@ -89,16 +87,14 @@ Outcome browse(const Scenario& setup) {
             rt::SET(rt::set::Deleted, rt::Value(true));
             rt::SETCENTURY(rt::Value(true));
             rt::DBUSEAREA(true, rt::Value(), "ITENS", rt::Value(), false, false);
-            rt::SETCOLOR("00/07,15/4,,,2/15");
+            rt::SETCOLOR(varneli::color::Browse);
             rt::SETCURSOR(static_cast<int>(rt::CursorShape::Insert));
             if (setup.start_at_bottom) rt::KEYBOARD(std::string(1, static_cast<char>(key::CtrlPgDn)));
-            rt::Array pictures{rt::Value("@ez 99999"), rt::Value(std::string(20, 'x')), rt::Value("999,999.99"),
-                               rt::Value("@ez 999"), rt::Value()};
-            rt::DBEDIT(3, 1, 20, setup.right, texts({"COD", "DESCRICAO", "PRECO", "QTD", "DATA"}),
-                       setup.user_function ? rt::Value("probe") : rt::Value(),
-                       rt::Value::make_array(std::move(pictures)),
-                       texts({"Codigo", "Descricao", "Preco", "Qtd", "Data"}), rt::Value("\xCD\xD1\xCD"),
-                       rt::Value(" \xB3 "), rt::Value("\xCD\xCF\xCD"));
+            const varneli::GridLayout grid = varneli::grid_layout();
+            rt::DBEDIT(grid.top, grid.left, grid.bottom, setup.right.value_or(grid.right()), grid.fields,
+                       setup.user_function ? rt::Value("probe") : rt::Value(), grid.pictures, grid.headings,
+                       rt::Value(grid.heading_separator), rt::Value(grid.column_separator),
+                       rt::Value(grid.footing_separator));
             out.returned = true;
             out.after = rt::Terminal::current().screen();
             out.shape_after = rt::Terminal::current().screen().cursor_shape();
@@ -184,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 1, 0}, {4, 1, 'a'}, {0, 2, key::Right}}},
         Sequence{"empty_table_mode_3", empty_table({{key::Down}, {key::Up}, {key::Enter}}),
                  {{3, 1, 0}, {3, 1, key::Down}, {3, 1, key::Up}, {4, 1, key::Enter}}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 // At every call: the cursor on the first character of the current cell's
 // value (numbers stand right-aligned, so the code's value starts one cell

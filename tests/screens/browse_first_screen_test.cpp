@@ -1,4 +1,5 @@
-// The item grid as the operator first sees it, and leaving it with ESC.
+// The item grid as the operator first sees it (leaving it with ESC is in
+// the frame tests, with the cleared screen the program leaves).
 #include "browse_screens.hpp"
 
 namespace {
@@ -74,23 +75,6 @@ TEST(BrowseFirstScreen, TwentyRecordsOpenOnTheLastPageCellByCell) {
     const rt::Screen expected = make_screen(text, colors, {{'g', {0, 7}}, {'h', {15, 4}}, {'b', {15, 1}}, {'d', {7, 0}}});
     EXPECT_EQ(testing_support::screen_diff(expected, shown), "");
     EXPECT_EQ(shown.cursor_shape(), rt::CursorShape::None) << "the cursor is hidden while the grid runs";
-}
-
-TEST(BrowseFirstScreen, EscapeLeavesWithAClearedScreenAndExitCodeZero) {
-    ProgramRun run;
-    testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
-    run.keys({27});
-    auto r = run.run();
-    ASSERT_FALSE(r.script_exhausted);
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
-    ASSERT_EQ(r.waits.size(), 1u) << "ESC ends the grid without another key wait";
-    for (int row = 0; row < 25; ++row)
-        for (int col = 0; col < 80; ++col) {
-            ASSERT_EQ(r.final_screen.at(row, col).ch, ' ') << row << "," << col;
-            ASSERT_EQ(testing_support::color_at(r.final_screen, row, col), "7/0") << row << "," << col;
-        }
-    EXPECT_EQ(r.final_screen.cursor_shape(), rt::CursorShape::Normal) << "the cursor shape comes back";
 }
 
 } // namespace

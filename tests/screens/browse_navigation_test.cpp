@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
         Move{"rows_and_columns_together", {key::PgUp, key::Right, key::Right, key::Down}, 1, 10, 3,
              "Mod_1: 0 Mod_2: 3 Campo: PRECO"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 // A key the grid does not keep reaches the callback in mode 4; with its
 // answer 1 nothing but the status line changes.

@@ -3,6 +3,7 @@
 // line, and a whole-screen comparison from text rows and colour letters.
 #pragma once
 
+#include "support/case_names.hpp"
 #include "support/item_tables.hpp"
 #include "support/program_run.hpp"
 #include "text/cp437.hpp"

@@ -44,6 +44,8 @@ struct NoVisible {
     std::vector<Item> items;
 };
 
+std::ostream& operator<<(std::ostream& o, const NoVisible& c) { return o << c.name; }
+
 std::vector<Item> all_deleted(int n) {
     auto items = testing_support::numbered_items(n);
     for (auto& i : items) i.deleted = true;
@@ -76,7 +78,7 @@ TEST_P(BrowseNoVisibleRecord, ShowsTheBlankRecordAndCallsInModeThree) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, BrowseNoVisibleRecord,
                          ::testing::Values(NoVisible{"empty", {}}, NoVisible{"all_deleted", all_deleted(30)}),
-                         [](const auto& p) { return std::string(p.param.name); });
+                         testing_support::PrintedName());
 
 // ENTER on the blank record still reaches the callback, which opens the
 // cell edit; after it the grid redraws and is idle in mode 3 again.
@@ -130,7 +132,8 @@ TEST_P(BrowseMissingField, AlertsWithQuitAndRetryAndQuitEndsWithOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BrowseMissingField,
-                         ::testing::Values("COD", "DESCRICAO", "PRECO", "QTD", "DATA"));
+                         ::testing::Values("COD", "DESCRICAO", "PRECO", "QTD", "DATA"),
+                         [](const auto& p) { return testing_support::identifier(p.param); });
 
 TEST(BrowseTables, ControlBytesInTextStayCharactersInTheirCells) {
     // Escape, bell, carriage return, line feed, NUL, DEL and a CSI that

@@ -44,8 +44,10 @@ TEST_P(EditOpens, OverTheCellInTheEditColours) {
     std::vector<int> keys(static_cast<std::size_t>(c.column - 1), key::Right);
     auto r = run_keys(testing_support::numbered_items(20), keys + std::vector{key::Enter});
     ASSERT_TRUE(r.script_exhausted);
-    const rt::Screen& grid = r.waits[r.waits.size() - 2];
     const rt::Screen& edit = r.waits.back();
+    const std::vector<const rt::Screen*> grids = screens_where(r, grid_waiting);
+    ASSERT_FALSE(grids.empty());
+    const rt::Screen& grid = *grids.back();  // as ENTER was typed
     const Place& p = kPlaces[static_cast<std::size_t>(c.column - 1)];
     EXPECT_EQ(cells(edit, kRow, p.col, p.width), c.shown);
     EXPECT_TRUE(coloured(edit, kRow, p.col, p.width, kFocused)) << screen_text(edit);
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Opening{"price", 3, "    30.00", "Alterando campo PRECO da coluna 3"},
                       Opening{"quantity", 4, " 20", "Alterando campo QTD da coluna 4"},
                       Opening{"date_month_day_year", 5, "09/21/2024", "Alterando campo DATA da coluna 5"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 struct Accepted {
     const char* name;
@@ -116,70 +118,79 @@ INSTANTIATE_TEST_SUITE_P(
                  "01/21/2024"},
         Accepted{"insert_mode", 2, std::vector{key::Ins} + typed("A ") + std::vector{key::Enter},
                  "A Item 20           "}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 TEST(Edit, CodeOf123InAFiveDigitFieldEditedTo7) {
     auto items = testing_support::numbered_items(3);
     items.back().cod = 123;
     auto r = run_keys(items, {key::Enter, '7', key::Enter});
-    ASSERT_EQ(r.waits.size(), 4u);
+    ASSERT_TRUE(r.script_exhausted);
     constexpr int row = 7;  // the third record
-    EXPECT_EQ(cells(r.waits[0], row, 9, 6), "   123");
-    EXPECT_EQ(cells(r.waits[1], row, 10, 5), "  123") << "right-aligned over the cell";
-    EXPECT_TRUE(coloured(r.waits[1], row, 10, 5, kFocused));
-    EXPECT_EQ(cells(r.waits[2], row, 10, 5), "7    ") << "the first key cleared the field";
-    EXPECT_EQ(r.waits[2].cursor_col(), 11);
-    EXPECT_EQ(cells(r.waits[3], row, 9, 6), "     7") << "right-aligned after the redraw";
-    EXPECT_EQ(highlight(r.waits[3]), (Highlight{row, 1}));
+    EXPECT_EQ(cells(r.waits.front(), row, 9, 6), "   123");
+    const rt::Screen* opened = first_screen(r, editing);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(cells(*opened, row, 10, 5), "  123") << "right-aligned over the cell";
+    EXPECT_TRUE(coloured(*opened, row, 10, 5, kFocused));
+    const rt::Screen* typed_7 = first_screen(r, cells_read(row, 10, "7    "), opened);
+    ASSERT_NE(typed_7, nullptr) << "the first key cleared the field";
+    EXPECT_EQ(typed_7->cursor_col(), 11);
+    EXPECT_EQ(cells(r.waits.back(), row, 9, 6), "     7") << "right-aligned after the redraw";
+    EXPECT_EQ(highlight(r.waits.back()), (Highlight{row, 1}));
 }
 
 TEST(Edit, EnterThenEscChangesNothingAndTheNextStatusIsIdle) {
     auto r = run_keys(testing_support::numbered_items(20), {key::Right, key::Right, key::Enter, '9', key::Esc});
-    ASSERT_EQ(r.waits.size(), 6u);
-    const rt::Screen& before = r.waits[2];
-    const rt::Screen& after = r.waits[5];
-    EXPECT_EQ(screen_diff(before, after), "");
+    ASSERT_TRUE(r.script_exhausted);
+    const rt::Screen* before = first_screen(r, status_reads("Mod_1: 0 Mod_2: 3 Campo: PRECO"));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(first_screen(r, cells_read(kRow, 41, "9"), before), nullptr) << "the 9 typed into the open edit";
+    const rt::Screen& after = r.waits.back();
+    EXPECT_EQ(screen_diff(*before, after), "");
     EXPECT_EQ(status(after), "Mod_1: 0 Mod_2: 3 Campo: PRECO");
     EXPECT_EQ(highlight(after), (Highlight{kRow, 3}));
 }
 
+// Each key that accepts an edit, ENTER and PgDn, is refused in turn: the
+// field keeps the date with the cursor back on its first position.
 TEST(Edit, ImpossibleDateIsNotAcceptedUntilCorrected) {
-    auto r = run_keys(testing_support::numbered_items(20),
-                      {key::End, key::Enter, '0', '2', '3', '0', key::Enter, key::PgDn, '0', '2', '2', '9',
-                       key::Enter});
-    ASSERT_TRUE(r.script_exhausted);
-    ASSERT_EQ(r.waits.size(), 14u);
-    for (std::size_t w : {7u, 8u}) {
-        const rt::Screen& refused = r.waits[w];
-        EXPECT_EQ(cells(refused, kRow, 60, 10), "02/30/2024");
-        EXPECT_TRUE(coloured(refused, kRow, 60, 10, kFocused));
-        EXPECT_EQ(refused.cursor_col(), 60) << "back on the first position";
-        EXPECT_EQ(status(refused), "Alterando campo DATA da coluna 5");
-        EXPECT_EQ(row_text(refused, 0), row_text(r.waits[0], 0)) << "no message on the title row";
+    for (int accepting : {key::Enter, key::PgDn}) {
+        SCOPED_TRACE(accepting);
+        auto r = run_keys(testing_support::numbered_items(20),
+                          {key::End, key::Enter, '0', '2', '3', '0', accepting, '0', '2', '2', '9', key::Enter});
+        ASSERT_TRUE(r.script_exhausted);
+        const rt::Screen* refused = first_screen(r, cells_read_with_cursor(kRow, 60, "02/30/2024", 60));
+        ASSERT_NE(refused, nullptr) << "back on the first position";
+        EXPECT_EQ(cells(*refused, kRow, 60, 10), "02/30/2024");
+        EXPECT_TRUE(coloured(*refused, kRow, 60, 10, kFocused));
+        EXPECT_EQ(refused->cursor_col(), 60) << "back on the first position";
+        EXPECT_EQ(status(*refused), "Alterando campo DATA da coluna 5");
+        EXPECT_EQ(row_text(*refused, 0), row_text(r.waits.front(), 0)) << "no message on the title row";
+        EXPECT_EQ(cells(r.waits.back(), kRow, 60, 10), "02/29/2024");
+        EXPECT_EQ(status(r.waits.back()), "Mod_1: 0 Mod_2: 5 Campo: DATA");
     }
-    EXPECT_EQ(cells(r.waits[13], kRow, 60, 10), "02/29/2024");
-    EXPECT_EQ(status(r.waits[13]), "Mod_1: 0 Mod_2: 5 Campo: DATA");
 }
 
 TEST(Edit, ImpossibleDateLeftWithEsc) {
     auto r = run_keys(testing_support::numbered_items(20), {key::End, key::Enter, '1', '3', key::Enter, key::Esc});
-    ASSERT_EQ(r.waits.size(), 7u);
-    EXPECT_EQ(cells(r.waits[5], kRow, 60, 10), "13/21/2024");
-    EXPECT_EQ(cells(r.waits[6], kRow, 60, 10), "09/21/2024");
-    EXPECT_EQ(status(r.waits[6]), "Mod_1: 0 Mod_2: 5 Campo: DATA");
+    ASSERT_TRUE(r.script_exhausted);
+    EXPECT_NE(first_screen(r, cells_read_with_cursor(kRow, 60, "13/21/2024", 60)), nullptr)
+        << "the refused date kept in the field";
+    EXPECT_EQ(cells(r.waits.back(), kRow, 60, 10), "09/21/2024");
+    EXPECT_EQ(status(r.waits.back()), "Mod_1: 0 Mod_2: 5 Campo: DATA");
 }
 
 TEST(Edit, EmptyTableBlankRowOpensAndStaysBlank) {
     auto r = run_keys({}, {key::Enter, '7', key::Enter});
     ASSERT_TRUE(r.script_exhausted);
-    ASSERT_EQ(r.waits.size(), 4u);
-    const rt::Screen& grid = r.waits[0];
+    const rt::Screen& grid = r.waits.front();
     EXPECT_EQ(status(grid), "Mod_1: 3 Mod_2: 1 Campo: COD");
-    EXPECT_EQ(cells(r.waits[1], 5, 10, 5), "    0") << "the blank value of the code";
-    EXPECT_TRUE(coloured(r.waits[1], 5, 10, 5, kFocused));
-    EXPECT_EQ(status(r.waits[1]), "Alterando campo COD da coluna 1");
-    EXPECT_EQ(cells(r.waits[2], 5, 10, 5), "7    ");
-    EXPECT_EQ(screen_diff(grid, r.waits[3]), "") << "the grid still shows the blank row";
+    const rt::Screen* opened = first_screen(r, editing);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(cells(*opened, 5, 10, 5), "    0") << "the blank value of the code";
+    EXPECT_TRUE(coloured(*opened, 5, 10, 5, kFocused));
+    EXPECT_EQ(status(*opened), "Alterando campo COD da coluna 1");
+    EXPECT_NE(first_screen(r, cells_read(5, 10, "7    "), opened), nullptr);
+    EXPECT_EQ(screen_diff(grid, r.waits.back()), "") << "the grid still shows the blank row";
 }
 
 TEST(Edit, LongDescriptionEditedOverTheNeighboursAndTheGridRestored) {
@@ -190,16 +201,21 @@ TEST(Edit, LongDescriptionEditedOverTheNeighboursAndTheGridRestored) {
     auto r = run_keys(items, {key::Right, key::Enter, key::End, 'X', key::Esc, key::Enter, key::End, 'Y',
                               key::Enter});
     ASSERT_TRUE(r.script_exhausted);
-    ASSERT_EQ(r.waits.size(), 10u);
-    const rt::Screen& grid = r.waits[1];
+    const rt::Screen* found = first_screen(r, status_reads("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
+    ASSERT_NE(found, nullptr);
+    const rt::Screen& grid = *found;
     EXPECT_EQ(cells(grid, kRow, 18, 20), full.substr(0, 20));
-    const rt::Screen& edit = r.waits[4];
+    const rt::Screen* with_x = first_screen(r, cells_read(kRow, 18, full + "X "));
+    ASSERT_NE(with_x, nullptr) << "the whole field, over the separator and the price";
+    const rt::Screen& edit = *with_x;
     EXPECT_EQ(cells(edit, kRow, 18, 30), full + "X ") << "the whole field, over the separator and the price";
     EXPECT_TRUE(coloured(edit, kRow, 18, 30, kFocused));
     EXPECT_EQ(edit.cursor_col(), 18 + 29);
     EXPECT_EQ(cells(edit, kRow, 48, 32), cells(grid, kRow, 48, 32)) << "nothing beyond the field";
-    EXPECT_EQ(screen_diff(grid, r.waits[5]), "") << "ESC: the grid restored as it was";
-    const rt::Screen& accepted = r.waits[9];
+    const rt::Screen* after_esc = first_screen(r, grid_waiting, with_x);
+    ASSERT_NE(after_esc, nullptr);
+    EXPECT_EQ(screen_diff(grid, *after_esc), "") << "ESC: the grid restored as it was";
+    const rt::Screen& accepted = r.waits.back();
     EXPECT_EQ(cells(accepted, kRow, 18, 20), full.substr(0, 20));
     EXPECT_EQ(cells(accepted, kRow, 38, 43), cells(grid, kRow, 38, 43)) << "the neighbouring cells redrawn";
 }
@@ -212,8 +228,7 @@ TEST(Edit, KeysTypedAheadAtTheEndOfTheEditAreDiscarded) {
     run.batch({key::Enter, '7', key::Enter, key::Esc, key::Up});
     auto r = run.run();
     ASSERT_TRUE(r.script_exhausted) << "the grid waits for the next key";
-    ASSERT_EQ(r.waits.size(), 2u);
-    const rt::Screen& s = r.waits[1];
+    const rt::Screen& s = r.waits.back();
     EXPECT_EQ(cells(s, kRow, 9, 6), "     7");
     EXPECT_EQ(highlight(s), (Highlight{kRow, 1}));
     EXPECT_EQ(status(s), "Mod_1: 0 Mod_2: 1 Campo: COD");
@@ -221,45 +236,65 @@ TEST(Edit, KeysTypedAheadAtTheEndOfTheEditAreDiscarded) {
 
 TEST(Edit, ColoursDuringTheEditAndOnlyThere) {
     auto r = run_keys(testing_support::numbered_items(20), {key::Right, key::Right, key::Enter, '1', key::Enter});
-    ASSERT_EQ(r.waits.size(), 6u);
-    const rt::Screen& grid = r.waits[2];
-    EXPECT_TRUE(coloured(grid, kRow, 41, 10, kHighlight));
-    for (std::size_t w : {3u, 4u}) {
-        EXPECT_TRUE(coloured(r.waits[w], kRow, 41, 9, kFocused)) << "wait " << w;
-        EXPECT_EQ(color_at(r.waits[w], kRow, 50), kGrid) << "the cell's last position is no part of the field";
+    ASSERT_TRUE(r.script_exhausted);
+    const rt::Screen* grid = first_screen(r, status_reads("Mod_1: 0 Mod_2: 3 Campo: PRECO"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(coloured(*grid, kRow, 41, 10, kHighlight));
+    const std::vector<const rt::Screen*> edits = screens_where(r, editing);
+    ASSERT_NE(first_screen(r, cells_read(kRow, 41, "    30.00")), nullptr) << "the edit as it opened";
+    ASSERT_NE(first_screen(r, cells_read(kRow, 41, "1     .  ")), nullptr) << "the edit after the 1";
+    for (const rt::Screen* s : edits) {
+        EXPECT_TRUE(coloured(*s, kRow, 41, 9, kFocused)) << cells(*s, kRow, 41, 9);
+        EXPECT_EQ(color_at(*s, kRow, 50), kGrid) << "the cell's last position is no part of the field";
     }
-    EXPECT_TRUE(coloured(r.waits[5], kRow, 41, 10, kHighlight)) << "the grid's own colours after the redraw";
+    EXPECT_TRUE(coloured(r.waits.back(), kRow, 41, 10, kHighlight)) << "the grid's own colours after the redraw";
 }
 
 TEST(Edit, StatusWhileThePriceIsEdited) {
     auto r = run_keys(testing_support::numbered_items(20), {key::Right, key::Right, key::Enter, '1', '2'});
-    ASSERT_EQ(r.waits.size(), 6u);
-    for (std::size_t w : {3u, 4u, 5u}) EXPECT_EQ(status(r.waits[w]), "Alterando campo PRECO da coluna 3");
-    EXPECT_EQ(row_text(r.waits[3], 24), std::string(23, ' ') + "Alterando campo PRECO da coluna 3" + std::string(24, ' '));
-    EXPECT_EQ(color_at(r.waits[3], 24, 0), "0/7");
+    ASSERT_TRUE(r.script_exhausted);
+    const rt::Screen* opened = first_screen(r, cells_read(kRow, 41, "    30.00"));
+    ASSERT_NE(opened, nullptr);
+    // From the edit's opening to the last key typed into it, the notice stays.
+    bool from_opening = false;
+    for (const rt::Screen& s : r.waits) {
+        from_opening = from_opening || &s == opened;
+        if (from_opening) {
+            EXPECT_EQ(status(s), "Alterando campo PRECO da coluna 3") << cells(s, kRow, 41, 9);
+        }
+    }
+    EXPECT_EQ(cells(r.waits.back(), kRow, 41, 9), "12    .  ");
+    EXPECT_EQ(row_text(*opened, 24), std::string(23, ' ') + "Alterando campo PRECO da coluna 3" + std::string(24, ' '));
+    EXPECT_EQ(color_at(*opened, 24, 0), "0/7");
 }
 
 TEST(Edit, EveryReenteringKeyComesBackToTheSameCell) {
     for (int k : {key::Up, key::Down, key::Tab, key::ShiftTab, key::CtrlHome}) {
         SCOPED_TRACE(k);
         auto r = run_keys(testing_support::numbered_items(20), {key::Enter, '4', k, '2', key::Enter});
-        ASSERT_EQ(r.waits.size(), 6u);
-        EXPECT_EQ(cells(r.waits[3], kRow, 10, 5), "    4") << "the typed value stored, shown again";
-        EXPECT_EQ(r.waits[3].cursor_col(), 10) << "from the first position";
-        EXPECT_EQ(status(r.waits[3]), "Alterando campo COD da coluna 1");
-        EXPECT_EQ(cells(r.waits[5], kRow, 9, 6), "     2");
-        EXPECT_EQ(highlight(r.waits[5]), (Highlight{kRow, 1}));
+        ASSERT_TRUE(r.script_exhausted);
+        const rt::Screen* again = first_screen(r, cells_read(kRow, 10, "    4"));
+        ASSERT_NE(again, nullptr) << "the typed value stored, shown again";
+        EXPECT_EQ(again->cursor_col(), 10) << "from the first position";
+        EXPECT_EQ(status(*again), "Alterando campo COD da coluna 1");
+        EXPECT_EQ(cells(r.waits.back(), kRow, 9, 6), "     2");
+        EXPECT_EQ(highlight(r.waits.back()), (Highlight{kRow, 1}));
     }
 }
 
 TEST(Edit, InsertModeLastsForTheRestOfTheRun) {
     auto r = run_keys(testing_support::numbered_items(20),
                       {key::Right, key::Enter, key::Ins, 'A', key::Enter, key::Up, key::Enter, 'B', key::Enter});
-    ASSERT_EQ(r.waits.size(), 10u);
-    EXPECT_EQ(r.waits[4].cursor_shape(), rt::CursorShape::Insert);
-    EXPECT_EQ(r.waits[7].cursor_shape(), rt::CursorShape::Insert) << "the next edit starts in insert mode";
-    EXPECT_EQ(cells(r.waits[9], kRow - 1, 18, 20), "BItem 19            ");
-    EXPECT_EQ(cells(r.waits[9], kRow, 18, 20), "AItem 20            ");
+    ASSERT_TRUE(r.script_exhausted);
+    const rt::Screen* typed_a = first_screen(r, cells_read(kRow, 18, "AItem 20"));
+    ASSERT_NE(typed_a, nullptr);
+    EXPECT_EQ(typed_a->cursor_shape(), rt::CursorShape::Insert);
+    const rt::Screen* next_edit =
+        first_screen(r, [](const rt::Screen& s) { return editing(s) && s.cursor_row() == kRow - 1; }, typed_a);
+    ASSERT_NE(next_edit, nullptr) << "the edit of the record above";
+    EXPECT_EQ(next_edit->cursor_shape(), rt::CursorShape::Insert) << "the next edit starts in insert mode";
+    EXPECT_EQ(cells(r.waits.back(), kRow - 1, 18, 20), "BItem 19            ");
+    EXPECT_EQ(cells(r.waits.back(), kRow, 18, 20), "AItem 20            ");
 }
 
 } // namespace

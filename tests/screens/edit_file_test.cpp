@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Written{"negative_price_typed_to_its_end", 3, typed("-0,75"), "    -0.75"},
                       Written{"quantity", 4, typed("5") + std::vector{key::PgDn}, "  5"},
                       Written{"date", 5, typed("12312025"), "20251231"}),
-    [](const auto& p) { return std::string(p.param.name); });
+    testing_support::PrintedName());
 
 TEST(EditFile, EscInTheEditWritesNothing) {
     ProgramRun run;
@@ -116,15 +116,20 @@ TEST(EditFile, WidthErrorDefaultKeepsTheFieldAsItWas) {
     for (int k : kTooWide + std::vector{'D', key::Esc}) run.batch({k});
     auto r = run.run();
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    ASSERT_EQ(r.waits.size(), 7u);
-    const rt::Screen& alert = r.waits[5];
+    const rt::Screen* found = first_screen(r, [](const rt::Screen& s) {
+        return screen_text(s).find("Error DBFNTX/1021  Data width error: PRECO") != std::string::npos;
+    });
+    ASSERT_NE(found, nullptr) << screen_text(r.final_screen);
+    const rt::Screen& alert = *found;
     const std::string shown = screen_text(alert);
     EXPECT_NE(shown.find("Error DBFNTX/1021  Data width error: PRECO"), std::string::npos) << shown;
     EXPECT_NE(shown.find(" Quit    Default "), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Retry"), std::string::npos);
     // Behind the alert the edit field has given up the focus.
     EXPECT_TRUE(coloured(alert, 5, 41, 3, kUnselected)) << "the field's colour after the edit";
-    const rt::Screen& grid = r.waits[6];
+    const rt::Screen* grid_after = first_screen(r, grid_waiting, found);
+    ASSERT_NE(grid_after, nullptr) << "the grid after Default";
+    const rt::Screen& grid = *grid_after;
     EXPECT_EQ(cells(grid, 5, 41, 10), "      0.50") << "the grid shows the value the field kept";
     EXPECT_EQ(status(grid), "Mod_1: 0 Mod_2: 3 Campo: PRECO");
     EXPECT_EQ(file_bytes(path), before) << "nothing stored, no asterisks";
@@ -176,21 +181,25 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
         const auto path = write_items(run.dir().path(), numbered_items(20));
         const std::string before = file_bytes(path);
         run.keys({key::Enter, '7', key::Enter});
-        // The disk fills while the operator looks at the edit's last key.
-        run.driver().on_wait(3, [&] { io->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
+        // The disk fills while the operator looks at the 7 typed into the edit.
+        run.when_shown(cells_read(kRow, 10, "7    "), [&] { io->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
         for (int k : c.answers) run.batch({k});
         run.batch({key::Esc});
         auto r = run.run();
         io->heal();
         rt::Workspace::set_file_io(previous);
 
-        ASSERT_GE(r.waits.size(), 4u);
-        const std::string shown = screen_text(r.waits[3]);
+        const rt::Screen* alert = first_screen(r, [](const rt::Screen& s) {
+            return screen_text(s).find("Write error") != std::string::npos;
+        });
+        ASSERT_NE(alert, nullptr) << screen_text(r.final_screen);
+        const std::string shown = screen_text(*alert);
         EXPECT_NE(shown.find("Error DBFNTX/1011  Write error: ITENS.dbf"), std::string::npos) << shown;
         EXPECT_NE(shown.find("(DOS Error 28)"), std::string::npos) << shown;
         EXPECT_NE(shown.find(" Quit    Retry    Default "), std::string::npos) << shown;
-        ASSERT_GE(r.waits.size(), 5u);
-        EXPECT_EQ(cells(r.waits[4], kRow, 9, 6), c.new_on_disk ? "     7" : "    20")
+        const rt::Screen* grid = first_screen(r, grid_waiting, alert);
+        ASSERT_NE(grid, nullptr) << "the grid after the answer";
+        EXPECT_EQ(cells(*grid, kRow, 9, 6), c.new_on_disk ? "     7" : "    20")
             << "the grid shows what the file holds";
         EXPECT_EQ(r.exit_code, 0) << r.err;
         EXPECT_FALSE(r.script_exhausted);

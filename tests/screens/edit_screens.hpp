@@ -1,11 +1,13 @@
 // What the cell edit's screen tests look at beyond the grid: the edit
 // field's cells and colours, where each column's value starts on screen and
-// how wide its edit field is, and where a field's bytes lie in the file.
+// how wide its edit field is, the moments of a run told by what the screen
+// shows, and where a field's bytes lie in the file.
 #pragma once
 
 #include "browse_screens.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,30 @@ inline bool coloured(const rt::Screen& s, int row, int col, int n, const std::st
     for (int c = col; c < col + n; ++c)
         if (testing_support::color_at(s, row, c) != color) return false;
     return true;
+}
+
+using Shows = std::function<bool(const rt::Screen&)>;
+
+// The status line reads `text`.
+inline Shows status_reads(std::string text) {
+    return [text](const rt::Screen& s) { return browse_screens::status(s) == text; };
+}
+// The grid is waiting for a key: its status line, not the edit notice.
+inline bool grid_waiting(const rt::Screen& s) { return browse_screens::status(s).rfind("Mod_1: ", 0) == 0; }
+// The cell edit is open: its notice is on the status line.
+inline bool editing(const rt::Screen& s) { return browse_screens::status(s).rfind("Alterando campo ", 0) == 0; }
+// The n cells from (row, col) hold `text` (raw bytes).
+inline Shows cells_read(int row, int col, std::string text) {
+    return [row, col, text](const rt::Screen& s) {
+        return cells(s, row, col, static_cast<int>(text.size())) == text;
+    };
+}
+// ... and the cursor stands at `cursor_col` of that row.
+inline Shows cells_read_with_cursor(int row, int col, std::string text, int cursor_col) {
+    return [row, col, text, cursor_col](const rt::Screen& s) {
+        return cells(s, row, col, static_cast<int>(text.size())) == text && s.cursor_row() == row &&
+               s.cursor_col() == cursor_col;
+    };
 }
 
 // Where a column's value starts on the item table's grid (the cursor's

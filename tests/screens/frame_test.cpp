@@ -45,16 +45,22 @@ TEST(Frame, TitleBarBlueBarAndKeyHintAroundTheFirstAlert) {
     EXPECT_EQ(r.exit_code, 1);
 }
 
-TEST(Frame, EscLeavesAClearedScreenInLightGreyOnBlackAndExitCodeZero) {
+TEST(Frame, EscInTheGridLeavesAClearedScreenInLightGreyOnBlackAndExitCodeZero) {
     ProgramRun run;
-    write_items(run.dir().path(), numbered_items(3));
+    write_items(run.dir().path(), numbered_items(20));
     run.keys({rt::key::Esc});
     auto r = run.run();
+    ASSERT_FALSE(r.script_exhausted);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
-    for (int row = 0; row < 25; ++row) expect_row(r.final_screen, row, std::string(80, ' '), "7/0");
+    ASSERT_EQ(r.waits.size(), 1u) << "ESC ends the grid without another key wait";
+    for (int row = 0; row < 25; ++row) {
+        expect_row(r.final_screen, row, std::string(80, ' '), "7/0");
+        for (int col = 0; col < 80; ++col) ASSERT_EQ(r.final_screen.at(row, col).ch, ' ') << row << "," << col;
+    }
     EXPECT_EQ(r.final_screen.cursor_row(), 0);
     EXPECT_EQ(r.final_screen.cursor_col(), 0);
+    EXPECT_EQ(r.final_screen.cursor_shape(), rt::CursorShape::Normal) << "the cursor shape comes back";
 }
 
 TEST(Frame, SmallerTerminalClampsTheScreenAndEverythingFollows) {

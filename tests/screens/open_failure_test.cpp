@@ -2,6 +2,7 @@
 // Quit ends with the error text and the call trace on the error stream and
 // exit code 1; Retry opens again; Default goes on with no table (the frame,
 // no grid, a cleared screen, exit code 0); ESC shows the alert again.
+#include "support/case_names.hpp"
 #include "support/item_tables.hpp"
 #include "support/program_run.hpp"
 
@@ -25,6 +26,8 @@ struct Case {
     const char* text;     // the alert's first line
     const char* os_line;  // its second line, "" for none
 };
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
 
 // Holds ITENS.dbf locked as another process would, for as long as it lives.
 class HeldLock {
@@ -76,7 +79,9 @@ const Case kCases[] = {
 
 class OpenFailure : public ::testing::TestWithParam<Case> {};
 
-TEST_P(OpenFailure, AlertOffersQuitRetryDefault) {
+// The alert as it first shows, and Default chosen in it: the run goes on
+// with no table, the grid never waits for a key, and the screen is cleared.
+TEST_P(OpenFailure, AlertOffersQuitRetryDefaultAndDefaultGoesOnWithNoTable) {
     const Case& c = GetParam();
     ProgramRun run;
     auto lock = make_fault(c.fault, run.dir().path());
@@ -88,6 +93,12 @@ TEST_P(OpenFailure, AlertOffersQuitRetryDefault) {
     if (*c.os_line == '\0') {
         EXPECT_EQ(screen_text(r.waits[0]).find("DOS Error"), std::string::npos);
     }
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(r.script_exhausted) << "no grid may wait for keys";
+    std::string cleared;
+    for (int i = 0; i < 25; ++i) cleared += std::string(80, ' ') + "\n";
+    EXPECT_EQ(screen_text(r.final_screen), cleared);
 }
 
 TEST_P(OpenFailure, QuitWritesTheErrorAndTheTraceAndEndsWithOne) {
@@ -103,20 +114,6 @@ TEST_P(OpenFailure, QuitWritesTheErrorAndTheTraceAndEndsWithOne) {
     EXPECT_FALSE(r.driver_started) << "the terminal is given back before the error is written";
 }
 
-TEST_P(OpenFailure, DefaultGoesOnWithNoTableAndEndsCleanly) {
-    const Case& c = GetParam();
-    ProgramRun run;
-    auto lock = make_fault(c.fault, run.dir().path());
-    run.keys({'D'});
-    auto r = run.run();
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_FALSE(r.script_exhausted) << "no grid may wait for keys";
-    std::string cleared;
-    for (int i = 0; i < 25; ++i) cleared += std::string(80, ' ') + "\n";
-    EXPECT_EQ(screen_text(r.final_screen), cleared);
-}
-
 TEST_P(OpenFailure, RetryOpensAgainAndEscShowsTheAlertAgain) {
     const Case& c = GetParam();
     ProgramRun run;
@@ -130,7 +127,7 @@ TEST_P(OpenFailure, RetryOpensAgainAndEscShowsTheAlertAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OpenFailure, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         testing_support::PrintedName());
 
 TEST(OpenRetry, RetrySucceedsOnceTheOtherProgramHasLetGo) {
     ProgramRun run;

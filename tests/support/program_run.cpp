@@ -32,8 +32,23 @@ ProgramRun& ProgramRun::noalert() {
     return *this;
 }
 
+ProgramRun& ProgramRun::when_shown(std::function<bool(const rt::Screen&)> shows, std::function<void()> action) {
+    trigger_ = std::move(shows);
+    action_ = std::move(action);
+    return *this;
+}
+
 RunResult ProgramRun::run() {
     RunResult r;
+    if (trigger_) {
+        // A wait that hands out a batch, and the one after the last batch.
+        for (std::size_t n = 1; n <= driver_.batches_left() + 1; ++n)
+            driver_.on_wait(n, [this] {
+                if (fired_ || !trigger_(driver_.snapshots().back())) return;
+                fired_ = true;
+                action_();
+            });
+    }
     rt::RunConfig cfg;
     cfg.working_dir = dir_.path().string();
     cfg.alerts = alerts_;
@@ -50,6 +65,24 @@ RunResult ProgramRun::run() {
     // the final screen when it ends.
     r.final_screen = driver_.last_shown();
     return r;
+}
+
+const rt::Screen* first_screen(const RunResult& r, const std::function<bool(const rt::Screen&)>& shows,
+                               const rt::Screen* after) {
+    bool looking = after == nullptr;
+    for (const rt::Screen& s : r.waits) {
+        if (looking && shows(s)) return &s;
+        if (&s == after) looking = true;
+    }
+    return nullptr;
+}
+
+std::vector<const rt::Screen*> screens_where(const RunResult& r,
+                                             const std::function<bool(const rt::Screen&)>& shows) {
+    std::vector<const rt::Screen*> out;
+    for (const rt::Screen& s : r.waits)
+        if (shows(s)) out.push_back(&s);
+    return out;
 }
 
 std::string row_bytes(const rt::Screen& s, int row) {

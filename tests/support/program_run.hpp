@@ -9,6 +9,7 @@
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ class ProgramRun {
     ProgramRun& batch(std::vector<int> keys);
     ProgramRun& text(const std::string& typed);  // each byte a batch of its own
     ProgramRun& noalert();
+    // Runs `action` once, at the first key wait whose screen `shows` holds
+    // for, before that wait's keys are handed out: the world changing while
+    // the operator looks at that screen. It watches every wait, so a run
+    // that uses it sets no action of its own on the driver's waits.
+    ProgramRun& when_shown(std::function<bool(const rt::Screen&)> shows, std::function<void()> action);
 
     RunResult run();
 
@@ -42,7 +48,19 @@ class ProgramRun {
     TempDir dir_;
     rt::HeadlessDriver driver_;
     bool alerts_ = true;
+    std::function<bool(const rt::Screen&)> trigger_;
+    std::function<void()> action_;
+    bool fired_ = false;
 };
+
+// The first screen the run waited at, after `after` when one is given, that
+// `shows` holds for; null when there is none. Tests find the moment they
+// look at by what the operator sees then, not by counting waits.
+const rt::Screen* first_screen(const RunResult& r, const std::function<bool(const rt::Screen&)>& shows,
+                               const rt::Screen* after = nullptr);
+// Every screen the run waited at that `shows` holds for, in order.
+std::vector<const rt::Screen*> screens_where(const RunResult& r,
+                                             const std::function<bool(const rt::Screen&)>& shows);
 
 // The screen as text rows (CP437 bytes turned to UTF-8) and as one letter per
 // cell for the colours, for whole-screen comparisons.

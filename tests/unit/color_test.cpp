@@ -1,7 +1,11 @@
 // Colour strings as SETCOLOR takes them.
 #include "term/color.hpp"
 
+#include "support/case_names.hpp"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -10,10 +14,13 @@ struct Slots {
 };
 
 struct Case {
+    const char* name;
     const char* start;   // applied first
     const char* colors;  // then this
     Slots want;
 };
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
 
 class ColorStringTest : public ::testing::TestWithParam<Case> {};
 
@@ -34,19 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
     Strings, ColorStringTest,
     ::testing::Values(
         // "" restores the default W/N,N/W,N/N,N/N,N/W.
-        Case{"15/1,14/2,,,3/4", "", {7, 0, 0, 7, 0, 7}},
+        Case{"empty_restores_the_default", "15/1,14/2,,,3/4", "", {7, 0, 0, 7, 0, 7}},
         // The browse colour: numbers with leading zeros, empty slots kept.
-        Case{"", "00/07,15/4,,,2/15", {0, 7, 15, 4, 2, 15}},
-        Case{"", "0/7,15/3,,,15/2", {0, 7, 15, 3, 15, 2}},
+        Case{"browse_colour_with_leading_zeros", "", "00/07,15/4,,,2/15", {0, 7, 15, 4, 2, 15}},
+        Case{"edit_colour_with_its_fifth_pair", "", "0/7,15/3,,,15/2", {0, 7, 15, 3, 15, 2}},
         // One pair changes only the standard slot.
-        Case{"0/7,15/3,,,15/2", "15/1", {15, 1, 15, 3, 15, 2}},
+        Case{"one_pair_sets_only_the_standard_slot", "0/7,15/3,,,15/2", "15/1", {15, 1, 15, 3, 15, 2}},
         // The enhanced slot also sets unselected unless a fifth pair is given.
-        Case{"", "N/W,GR+/B", {0, 7, 14, 1, 14, 1}},
-        Case{"", ",10/4", {7, 0, 10, 4, 10, 4}},
+        Case{"enhanced_sets_unselected_too", "", "N/W,GR+/B", {0, 7, 14, 1, 14, 1}},
+        Case{"enhanced_alone_sets_unselected_too", "", ",10/4", {7, 0, 10, 4, 10, 4}},
         // Letters: W+ is bright white, BG cyan, RB magenta, "*" a bright background.
-        Case{"", "W+/B,BG/RB*", {15, 1, 3, 13, 3, 13}},
+        Case{"letters_and_a_bright_background", "", "W+/B,BG/RB*", {15, 1, 3, 13, 3, 13}},
         // Lower case letters work as well.
-        Case{"", "w/n,n/w", {7, 0, 0, 7, 0, 7}}));
+        Case{"lower_case_letters", "", "w/n,n/w", {7, 0, 0, 7, 0, 7}}),
+    testing_support::PrintedName());
 
 TEST(ColorString, WrittenBackInLetterForm) {
     rt::ColorSetting s;

@@ -2,7 +2,11 @@
 // 16 and 256 colours, readable on 8, told apart by reverse video without any.
 #include "term/curses/color_map.hpp"
 
+#include "support/case_names.hpp"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -16,6 +20,19 @@ struct Case {
     Palette palette;
     DeviceColors want;
 };
+
+const char* depth_name(Palette p) {
+    switch (p) {
+    case Palette::Sixteen: return "sixteen colours";
+    case Palette::Eight: return "eight colours";
+    case Palette::Mono: return "no colours";
+    }
+    return "unknown depth";
+}
+
+std::ostream& operator<<(std::ostream& o, const Case& c) {
+    return o << c.fg << " on " << c.bg << " with " << depth_name(c.palette);
+}
 
 class ColorMap : public ::testing::TestWithParam<Case> {};
 
@@ -54,6 +71,6 @@ const Case kCases[] = {
     {7, 0, Palette::Mono, {-1, -1, false, false}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Depths, ColorMap, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Depths, ColorMap, ::testing::ValuesIn(kCases), testing_support::PrintedName());
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "item_table.hpp"
 #include "table_writer.hpp"
 
+#include "support/case_names.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -39,18 +41,13 @@ rt::dbf::HeaderResult parse(const std::string& b) {
     return rt::dbf::parse_header(bytes.first(std::min<std::size_t>(b.size(), rt::dbf::kMaxHeaderBytes)), b.size());
 }
 
-// A test name from the case's words.
-std::string case_name(const char* what) {
-    std::string n;
-    for (const char* p = what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n;
-}
-
 struct Malformed {
     const char* what;
     std::function<void(std::string&)> edit;
     HeaderFailure::Kind kind;
 };
+
+std::ostream& operator<<(std::ostream& o, const Malformed& c) { return o << c.what; }
 
 class MalformedHeader : public ::testing::TestWithParam<Malformed> {};
 
@@ -107,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   K::Corruption},
         Malformed{"a field without a name", [](std::string& b) { b[kDesc] = '\0'; }, K::Corruption}),
-    [](const auto& test) { return case_name(test.param.what); });
+    testing_support::PrintedName());
 
 TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {
     auto r = parse(three_items());
@@ -154,6 +151,8 @@ struct Legit {
     std::function<void(std::string&)> edit;
     std::uint64_t records;
 };
+
+std::ostream& operator<<(std::ostream& o, const Legit& c) { return o << c.what; }
 
 class LegitimateVariant : public ::testing::TestWithParam<Legit> {};
 
@@ -203,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                   set16(b, 8, 194);
               },
               3}),
-    [](const auto& test) { return case_name(test.param.what); });
+    testing_support::PrintedName());
 
 TEST(HeaderRead, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals) {
     std::string b = three_items();

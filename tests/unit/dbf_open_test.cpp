@@ -4,6 +4,7 @@
 // what Retry and Default then do.
 #include "dbf/fault_file_io.hpp"
 #include "dbf_fixture.hpp"
+#include "support/case_names.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -176,6 +177,8 @@ struct BadFile {
     const char* description;
 };
 
+std::ostream& operator<<(std::ostream& o, const BadFile& c) { return o << c.what; }
+
 class OpenBadFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(OpenBadFile, IsRefusedWithTheDriversError) {
@@ -205,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   b[32 + 16] = 0;  // COD of width 0
                                   return b;
                               },
-                              1012, "Corruption detected"}));
+                              1012, "Corruption detected"}),
+    testing_support::PrintedName());
 
 TEST(Open, RetryAfterCorruptionReadsTheFileAgain) {
     Env env;

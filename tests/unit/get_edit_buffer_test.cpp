@@ -5,6 +5,7 @@
 #include "term/keys.hpp"
 #include "text/dates.hpp"
 
+#include "support/case_names.hpp"
 #include "support/key_script.hpp"
 
 #include <gtest/gtest.h>
@@ -122,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                                     key::Right, key::Del},
              "    2 .50", 4, More, None, n92(2.5)},
         Case{"esc_restores", n5(123), typed("7") + std::vector{key::Esc}, "  123", 0, Cancelled, None,
-             n5(123)}));
+             n5(123)}),
+    testing_support::PrintedName());
 
 const Value kText = Value("one two three  ");  // 15 positions
 
@@ -168,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
              kConfirm},
         Case{"any_character", Value("  "), std::vector{0x87}, "\x87 ", 1, More, None, Value("\x87 ")},
         Case{"control_keys_are_no_characters", Value("ab"), {key::CtrlQ, 28, -1, key::AltC}, "ab", 0, More,
-             None, Value("ab")}));
+             None, Value("ab")}),
+    testing_support::PrintedName());
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, EditBufferKeys,
@@ -190,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ctrl_home", Value("ab"), typed("x") + std::vector{key::CtrlHome}, "xb", 1, Accepted, Exit::Top,
              Value("xb")},
         Case{"esc_is_ignored_with_escape_off", Value("ab"), typed("x") + std::vector{key::Esc}, "xb", 1, More,
-             None, Value("xb"), kNoEscape}));
+             None, Value("xb"), kNoEscape}),
+    testing_support::PrintedName());
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, EditBufferKeys,
@@ -221,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"half_typed_blank_date_is_refused", Value(rt::Date{}), typed("12") + std::vector{key::Enter},
              "12/  /    ", 0, More, None, std::nullopt},
         Case{"date_emptied_is_the_blank_date", day(2024, 3, 14), std::vector{key::CtrlY, key::Enter},
-             "  /  /    ", 0, Accepted, Exit::Enter, Value(rt::Date{})}));
+             "  /  /    ", 0, Accepted, Exit::Enter, Value(rt::Date{})}),
+    testing_support::PrintedName());
 
 INSTANTIATE_TEST_SUITE_P(
     Logicals, EditBufferKeys,
@@ -231,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
              Value(true)},
         Case{"t_is_true", Value(false), typed("t"), "T", 0, Accepted, Exit::Enter, Value(true)},
         Case{"n_is_false", Value(true), typed("N"), "N", 0, Accepted, Exit::Enter, Value(false)},
-        Case{"other_letters_refused", Value(true), typed("x1 "), "T", 0, More, None, Value(true)}));
+        Case{"other_letters_refused", Value(true), typed("x1 "), "T", 0, More, None, Value(true)}),
+    testing_support::PrintedName());
 
 TEST(EditBuffer, InsKeepsTheModeItSwitchedTo) {
     auto b = EditBuffer::start(Value("ab"), kCentury, {});

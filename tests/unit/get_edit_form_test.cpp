@@ -3,6 +3,8 @@
 #include "get/edit_form.hpp"
 #include "text/dates.hpp"
 
+#include "support/case_names.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"date_without_century", kDate, "mm/dd/yy", "99/99/99", "03/14/24"},
         FormCase{"blank_date", Value(rt::Date{}), "MM/DD/YYYY", "99/99/9999", "  /  /    "},
         FormCase{"logical_true", Value(true), "", "L", "T"},
-        FormCase{"logical_false", Value(false), "", "L", "F"}));
+        FormCase{"logical_false", Value(false), "", "L", "F"}),
+    testing_support::PrintedName());
 
 TEST(EditForm, ValuesWithoutAnEditField) {
     EXPECT_FALSE(form_of(Value(), ""));
@@ -98,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"decimal_by_position", Value(Number::real(0, 9, 2)), "     1. 5", 1.05, false},
         ReadCase{"negative_fraction", Value(Number::real(0, 9, 2)), "    -0.75", -0.75, false},
         ReadCase{"wider_than_64_bits",  Value(Number::integer(0, 20)), "99999999999999999999", 1e20,
-                 false}));
+                 false}),
+    testing_support::PrintedName());
 
 TEST(EditForm, WholeNumbersOfNineteenDigitsStayExact) {
     auto f = form_of(Value(Number::integer(0, 19)), "");

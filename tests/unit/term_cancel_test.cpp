@@ -7,6 +7,8 @@
 #include "vm/exit.hpp"
 #include "vm/vm.hpp"
 
+#include "support/callback_chain.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,17 +33,7 @@ TEST(Cancel, NamesTheWaitingRoutineThenItsCallers) {
     rt::HeadlessDriver driver;
     rt::Terminal term(driver);
     std::optional<std::string> message;
-    vm.register_routine("F_VOR", [&](const rt::Args&) {
-        vm.top().line = 37;
-        message = cancel_at_key_read(driver);
-        return rt::Value();
-    });
-    vm.register_routine("MAIN", [&](const rt::Args&) {
-        vm.top().line = 12;
-        rt::Vm::FrameGuard dbedit("DBEDIT");
-        vm.call("F_VOR", {});
-        return rt::Value();
-    });
+    testing_support::register_callback_chain(vm, [&] { message = cancel_at_key_read(driver); });
     vm.call("MAIN", {});
     EXPECT_EQ(message, "Cancelled at: F_VOR(37)\nCalled from DBEDIT(0)  \nCalled from MAIN(12)  \n");
 }

@@ -2,6 +2,8 @@
 #include "vm/exit.hpp"
 #include "vm/vm.hpp"
 
+#include "support/callback_chain.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,17 +81,7 @@ TEST(Names, UnknownNameRaisesVariableDoesNotExistWithRetry) {
 TEST(CallStack, TraceInnermostFirstWithPositions) {
     rt::Vm vm;
     std::vector<std::string> trace;
-    vm.register_routine("F_VOR", [&](const rt::Args&) {
-        vm.top().line = 37;
-        trace = vm.trace();
-        return rt::Value();
-    });
-    vm.register_routine("MAIN", [&](const rt::Args&) {
-        vm.top().line = 12;
-        rt::Vm::FrameGuard dbedit("DBEDIT");
-        vm.call("F_VOR", {});
-        return rt::Value();
-    });
+    testing_support::register_callback_chain(vm, [&] { trace = vm.trace(); });
     vm.call("MAIN", {});
     EXPECT_EQ(trace, (std::vector<std::string>{"Called from F_VOR(37)  ", "Called from DBEDIT(0)  ",
                                                "Called from MAIN(12)  "}));
