@@ -7,6 +7,7 @@
 // and the field ends up old or new, never torn; and an independent reader
 // reads the new value.
 #include "edit_screens.hpp"
+#include "support/faulty_seam.hpp"
 #include "support/key_script.hpp"
 
 #include "dbf/fault_file_io.hpp"
@@ -170,24 +171,21 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto io = std::make_shared<rt::FaultyFileIo>();
-        auto previous = rt::Workspace::set_file_io(io);
+        testing_support::FaultySeam seam;
         ProgramRun run;
         const auto path = write_items(run.dir().path(), numbered_items(20));
         const std::string before = file_bytes(path);
         run.keys({key::Enter, '7', key::Enter});
         // The disk fills while the operator looks at the edit's last key.
-        run.driver().on_wait(3, [&] { io->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
+        run.driver().on_wait(3, [&] { seam->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
         for (int k : c.answers) run.batch({k});
         run.batch({key::Esc});
         auto r = run.run();
-        io->heal();
-        rt::Workspace::set_file_io(previous);
 
         ASSERT_GE(r.waits.size(), 4u);
         const std::string shown = screen_text(r.waits[3]);
         EXPECT_NE(shown.find("Error DBFNTX/1011  Write error: ITENS.dbf"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("(DOS Error 28)"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("(DOS Error 112)"), std::string::npos) << shown;
         EXPECT_NE(shown.find(" Quit    Retry    Default "), std::string::npos) << shown;
         ASSERT_GE(r.waits.size(), 5u);
         EXPECT_EQ(cells(r.waits[4], kRow, 9, 6), c.new_on_disk ? "     7" : "    20")
