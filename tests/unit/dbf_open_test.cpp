@@ -4,11 +4,10 @@
 // what Retry and Default then do.
 #include "dbf/fault_file_io.hpp"
 #include "dbf_fixture.hpp"
+#include "support/record_locker.hpp"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -171,68 +170,12 @@ TEST(Open, AccessDeniedIsOpenErrorWithDosError5) {
     }
 }
 
-// A second program that uses POSIX record locks (python3's fcntl.lockf):
-// `script` runs with the table's path as argv[1] and reports on its
-// standard output; it ends when its standard input closes.
-class RecordLocker {
-  public:
-    RecordLocker(const std::string& path, const std::string& script) {
-        const std::string cmd = "/usr/bin/python3 -c '" + script + "' " + path;
-        int to_child[2], from_child[2];
-        if (::pipe(to_child) != 0 || ::pipe(from_child) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(to_child[0], 0);
-            ::dup2(from_child[1], 1);
-            ::close(to_child[1]);
-            ::close(from_child[0]);
-            ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(to_child[0]);
-        ::close(from_child[1]);
-        in_ = to_child[1];
-        out_ = from_child[0];
-    }
-    ~RecordLocker() {
-        if (in_ >= 0) ::close(in_);
-        if (out_ >= 0) ::close(out_);
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    }
-    // The first line the program writes.
-    std::string line() {
-        std::string s;
-        char c;
-        while (::read(out_, &c, 1) == 1 && c != '\n') s += c;
-        return s;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int in_ = -1, out_ = -1;
-};
-
-// Holds a write lock on one byte of the file until its input closes.
-constexpr const char* kHoldOneByte =
-    "import fcntl,os,sys\n"
-    "f=open(sys.argv[1],\"r+b\")\n"
-    "fcntl.lockf(f,fcntl.LOCK_EX|fcntl.LOCK_NB,1,40)\n"
-    "print(\"held\",flush=True)\n"
-    "sys.stdin.read()\n";
-// Tries a write lock on the whole file and on one byte, without waiting.
-constexpr const char* kTryLocks =
-    "import fcntl,sys\n"
-    "f=open(sys.argv[1],\"r+b\")\n"
-    "def t(n,s):\n"
-    "  try:\n"
-    "    fcntl.lockf(f,fcntl.LOCK_EX|fcntl.LOCK_NB,n,s); return \"got\"\n"
-    "  except OSError: return \"refused\"\n"
-    "print(t(0,0),t(1,40),flush=True)\n";
+using testing_support::RecordLocker;
 
 TEST(Open, AProgramHoldingARecordLockKeepsTheTableOutWithError32) {
     Env env;
     env.write_table(two_items());
-    auto other = std::make_unique<RecordLocker>(env.path(), kHoldOneByte);
+    auto other = std::make_unique<RecordLocker>(env.path(), RecordLocker::kHoldOneByte);
     ASSERT_EQ(other->line(), "held");
     env.on_error = [&](const rt::Error&) {
         if (env.errors.size() == 2) other.reset();  // the other program ends
@@ -250,9 +193,9 @@ TEST(Open, WhileTheTableIsOpenARecordLockOfAnotherProgramIsRefused) {
     Env env;
     env.write_table(two_items());
     ASSERT_TRUE(env.open());
-    EXPECT_EQ(RecordLocker(env.path(), kTryLocks).line(), "refused refused");
+    EXPECT_EQ(RecordLocker(env.path(), RecordLocker::kTryLocks).line(), "refused refused");
     rt::DBCLOSEALL();
-    EXPECT_EQ(RecordLocker(env.path(), kTryLocks).line(), "got got");
+    EXPECT_EQ(RecordLocker(env.path(), RecordLocker::kTryLocks).line(), "got got");
 }
 
 struct BadFile {
