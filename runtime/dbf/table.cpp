@@ -132,18 +132,30 @@ Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
         }
         if (!ensure(r, dir > 0, large)) return Scan::Failed;
         large = true;
-        // The deletion flags of the whole window, in memory.
-        const std::uint64_t lo = window_.first(), hi = window_.last();
-        const std::uint8_t* base = window_.find(lo);
-        while (r >= lo && r <= hi) {
-            if (!hide || base[(r - lo) * header_.record_length] != '*') {
-                if (hide) crossed(r);
-                found = r;
+        if (!hide) {
+            found = r;
+            return Scan::Found;
+        }
+        // The deletion flags of the window up to the known stretch, in
+        // memory: one byte a record apart.
+        std::uint64_t end = dir > 0 ? window_.last() : window_.first();
+        if (!hidden_.empty()) {
+            if (dir > 0 && hidden_.lo > r && hidden_.lo <= end) end = hidden_.lo - 1;
+            if (dir < 0 && hidden_.hi < r && hidden_.hi >= end) end = hidden_.hi + 1;
+        }
+        const std::uint64_t low = dir > 0 ? r : end;  // the lowest record of the stretch
+        const std::uint64_t n = (dir > 0 ? end - r : r - end) + 1;
+        const std::uint8_t* base = window_.find(low);
+        const std::size_t length = header_.record_length;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const std::uint64_t i = dir > 0 ? k : n - 1 - k;
+            if (base[i * length] != '*') {
+                crossed(low + i);
+                found = low + i;
                 return Scan::Found;
             }
-            if (hidden_.holds(r)) break;  // the known stretch is jumped, not read
-            r = dir > 0 ? r + 1 : r - 1;
         }
+        r = dir > 0 ? end + 1 : end - 1;
     }
     if (hide) crossed(r);
     return Scan::None;
