@@ -55,11 +55,26 @@ double first_frame_ms(const fs::path& dir) {
     return ms(d.waits().front() - t0);
 }
 
-// Down from record 1 over the deleted run to the next visible record.
-double down_over_deleted_ms(const fs::path& dir) {
+// Ctrl+PgUp to record 1 and Down over the deleted run to the next visible
+// record: the grid's page fill after Ctrl+PgUp crosses the run, and Down
+// lands on a record the crossing found. Both keys together cost the run
+// crossed once; the Down key alone is printed beside it.
+struct DownTimes {
+    double both, down;
+};
+DownTimes down_over_deleted_ms(const fs::path& dir) {
     bench::TimedDriver d({rt::key::CtrlPgUp, rt::key::Down});
     if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 3) throw std::runtime_error("run failed");
-    return ms(d.waits()[2] - d.waits()[1]);
+    return {ms(d.waits()[2] - d.waits()[0]), ms(d.waits()[2] - d.waits()[1])};
+}
+
+// One edit of the code cell of the last record, end to end: ENTER opens
+// the edit field, "7" is typed, ENTER accepts it; until the record is
+// written and the grid redrawn and waiting for the next key.
+double one_edit_ms(const fs::path& dir) {
+    bench::TimedDriver d({rt::key::Enter, '7', rt::key::Enter});
+    if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 4) throw std::runtime_error("edit run failed");
+    return ms(d.waits()[3] - d.waits()[0]);
 }
 
 // The same bytes read sequentially with read() into a buffer as large as
@@ -152,13 +167,16 @@ int main(int argc, char** argv) {
     try {
         constexpr std::uint32_t kHuge = 10'000'000, kSmall = 10, kDeletedRun = 1'000'000;
         const fs::path huge = root.path / "huge", small = root.path / "small", deleted = root.path / "deleted",
-                       grid = root.path / "grid";
+                       grid = root.path / "grid", island = root.path / "island", edit = root.path / "edit";
         std::printf("writing the tables in %s ...\n", root.path.c_str());
         std::fflush(stdout);
         bench::write_items(huge, kHuge);
         bench::write_items(small, kSmall);
         bench::write_items(deleted, kDeletedRun + 20, kDeletedRun);
         bench::write_items(grid, 40);
+        // One visible record, the deleted run, one visible record.
+        bench::write_items(island, kDeletedRun + 2, kDeletedRun);
+        bench::write_items(edit, 40);
 
         // Warm-up: the page cache holds what both sides read.
         first_frame_ms(small);
@@ -191,17 +209,47 @@ int main(int argc, char** argv) {
         const std::uint64_t offset = layout.record_offset(2);
         plain_read_ms(deleted / "ITENS.dbf", offset, bytes);
         down_over_deleted_ms(deleted);
-        std::vector<double> downs, reads;
+        std::vector<double> downs, down_keys, reads;
         for (int i = 0; i < runs; ++i) {
-            downs.push_back(down_over_deleted_ms(deleted));
+            const DownTimes t = down_over_deleted_ms(deleted);
+            downs.push_back(t.both);
+            down_keys.push_back(t.down);
             reads.push_back(plain_read_ms(deleted / "ITENS.dbf", offset, bytes));
         }
         const double d = median(downs), r = median(reads);
-        std::printf("\nDown over 1,000,000 deleted records (%.1f MB), median of %d runs\n", bytes / 1e6, runs);
-        std::printf("  %-34s %10.3f ms\n", "Down key", d);
+        std::printf("\nCtrl+PgUp and Down over 1,000,000 deleted records (%.1f MB), median of %d runs\n", bytes / 1e6,
+                    runs);
+        std::printf("  %-34s %10.3f ms\n", "Ctrl+PgUp and Down", d);
+        std::printf("  %-34s %10.3f ms\n", "of which the Down key", median(down_keys));
         std::printf("  %-34s %10.3f ms\n", "plain read(), 256 KiB buffer", r);
         std::printf("  %-34s %10.2f    (limit 2.00)", "ratio", d / r);
         verdict(d / r <= 2.0);
+
+        // Opening on the last record of the island table: the grid's page
+        // runs back over the deleted run to the first record and the rows
+        // are filled forward again from there.
+        const fs::path island_file = island / "ITENS.dbf";
+        const std::uint64_t island_bytes = fs::file_size(island_file);
+        first_frame_ms(island);
+        plain_read_ms(island_file, 0, island_bytes);
+        std::vector<double> opens, whole;
+        for (int i = 0; i < runs; ++i) {
+            opens.push_back(first_frame_ms(island));
+            whole.push_back(plain_read_ms(island_file, 0, island_bytes));
+        }
+        const double o = median(opens), w = median(whole);
+        std::printf("\nfirst frame on 1 visible, 1,000,000 deleted, 1 visible (%.1f MB), median of %d runs\n",
+                    static_cast<double>(island_bytes) / 1e6, runs);
+        std::printf("  %-34s %10.3f ms\n", "first frame in-process", o);
+        std::printf("  %-34s %10.3f ms\n", "plain read() of the file", w);
+        std::printf("  %-34s %10.2f    (limit 1.30)", "ratio", o / w);
+        verdict(o / w <= 1.3);
+
+        one_edit_ms(edit);
+        std::vector<double> edits;
+        for (int i = 0; i < runs; ++i) edits.push_back(one_edit_ms(edit));
+        std::printf("\none edit: ENTER, a typed value, ENTER, until the record is written and the grid redrawn\n");
+        std::printf("  %-34s %10.3f ms (median of %d runs)\n", "edit of the code cell", median(edits), runs);
 
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         std::vector<double> m_small, m_huge;

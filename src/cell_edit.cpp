@@ -1,6 +1,11 @@
 // The cell edit. The edit field is bound by name to the private variable
 // M_GET; the value reaches the table only when the edit did not end with
-// ESC. Afterwards the keyboard is emptied and LASTKEY() made 0, because the
+// ESC and the operator changed something. An accept of an untouched field
+// writes nothing: the field's bytes may be legal on disk but not in the
+// form the value would be written back in (a date that does not exist,
+// leading zeros, a code with a letter, a third decimal, a number wider than
+// its field), and writing the decoded value back would destroy them or
+// raise an error for a value nobody typed. Afterwards the keyboard is emptied and LASTKEY() made 0, because the
 // browse calls the callback once more after its redraw and the callback
 // decides on the last key alone.
 #include "cell_edit.hpp"
@@ -29,11 +34,11 @@ void edit_cell(const rt::Number& column) {
     rt::AADD(vm.read_name(var::EditFields), rt::GET(rt::Value(), "m_get", rt::Value(), rt::Value(), rt::Value()));
     rt::send(rt::ATAIL(vm.read_name(var::EditFields)), "DISPLAY");
     at();
-    rt::READMODAL(vm.read_name(var::EditFields));
+    const bool typed = rt::READMODAL(vm.read_name(var::EditFields));
     at();
     vm.assign(var::EditFields, rt::Value::make_array());
     at();
-    if (rt::LASTKEY() != keycode::Esc) rt::field_put(field_name, vm.read_name(var::EditValue));
+    if (rt::LASTKEY() != keycode::Esc && typed) rt::field_put(field_name, vm.read_name(var::EditValue));
     at();
     rt::KEYBOARD(std::string(1, '\0'));
     rt::INKEY();

@@ -5,13 +5,26 @@ namespace rt {
 
 namespace {
 std::size_t index(FaultyFileIo::Op op) { return static_cast<std::size_t>(op); }
+
+FileOp file_op(FaultyFileIo::Op op) {
+    switch (op) {
+    case FaultyFileIo::Op::Open: return FileOp::Open;
+    case FaultyFileIo::Op::Size: return FileOp::Size;
+    case FaultyFileIo::Op::Read: return FileOp::Read;
+    case FaultyFileIo::Op::Write: return FileOp::Write;
+    case FaultyFileIo::Op::FlushData:
+    case FaultyFileIo::Op::Flush: return FileOp::Flush;
+    case FaultyFileIo::Op::Close: return FileOp::Close;
+    }
+    return FileOp::Open;
+}
 } // namespace
 
 FaultyFileIo::FaultyFileIo(std::shared_ptr<FileIo> inner) : inner_(std::move(inner)) {}
 
-void FaultyFileIo::fail(Op op, int error, int times) {
+void FaultyFileIo::fail(Op op, int err, int times) {
     std::lock_guard lock(mutex_);
-    faults_[index(op)] = Fault{error, times};
+    faults_[index(op)] = Fault{dos_error_code(file_op(op), err), times};
 }
 
 void FaultyFileIo::short_write(int times) {
@@ -30,6 +43,11 @@ int FaultyFileIo::calls(Op op) const {
     return calls_[index(op)];
 }
 
+std::int64_t FaultyFileIo::bytes_read() const {
+    std::lock_guard lock(mutex_);
+    return bytes_read_;
+}
+
 int FaultyFileIo::take(Op op) {
     std::lock_guard lock(mutex_);
     ++calls_[index(op)];
@@ -39,9 +57,9 @@ int FaultyFileIo::take(Op op) {
     return f.error;
 }
 
-IoResult FaultyFileIo::open(const std::string& path, bool writable) {
+IoResult FaultyFileIo::open(const std::string& path, OpenMode mode) {
     if (int e = take(Op::Open)) return IoResult{-1, e};
-    return inner_->open(path, writable);
+    return inner_->open(path, mode);
 }
 
 IoResult FaultyFileIo::size(int fd) {
@@ -49,16 +67,12 @@ IoResult FaultyFileIo::size(int fd) {
     return inner_->size(fd);
 }
 
-IoResult FaultyFileIo::lock(int fd, bool exclusive) {
-    if (int e = take(Op::Lock)) return IoResult{-1, e};
-    return inner_->lock(fd, exclusive);
-}
-
-IoResult FaultyFileIo::unlock(int fd) { return inner_->unlock(fd); }
-
 IoResult FaultyFileIo::pread(int fd, void* buf, std::size_t n, std::int64_t offset) {
     if (int e = take(Op::Read)) return IoResult{-1, e};
-    return inner_->pread(fd, buf, n, offset);
+    IoResult r = inner_->pread(fd, buf, n, offset);
+    std::lock_guard lock(mutex_);
+    if (r.ok()) bytes_read_ += r.value;
+    return r;
 }
 
 IoResult FaultyFileIo::pwrite(int fd, const void* buf, std::size_t n, std::int64_t offset) {
@@ -74,9 +88,14 @@ IoResult FaultyFileIo::pwrite(int fd, const void* buf, std::size_t n, std::int64
     return inner_->pwrite(fd, buf, cut ? n / 2 : n, offset);
 }
 
-IoResult FaultyFileIo::fsync(int fd) {
-    if (int e = take(Op::Sync)) return IoResult{-1, e};
-    return inner_->fsync(fd);
+IoResult FaultyFileIo::flush_data(int fd) {
+    if (int e = take(Op::FlushData)) return IoResult{-1, e};
+    return inner_->flush_data(fd);
+}
+
+IoResult FaultyFileIo::flush(int fd) {
+    if (int e = take(Op::Flush)) return IoResult{-1, e};
+    return inner_->flush(fd);
 }
 
 IoResult FaultyFileIo::close(int fd) {

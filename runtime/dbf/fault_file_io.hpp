@@ -1,5 +1,7 @@
 // A FileIo that passes every call to another one and makes chosen calls fail
-// the way a full or broken disk makes them fail: with an errno, or (for
+// the way a full or broken disk makes them fail: with the code the POSIX
+// layer reports for an errno (so a test names the failure as the system
+// does, EIO or ENOSPC, and sees the code the operator would), or (for
 // writes) by moving only part of the bytes. Used by tests through
 // Workspace::set_file_io; the faults can be armed after the table is open.
 //
@@ -17,15 +19,16 @@ namespace rt {
 
 class FaultyFileIo final : public FileIo {
   public:
-    enum class Op { Open, Size, Lock, Read, Write, Sync, Close };
+    enum class Op { Open, Size, Read, Write, FlushData, Flush, Close };
     static constexpr int kOps = 7;
     // Number of calls a fault lasts: `times` calls from now, or every call.
     static constexpr int kAlways = -1;
 
     explicit FaultyFileIo(std::shared_ptr<FileIo> inner = posix_file_io());
 
-    // The next `times` calls of `op` fail with `error` and move nothing.
-    void fail(Op op, int error, int times = 1);
+    // The next `times` calls of `op` fail as errno `err` makes the POSIX
+    // layer fail them, and move nothing.
+    void fail(Op op, int err, int times = 1);
     // The next `times` writes write only the first half of their bytes and
     // report that count, with no error.
     void short_write(int times = 1);
@@ -33,14 +36,15 @@ class FaultyFileIo final : public FileIo {
     void heal();
     // Calls of `op` seen so far, failed ones included.
     int calls(Op op) const;
+    // Bytes the reads have moved so far.
+    std::int64_t bytes_read() const;
 
-    IoResult open(const std::string& path, bool writable) override;
+    IoResult open(const std::string& path, OpenMode mode) override;
     IoResult size(int fd) override;
-    IoResult lock(int fd, bool exclusive) override;
-    IoResult unlock(int fd) override;
     IoResult pread(int fd, void* buf, std::size_t n, std::int64_t offset) override;
     IoResult pwrite(int fd, const void* buf, std::size_t n, std::int64_t offset) override;
-    IoResult fsync(int fd) override;
+    IoResult flush_data(int fd) override;
+    IoResult flush(int fd) override;
     IoResult close(int fd) override;
 
   private:
@@ -48,7 +52,7 @@ class FaultyFileIo final : public FileIo {
         int error = 0;
         int times = 0;  // 0: off
     };
-    // Counts the call; the errno to fail it with, or 0.
+    // Counts the call; the code to fail it with, or 0.
     int take(Op op);
 
     std::shared_ptr<FileIo> inner_;
@@ -56,6 +60,7 @@ class FaultyFileIo final : public FileIo {
     std::array<Fault, kOps> faults_{};
     std::array<int, kOps> calls_{};
     int short_writes_ = 0;
+    std::int64_t bytes_read_ = 0;
 };
 
 } // namespace rt

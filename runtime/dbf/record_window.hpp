@@ -31,7 +31,7 @@ class RecordWindow {
     const std::uint8_t* find(std::uint64_t recno) const;
     // Reads the block that starts at `recno` (forward) or ends at it
     // (backward). On failure the window is empty and the result says why:
-    // the errno, or 0 when the file ended before the block did.
+    // the code of the failure, or 0 when the file ended before the block did.
     struct LoadResult {
         bool ok = true;
         int error = 0;

@@ -8,35 +8,10 @@
 #include "vm/vm.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace rt::dbf {
 
-namespace {
-
-// The operating-system code an open failure shows, in the numbers of the
-// system this program comes from where the meaning is the same.
-int open_os_code(int err) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR: return 2;   // file not found
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR: return 5;    // access denied
-    case EMFILE:
-    case ENFILE: return 4;    // too many open files
-    case EWOULDBLOCK: return 32;  // sharing violation: the file is in use
-    default: return err;
-    }
-}
-
-// For a write that moved fewer bytes than asked and gave no errno: the
-// usual reason is a full disk, and the operator is told so.
-constexpr int kShortWriteCode = ENOSPC;
-
-} // namespace
 
 OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
     auto fail = [&](int code, const char* description, int os_code) {
@@ -44,18 +19,19 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
     };
     const bool writable = !rq.read_only;
     std::string path = join_path(rq.dir, rq.file);
-    IoResult o = io->open(path, writable);
-    if (!o.ok() && o.error == ENOENT) {
+    const OpenMode mode{writable, !rq.shared};
+    IoResult o = io->open(path, mode);
+    if (!o.ok() && o.error == dos::FileNotFound) {
         if (auto other = find_ignoring_case(rq.dir, rq.file)) {
             path = *other;
-            o = io->open(path, writable);
+            o = io->open(path, mode);
         }
     }
-    if (!o.ok()) return fail(errcode::Open, "Open error", open_os_code(o.error));
+    if (!o.ok()) return fail(errcode::Open, "Open error", o.error);
     const int fd = static_cast<int>(o.value);
 
     // Until the table owns the descriptor, every way out releases it (and
-    // with it the lock).
+    // with it the locks).
     struct Holder {
         FileIo& io;
         int fd;
@@ -65,8 +41,6 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
         }
     } holder{*io, fd};
 
-    if (IoResult l = io->lock(fd, !rq.shared); !l.ok())
-        return fail(errcode::Open, "Open error", open_os_code(l.error));
     IoResult s = io->size(fd);
     if (!s.ok()) return fail(errcode::Read, "Read error", s.error);
     const auto size = static_cast<std::uint64_t>(s.value);
@@ -75,7 +49,7 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
     // table costs no more to open than a small one.
     std::vector<std::uint8_t> head;
     std::size_t got = 0;
-    // Returns the OS error of a failed read, 0 when it went well.
+    // Returns the code of a failed read, 0 when it went well.
     auto read_up_to = [&](std::uint64_t want) -> int {
         head.resize(static_cast<std::size_t>(std::min({want, size, std::uint64_t{kMaxHeaderBytes}})));
         while (got < head.size()) {
@@ -121,7 +95,6 @@ Table::~Table() { release(); }
 
 void Table::release() noexcept {
     if (fd_ < 0) return;
-    io_->unlock(fd_);
     io_->close(fd_);
     fd_ = -1;
 }
@@ -147,21 +120,52 @@ Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
     const std::uint64_t last = lastrec();
     std::uint64_t r = from;
     bool large = false;  // the first block is small: most moves end in it
+    // The stretch of hidden records this scan has crossed, from `from` on.
+    auto crossed = [&](std::uint64_t stop) {
+        if (stop == from) return;
+        remember_hidden(dir > 0 ? from : stop + 1, dir > 0 ? stop - 1 : from);
+    };
     while (r >= 1 && r <= last) {
+        if (hide && hidden_.holds(r)) {
+            r = dir > 0 ? hidden_.hi + 1 : hidden_.lo - 1;
+            continue;
+        }
         if (!ensure(r, dir > 0, large)) return Scan::Failed;
         large = true;
-        // The deletion flags of the whole window, in memory.
-        const std::uint64_t lo = window_.first(), hi = window_.last();
-        const std::uint8_t* base = window_.find(lo);
-        while (r >= lo && r <= hi) {
-            if (!hide || base[(r - lo) * header_.record_length] != '*') {
-                found = r;
+        if (!hide) {
+            found = r;
+            return Scan::Found;
+        }
+        // The deletion flags of the window up to the known stretch, in
+        // memory: one byte a record apart.
+        std::uint64_t end = dir > 0 ? window_.last() : window_.first();
+        if (!hidden_.empty()) {
+            if (dir > 0 && hidden_.lo > r && hidden_.lo <= end) end = hidden_.lo - 1;
+            if (dir < 0 && hidden_.hi < r && hidden_.hi >= end) end = hidden_.hi + 1;
+        }
+        const std::uint64_t low = dir > 0 ? r : end;  // the lowest record of the stretch
+        const std::uint64_t n = (dir > 0 ? end - r : r - end) + 1;
+        const std::uint8_t* base = window_.find(low);
+        const std::size_t length = header_.record_length;
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const std::uint64_t i = dir > 0 ? k : n - 1 - k;
+            if (base[i * length] != '*') {
+                crossed(low + i);
+                found = low + i;
                 return Scan::Found;
             }
-            r = dir > 0 ? r + 1 : r - 1;
         }
+        r = dir > 0 ? end + 1 : end - 1;
     }
+    if (hide) crossed(r);
     return Scan::None;
+}
+
+void Table::remember_hidden(std::uint64_t lo, std::uint64_t hi) {
+    if (lo > hi) return;
+    // The longest stretch seen is kept: a later scan that crosses it again
+    // crosses it as part of its own, which is then the longer one.
+    if (hidden_.empty() || hi - lo >= hidden_.hi - hidden_.lo) hidden_ = HiddenRun{lo, hi};
 }
 
 void Table::place(std::uint64_t recno) {
@@ -298,56 +302,85 @@ void Table::put(int index, const Value& v) {
     dirty_ = true;
 }
 
-bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old) {
+int Table::write_once(std::uint64_t recno, const std::uint8_t* bytes) {
     const std::size_t n = header_.record_length;
-    const auto at = static_cast<std::int64_t>(header_.record_offset(recno));
+    const std::uint64_t at = header_.record_offset(recno);
+    // A record lies inside the file or it is not written: a file that
+    // another program cut short must not grow back with a gap of zeros.
+    IoResult s = io_->size(fd_);
+    if (!s.ok()) return s.error;
+    if (static_cast<std::uint64_t>(s.value) < at + n) return dos::HandleEof;
+    if (hidden_.holds(recno)) hidden_ = HiddenRun{};
+    IoResult r = io_->pwrite(fd_, bytes, n, static_cast<std::int64_t>(at));
+    if (!r.ok()) return r.error;
+    // Fewer bytes and no error: the usual reason is a full disk, and the
+    // operator is told so.
+    if (static_cast<std::size_t>(r.value) != n) return dos::DiskFull;
+    return 0;
+}
+
+bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old) {
     for (;;) {
         // The whole record in one write, every time: a retry never leaves
         // the first part of one attempt beside the rest of another.
-        IoResult r = io_->pwrite(fd_, bytes, n, at);
-        if (r.ok() && static_cast<std::size_t>(r.value) == n) {
+        const int code = write_once(recno, bytes);
+        if (code == 0) {
             window_.store(recno, bytes);
-            unsynced_[recno].assign(bytes, bytes + n);
-            if (!syncing_ && unsynced_.size() >= kUnsyncedLimit) sync();
             return true;
         }
-        const int os = r.ok() ? kShortWriteCode : r.error;
-        if (raise(error(errcode::Write, "Write error", os, true, true)) == Recovery::Retry) continue;
+        if (raise(error(errcode::Write, "Write error", code, true, true)) == Recovery::Retry) continue;
         // Given up. Part of the new record may be in the file, from this
         // attempt or from one that Quit interrupted before the table was
         // closed: put the old one back, so that no field is left half old
         // and half new (where nothing of it was written this rewrites what
         // the file holds). If the disk refuses that too there is nothing
         // more to do; the operator has been told that writing failed.
-        if (old) io_->pwrite(fd_, old, n, at);
+        if (old) write_once(recno, old);
         return false;
     }
 }
 
 void Table::flush() {
     if (!dirty_ || fd_ < 0) return;
-    if (write_record(recno_, record_.data(), clean_.data())) clean_ = record_;
-    else record_ = clean_;
+    const bool written = write_record(recno_, record_.data(), clean_.data());
     dirty_ = false;
+    if (!written) {
+        record_ = clean_;
+        return;
+    }
+    // The record as the disk last held it is kept beside the new one until
+    // the new one is on the disk.
+    auto [it, fresh] = unsynced_.try_emplace(recno_);
+    if (fresh) it->second.before = clean_;
+    it->second.after = record_;
+    clean_ = record_;
+    // At once, not at the end: a value the grid shows as stored survives a
+    // power cut.
+    sync(Flush::Data);
 }
 
-void Table::sync() {
-    struct Syncing {
-        bool& flag;
-        bool before;
-        ~Syncing() { flag = before; }
-    } syncing{syncing_, syncing_};
-    syncing_ = true;
+void Table::give_up(std::uint64_t recno, const std::vector<std::uint8_t>& before) {
+    window_.store(recno, before.data());
+    if (recno == recno_ && !dirty_) record_ = clean_ = before;
+}
+
+void Table::sync(Flush what) {
     for (;;) {
         // After a failed flush the pages that failed may have been dropped,
-        // and a second fsync reports success without them: write the
+        // and a second flush reports success without them: write the
         // records again before every flush that follows one that failed,
-        // whether it comes from Retry or, after Quit, from the close.
+        // whether it comes from Retry or, after Quit, from the close. A
+        // record the operator gives up on there goes back to what it was
+        // before its change, whole.
         if (resync_needed_) {
             const auto again = unsynced_;
-            for (const auto& [recno, bytes] : again) write_record(recno, bytes.data(), nullptr);
+            for (const auto& [recno, u] : again) {
+                if (write_record(recno, u.after.data(), u.before.data())) continue;
+                give_up(recno, u.before);
+                unsynced_.erase(recno);
+            }
         }
-        IoResult r = io_->fsync(fd_);
+        IoResult r = what == Flush::Data ? io_->flush_data(fd_) : io_->flush(fd_);
         if (r.ok()) break;
         resync_needed_ = true;
         if (raise(error(errcode::Write, "Write error", r.error, true, true)) == Recovery::Default) break;
@@ -359,16 +392,15 @@ void Table::sync() {
 void Table::commit() {
     if (fd_ < 0 || request_.read_only) return;
     flush();
-    sync();
+    sync(Flush::All);
 }
 
 void Table::close() {
     if (fd_ < 0) return;
     if (!request_.read_only) {
         flush();
-        sync();
+        sync(Flush::All);
     }
-    io_->unlock(fd_);
     IoResult r = io_->close(fd_);
     fd_ = -1;
     place_eof(true);

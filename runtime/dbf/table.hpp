@@ -1,5 +1,5 @@
-// One open table: its file (held under a whole-file lock for as long as it
-// is open), its header, the record pointer with the begin and end states,
+// One open table: its file (held under the whole-file locks of the open
+// for as long as it is open), its header, the record pointer with the begin and end states,
 // and the record buffer through which fields are read and written.
 //
 // Invariants:
@@ -8,9 +8,13 @@
 // - the record buffer holds the current record's bytes; a changed buffer
 //   reaches the file as one write of exactly that record, before the
 //   pointer moves and at close, and nothing else of the file is written;
-// - a record that could not be written is either written later (Retry) or
-//   given up with the file holding the old record (Default): a field on
-//   disk is old or new, never part of each;
+// - a record written is flushed to the disk before the write counts as
+//   done; a record is only ever written inside the file as it is now (a
+//   file cut short under the table is never extended);
+// - a record that could not be written or flushed is either written later
+//   (Retry) or given up with the file holding the old record (Default): a
+//   field on disk is old or new, never part of each, and the record buffer
+//   and the window show what the file holds;
 // - errors go through the runtime's error door; after an exception from it
 //   (Quit) the table is still consistent and a later close writes what is
 //   still pending.
@@ -82,8 +86,8 @@ class Table {
 
     // Writes a pending change and flushes the file to disk.
     void commit();
-    // Writes a pending change, flushes, unlocks and closes. Safe to call
-    // again after it threw, and after it succeeded.
+    // Writes a pending change, flushes and closes (which releases the
+    // locks). Safe to call again after it threw, and after it succeeded.
     void close();
 
   private:
@@ -101,14 +105,23 @@ class Table {
     void place(std::uint64_t recno);  // a record the window holds
     void place_eof(bool bof);
 
+    void remember_hidden(std::uint64_t lo, std::uint64_t hi);
+
     Error error(int code, std::string description, int os_code, bool retry, bool dflt) const;
-    // Writes the pending change; raises until it is written or given up.
+    // Writes the pending change and flushes it to disk; raises until it is
+    // written or given up.
     void flush();
+    // One write of record `recno`, only where the file still holds it: 0 or
+    // the code of the failure.
+    int write_once(std::uint64_t recno, const std::uint8_t* bytes);
     // Writes `bytes` as record `recno`. When the operator gives up, `old`
     // (the record as the file held it) is put back, in case part of the new
     // bytes reached the file. True when the new bytes are in the file.
     bool write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old);
-    void sync();
+    // A written record given up on: the table shows `before` again.
+    void give_up(std::uint64_t recno, const std::vector<std::uint8_t>& before);
+    enum class Flush { Data, All };
+    void sync(Flush what);
     void release() noexcept;
 
     std::shared_ptr<FileIo> io_;
@@ -128,13 +141,26 @@ class Table {
     bool dirty_ = false;
 
     // Records written since the last flush to disk, kept so that a failed
-    // flush can write them again before it is repeated (a failed fsync may
-    // drop the pages it could not write). Bounded: at kUnsyncedLimit the
-    // file is flushed at once.
-    static constexpr std::size_t kUnsyncedLimit = 64;
-    std::map<std::uint64_t, std::vector<std::uint8_t>> unsynced_;
+    // flush can write them again before it is repeated (a failed flush may
+    // drop the pages it could not write), with the record as it was before,
+    // for when the operator gives the rewrite up. Every write is flushed at
+    // once, so this holds one record, or a few after a flush was defaulted.
+    struct Unsynced {
+        std::vector<std::uint8_t> before, after;
+    };
+    std::map<std::uint64_t, Unsynced> unsynced_;
     bool resync_needed_ = false;  // the last flush failed: write unsynced_ again first
-    bool syncing_ = false;
+
+    // The longest stretch of records a scan found all marked deleted, so
+    // that crossing it again (the grid runs back over it to fill its page
+    // and forward again) costs no second read. Records the table writes
+    // into it end it.
+    struct HiddenRun {
+        std::uint64_t lo = 1, hi = 0;  // empty when hi < lo
+        bool empty() const { return hi < lo; }
+        bool holds(std::uint64_t r) const { return r >= lo && r <= hi; }
+    };
+    HiddenRun hidden_;
 };
 
 } // namespace rt::dbf

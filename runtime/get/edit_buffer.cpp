@@ -50,6 +50,7 @@ Step EditBuffer::feed(int k) {
     case key::Esc:
         if (!options_.escape) return Step::More;
         text_ = original_text_;
+        edited_ = false;
         pos_ = first();
         return Step::Cancelled;
 
@@ -64,14 +65,19 @@ Step EditBuffer::feed(int k) {
         if (auto q = previous_editable(pos_)) {
             delete_at(*q);
             pos_ = *q;
+            edited_ = true;
         }
         break;
-    case key::Del: delete_at(pos_); break;
+    case key::Del:
+        delete_at(pos_);
+        edited_ = true;
+        break;
     case key::CtrlT: {
         std::size_t q = pos_, e = run_end(pos_);
         while (q < e && text_[q] != ' ') ++q;
         while (q < e && text_[q] == ' ') ++q;
         delete_at(pos_, q - pos_);
+        edited_ = true;
         break;
     }
     case key::CtrlBackspace: {
@@ -80,14 +86,17 @@ Step EditBuffer::feed(int k) {
         while (q > s && text_[q - 1] != ' ') --q;
         delete_at(q, pos_ - q);
         pos_ = q;
+        edited_ = true;
         break;
     }
     case key::CtrlY:
         for (std::size_t i = pos_; i < text_.size(); ++i)
             if (form_.editable(i)) text_[i] = ' ';
+        edited_ = true;
         break;
     case key::CtrlU:
         text_ = original_text_;
+        edited_ = false;
         pos_ = first();
         clear_ = form_.kind == Kind::Number;
         return Step::More;
@@ -144,6 +153,7 @@ Step EditBuffer::place(char c) {
         for (std::size_t i = e - 1; i > pos_; --i) text_[i] = text_[i - 1];
     }
     text_[pos_] = c;
+    edited_ = true;
     if (auto n = next_editable(pos_)) {
         pos_ = *n;
         return Step::More;
@@ -153,6 +163,7 @@ Step EditBuffer::place(char c) {
 }
 
 void EditBuffer::decimal_point() {
+    edited_ = true;
     if (clear_ && pos_ == first()) clear_all();
     clear_ = false;
     // The integer part typed so far moves up against the point.

@@ -52,8 +52,11 @@ class EditBuffer {
     const EditForm& form() const { return form_; }
     bool insert() const { return insert_; }
     Exit exit() const { return exit_; }
-    // The text differs from the one the edit started with.
-    bool changed() const { return text_ != original_text_; }
+    // The operator changed the text since the edit started (or since
+    // Ctrl+U put it back): a character typed or deleted counts even where
+    // the text comes out as it was, since the value it stands for is then
+    // the operator's and no longer the one read.
+    bool changed() const { return edited_; }
     // The last key asked to leave the field on a date that does not exist.
     bool refused_date() const { return refused_date_; }
     // The value the text stands for: the starting value itself while nothing
@@ -94,6 +97,7 @@ class EditBuffer {
     bool insert_ = false;
     bool clear_ = false;  // a number: the first key typed at the first position clears the field
     bool refused_date_ = false;
+    bool edited_ = false;
     Exit exit_ = Exit::None;
 };
 

@@ -7,6 +7,7 @@
 // and the field ends up old or new, never torn; and an independent reader
 // reads the new value.
 #include "edit_screens.hpp"
+#include "support/faulty_seam.hpp"
 #include "support/key_script.hpp"
 
 #include "dbf/fault_file_io.hpp"
@@ -175,19 +176,16 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto io = std::make_shared<rt::FaultyFileIo>();
-        auto previous = rt::Workspace::set_file_io(io);
+        testing_support::FaultySeam seam;
         ProgramRun run;
         const auto path = write_items(run.dir().path(), numbered_items(20));
         const std::string before = file_bytes(path);
         run.keys({key::Enter, '7', key::Enter});
         // The disk fills while the operator looks at the 7 typed into the edit.
-        run.when_shown(cells_read(kRow, 10, "7    "), [&] { io->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
+        run.when_shown(cells_read(kRow, 10, "7    "), [&] { seam->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
         for (int k : c.answers) run.batch({k});
         run.batch({key::Esc});
         auto r = run.run();
-        io->heal();
-        rt::Workspace::set_file_io(previous);
 
         const rt::Screen* alert = first_screen(r, [](const rt::Screen& s) {
             return screen_text(s).find("Write error") != std::string::npos;
@@ -195,7 +193,7 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
         ASSERT_NE(alert, nullptr) << screen_text(r.final_screen);
         const std::string shown = screen_text(*alert);
         EXPECT_NE(shown.find("Error DBFNTX/1011  Write error: ITENS.dbf"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("(DOS Error 28)"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("(DOS Error 112)"), std::string::npos) << shown;
         EXPECT_NE(shown.find(" Quit    Retry    Default "), std::string::npos) << shown;
         const rt::Screen* grid = first_screen(r, grid_waiting, alert);
         ASSERT_NE(grid, nullptr) << "the grid after the answer";

@@ -216,6 +216,24 @@ TEST(Movement, ARunOfDeletedRecordsIsCrossedWithLargeReads) {
     EXPECT_GE(forward, 5);
 }
 
+// The grid opening on the last record runs back over the run to fill its
+// page and forward again to its rows: the run is read from the file once.
+TEST(Movement, ARunOfDeletedRecordsCrossedBackAndForthIsReadOnce) {
+    const int n = 100'000;
+    LongRun t(n);
+    ASSERT_TRUE(t.env.open());
+    rt::DBGOBOTTOM();
+    const std::int64_t before = t.io->bytes_read();
+    rt::DBSKIP(-1);
+    EXPECT_EQ(rt::RECNO(), 1);
+    rt::DBSKIP(1);
+    EXPECT_EQ(rt::RECNO(), n);
+    rt::DBSKIP(-1);
+    EXPECT_EQ(rt::RECNO(), 1);
+    const double run = static_cast<double>(n - 2) * static_cast<double>(tools::TableWriter(tools::item_fields()).record_length());
+    EXPECT_LE(static_cast<double>(t.io->bytes_read() - before), 1.1 * run);
+}
+
 TEST(Movement, GoBottomReadsOnlyTheEndOfTheTable) {
     LongRun t(100'000);
     ASSERT_TRUE(t.env.open());
@@ -240,7 +258,7 @@ TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     ASSERT_EQ(t.env.errors.size(), 1u);
     EXPECT_EQ(t.env.errors[0].code, 1010);
     EXPECT_EQ(t.env.errors[0].description, "Read error");
-    EXPECT_EQ(t.env.errors[0].os_code, EIO);
+    EXPECT_EQ(t.env.errors[0].os_code, 30);  // read fault
     EXPECT_EQ(rt::RECNO(), 100'000);  // the retried read went on
 
     t.io->fail(rt::FaultyFileIo::Op::Read, EIO, rt::FaultyFileIo::kAlways);

@@ -3,11 +3,12 @@
 // its own bytes (nothing else of the file differs, header included), the
 // width and type errors that store nothing, and the disk failures that are
 // never silent and leave each field on disk either old or new.
-#include "dbf/fault_file_io.hpp"
 #include "dbf_fixture.hpp"
+#include "support/faulty_seam.hpp"
 #include "text/dates.hpp"
 
 #include <cstdio>
+#include <ostream>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -205,48 +206,69 @@ TEST(FieldPut, AFieldThatDoesNotExistIsVariableDoesNotExist) {
     EXPECT_EQ(env.errors[0].text(), "Error BASE/1003  Variable does not exist: NADA");
 }
 
+// The item table over the faulty file layer, open, with the file's bytes
+// as they were before anything was written.
+struct FaultyTable {
+    FaultyTable() {
+        env.write_table(table());
+        before = file_bytes(env.path());
+        EXPECT_TRUE(env.open());
+    }
+    Env env;
+    testing_support::FaultySeam seam;
+    std::string before;
+};
+
 // A disk failure, how the operator answers it, and what the file then holds.
 struct Failure {
     const char* what;
     std::function<void(rt::FaultyFileIo&)> arm;
     std::vector<Answer> answers;
-    int os_code;
+    std::vector<int> os_codes;  // one per alert, in order
     bool retry_offered;
     bool new_on_disk;
+    // Armed when the first alert shows, before it is answered.
+    std::function<void(rt::FaultyFileIo&)> at_first_alert = nullptr;
 };
+
+std::ostream& operator<<(std::ostream& os, const Failure& f) { return os << f.what; }
 
 class WriteFailure : public ::testing::TestWithParam<Failure> {};
 
 TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     const Failure& f = GetParam();
-    Env env;
-    auto io = std::make_shared<rt::FaultyFileIo>();
-    rt::Workspace::set_file_io(io);
-    env.write_table(table());
-    const std::string before = file_bytes(env.path());
-    ASSERT_TRUE(env.open());
+    FaultyTable t;
     rt::DBGOTO(2);
+    const std::string old_description = rt::field_get("DESCRICAO")->string();
     const std::string description = "Caf\x82 torrado e mo\xa1" "do 500g     ";  // all 30 positions new
     rt::field_put("DESCRICAO", rt::Value(description));
-    f.arm(*io);
-    env.answers.assign(f.answers.begin(), f.answers.end());
+    f.arm(t.seam.io());
+    if (f.at_first_alert)
+        t.env.on_error = [&](const rt::Error&) {
+            if (t.env.errors.size() == 1) f.at_first_alert(t.seam.io());
+        };
+    t.env.answers.assign(f.answers.begin(), f.answers.end());
     rt::DBSKIP(1);
+    // The record shows what the file holds.
+    rt::DBGOTO(2);
+    EXPECT_EQ(rt::field_get("DESCRICAO")->string(), f.new_on_disk ? description : old_description);
     rt::DBCLOSEALL();
-    io->heal();
+    t.seam->heal();
 
-    ASSERT_EQ(env.errors.size(), f.answers.size());
-    for (const auto& e : env.errors) {
+    ASSERT_EQ(t.env.errors.size(), f.answers.size());
+    for (std::size_t i = 0; i < t.env.errors.size(); ++i) {
+        const rt::Error& e = t.env.errors[i];
         EXPECT_EQ(e.text(), "Error DBFNTX/1011  Write error: ITENS.dbf");
-        EXPECT_EQ(e.os_code, f.os_code);
+        EXPECT_EQ(e.os_code, f.os_codes.at(i));
         EXPECT_EQ(e.can_retry, f.retry_offered);
         EXPECT_TRUE(e.can_default);
     }
     const Spot s = spot(table(), "DESCRICAO", 2);
-    const std::string after = file_bytes(env.path());
-    if (f.new_on_disk) expect_only_changed(before, after, s, description);
-    else EXPECT_EQ(after, before);
+    const std::string after = file_bytes(t.env.path());
+    if (f.new_on_disk) expect_only_changed(t.before, after, s, description);
+    else EXPECT_EQ(after, t.before);
     // The lock went with the close.
-    int fd = ::open(env.path().c_str(), O_RDWR);
+    int fd = ::open(t.env.path().c_str(), O_RDWR);
     EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     ::close(fd);
 }
@@ -254,20 +276,30 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
 INSTANTIATE_TEST_SUITE_P(
     Disk, WriteFailure,
     ::testing::Values(
-        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, ENOSPC); }, {Answer::Retry}, 28, true, true},
-        Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, EIO, 2); },
-                {Answer::Retry, Answer::Retry}, EIO, true, true},
-        Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, 28, true, true},
-        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, ENOSPC, rt::FaultyFileIo::kAlways); },
-                {Answer::Default}, 28, true, false},
-        Failure{"short writes for good, Retry then Default",
-                [](auto& io) { io.short_write(rt::FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default}, 28,
-                true, false},
-        Failure{"flush to disk fails once, Retry", [](auto& io) { io.fail(Op::Sync, EIO); }, {Answer::Retry}, EIO, true,
+        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, ENOSPC); }, {Answer::Retry}, {112}, true,
                 true},
-        Failure{"flush to disk fails for good, Default",
-                [](auto& io) { io.fail(Op::Sync, EIO, rt::FaultyFileIo::kAlways); }, {Answer::Default}, EIO, true, true},
-        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, EIO); }, {Answer::Default}, EIO, false,
+        Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, EIO, 2); },
+                {Answer::Retry, Answer::Retry}, {29, 29}, true, true},
+        Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, {112}, true, true},
+        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, ENOSPC, rt::FaultyFileIo::kAlways); },
+                {Answer::Default}, {112}, true, false},
+        Failure{"short writes for good, Retry then Default",
+                [](auto& io) { io.short_write(rt::FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default},
+                {112, 112}, true, false},
+        Failure{"flush of the record fails once, Retry", [](auto& io) { io.fail(Op::FlushData, EIO); },
+                {Answer::Retry}, {29}, true, true},
+        Failure{"flush of the record fails for good, Default",
+                [](auto& io) { io.fail(Op::FlushData, EIO, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29},
+                true, true},
+        Failure{"flush of the record fails, its rewrite comes out short, Default",
+                [](auto& io) { io.fail(Op::FlushData, EIO); }, {Answer::Retry, Answer::Default}, {29, 112}, true,
+                false, [](auto& io) { io.short_write(1); }},
+        Failure{"flush at the end fails once, Retry", [](auto& io) { io.fail(Op::Flush, EIO); }, {Answer::Retry},
+                {29}, true, true},
+        Failure{"flush at the end fails for good, Default",
+                [](auto& io) { io.fail(Op::Flush, EIO, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29}, true,
+                true},
+        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, EIO); }, {Answer::Default}, {29}, false,
                 true}),
     [](const auto& test) {
         std::string n;
@@ -275,77 +307,109 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(FieldPut, ARetriedFlushWritesTheRecordsAgainFirst) {
-    Env env;
-    auto io = std::make_shared<rt::FaultyFileIo>();
-    rt::Workspace::set_file_io(io);
-    env.write_table(table());
-    ASSERT_TRUE(env.open());
+TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
+    FaultyTable t;
     rt::field_put("QTD", rt::Value::of(7));
+    const int writes = t.seam->calls(Op::Write);
+    t.seam->fail(Op::FlushData, EIO);
+    t.env.answers = {Answer::Retry};
     rt::DBSKIP(1);
-    const int writes = io->calls(Op::Write);
-    io->fail(Op::Sync, EIO);
-    env.answers = {Answer::Retry};
-    rt::DBCOMMIT();
-    EXPECT_EQ(io->calls(Op::Write), writes + 1);
-    EXPECT_EQ(io->calls(Op::Sync), 2);
+    EXPECT_EQ(t.seam->calls(Op::Write), writes + 2);
+    EXPECT_EQ(t.seam->calls(Op::FlushData), 2);
 }
 
 TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
-    Env env;
-    auto io = std::make_shared<rt::FaultyFileIo>();
-    rt::Workspace::set_file_io(io);
-    env.write_table(table());
-    const std::string before = file_bytes(env.path());
-    ASSERT_TRUE(env.open());
+    FaultyTable t;
     rt::field_put("COD", rt::Value::of(4321));
-    io->fail(Op::Write, ENOSPC);
-    env.answers = {Answer::Quit};
+    t.seam->fail(Op::Write, ENOSPC);
+    t.env.answers = {Answer::Quit};
     EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
     EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
-    env.ws->close_all();
-    expect_only_changed(before, file_bytes(env.path()), spot(table(), "COD", 1), " 4321");
+    t.env.ws->close_all();
+    expect_only_changed(t.before, file_bytes(t.env.path()), spot(table(), "COD", 1), " 4321");
 }
 
 // Quit at a short write leaves part of the new record in the file; when the
 // close on the way out cannot write the record either, it puts the old one
 // back instead of leaving the fields half old and half new.
 TEST(FieldPut, ARecordTornBeforeQuitIsPutBackWhenTheCloseCannotWriteIt) {
-    Env env;
-    auto io = std::make_shared<rt::FaultyFileIo>();
-    rt::Workspace::set_file_io(io);
-    env.write_table(table());
-    const std::string before = file_bytes(env.path());
-    ASSERT_TRUE(env.open());
+    FaultyTable t;
     rt::field_put("DESCRICAO", rt::Value(std::string(30, 'X')));
     rt::field_put("COD", rt::Value::of(99999));
-    io->short_write(1);
-    env.answers = {Answer::Quit};
+    t.seam->short_write(1);
+    t.env.answers = {Answer::Quit};
     EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
-    io->fail(Op::Write, ENOSPC);  // the new record once more; the old one goes back
-    env.answers = {Answer::Default};
-    env.ws->close_all();
-    EXPECT_EQ(file_bytes(env.path()), before);
+    t.seam->fail(Op::Write, ENOSPC);  // the new record once more; the old one goes back
+    t.env.answers = {Answer::Default};
+    t.env.ws->close_all();
+    EXPECT_EQ(file_bytes(t.env.path()), t.before);
 }
 
 // Quit at a failed flush to disk: the close on the way out writes the
-// records again before it flushes, since a second flush would report
+// record again before it flushes, since a second flush would report
 // success without the pages the first one dropped.
 TEST(FieldPut, AFlushThatFailedBeforeQuitIsWrittenAgainAtClose) {
-    Env env;
-    auto io = std::make_shared<rt::FaultyFileIo>();
-    rt::Workspace::set_file_io(io);
-    env.write_table(table());
-    ASSERT_TRUE(env.open());
+    FaultyTable t;
     rt::field_put("QTD", rt::Value::of(7));
-    rt::DBSKIP(1);
-    const int writes = io->calls(Op::Write);
-    io->fail(Op::Sync, EIO);
-    env.answers = {Answer::Quit};
-    EXPECT_THROW(rt::DBCOMMIT(), rt::QuitSignal);
-    env.ws->close_all();
-    EXPECT_EQ(io->calls(Op::Write), writes + 1);
-    EXPECT_EQ(io->calls(Op::Sync), 2);
+    const int writes = t.seam->calls(Op::Write);
+    t.seam->fail(Op::FlushData, EIO);
+    t.env.answers = {Answer::Quit};
+    EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
+    t.env.ws->close_all();
+    EXPECT_EQ(t.seam->calls(Op::Write), writes + 2);
+    EXPECT_EQ(t.seam->calls(Op::FlushData), 1);
+    EXPECT_EQ(t.seam->calls(Op::Flush), 1);
+    expect_only_changed(t.before, file_bytes(t.env.path()), spot(table(), "QTD", 1), "  7");
+}
+
+// Each record written is on the disk before the move that wrote it ends,
+// not only when the table is closed.
+TEST(FieldPut, EveryRecordWrittenIsFlushedToDiskAtOnce) {
+    FaultyTable t;
+    for (int recno = 1; recno <= 3; ++recno) {
+        rt::DBGOTO(recno);
+        rt::field_put("QTD", rt::Value::of(40 + recno));
+        rt::DBSKIP(1);
+        EXPECT_EQ(t.seam->calls(Op::FlushData), recno);
+    }
+    EXPECT_EQ(t.seam->calls(Op::Flush), 0);
+}
+
+// Another program that ignores the lock cuts the file short while the
+// table is open: a record that no longer lies inside the file is not
+// written (the file never grows back), and the operator is told.
+TEST(FieldPut, ARecordNoLongerInsideTheFileIsAWriteErrorAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<Answer> answers;
+    };
+    const Case cases[] = {{"Default", {Answer::Default}}, {"Retry, then Default", {Answer::Retry, Answer::Default}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env;
+        tools::TableWriter w(tools::item_fields());
+        for (int i = 1; i <= 2000; ++i) w.add(item(i % 100000, "item " + std::to_string(i)));
+        env.write_table(w);
+        ASSERT_TRUE(env.open());
+        rt::DBGOTO(1500);
+        rt::field_put("QTD", rt::Value::of(9));
+        const auto cut = static_cast<off_t>(w.record_offset(6));
+        ASSERT_EQ(::truncate(env.path().c_str(), cut), 0);
+        const std::string shrunk = file_bytes(env.path());
+        env.answers.assign(c.answers.begin(), c.answers.end());
+        rt::DBSKIP(-1);
+        ASSERT_EQ(env.errors.size(), c.answers.size() + 1);
+        for (std::size_t i = 0; i < c.answers.size(); ++i) {
+            EXPECT_EQ(env.errors[i].text(), "Error DBFNTX/1011  Write error: ITENS.dbf");
+            EXPECT_EQ(env.errors[i].os_line(), "(DOS Error 38)");
+            EXPECT_TRUE(env.errors[i].can_retry);
+            EXPECT_TRUE(env.errors[i].can_default);
+        }
+        // Moving on to a record past the new end is the read error it is.
+        EXPECT_EQ(env.errors.back().text(), "Error DBFNTX/1010  Read error: ITENS.dbf");
+        rt::DBCLOSEALL();
+        EXPECT_EQ(file_bytes(env.path()), shrunk);
+    }
 }
 
 TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
