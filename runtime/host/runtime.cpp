@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -53,46 +54,59 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
     bool rethrow = false;
     std::exception_ptr pending;
     {
-        Vm vm;
-        install_default_error_handler(config.alerts);
-        Terminal term(driver);
-        Workspace db(config.working_dir);
-        program(vm);
+        // Built inside the ways out: a failure while the run is being set
+        // up ends it as one during the run does, with the device given back.
+        std::optional<Vm> vm;
+        std::optional<Terminal> term;
+        std::optional<Workspace> db;
+        auto close_what_is_open = [&] {
+            if (db) close_quietly(*db, message);
+        };
         try {
+            vm.emplace();
+            install_default_error_handler(config.alerts);
+            term.emplace(driver);
+            db.emplace(config.working_dir);
+            program(*vm);
             Args args;
             for (const auto& a : config.args) args.emplace_back(a);
-            vm.call("MAIN", args);
+            vm->call("MAIN", args);
             // The runtime closes whatever the program left open; errors here
             // still reach the alert, the program's frames are gone.
-            db.close_all();
-            term.refresh();
+            db->close_all();
+            term->refresh();
         } catch (const QuitSignal& q) {
             message = q.message;
             code = q.exit_code;
-            close_quietly(db, message);
+            close_what_is_open();
         } catch (const CancelSignal& c) {
             message = c.message;
             code = 1;
-            close_quietly(db, message);
+            close_what_is_open();
         } catch (const TerminateSignal& t) {
             code = 128 + t.signal_number;
-            close_quietly(db, message);
+            close_what_is_open();
         } catch (const HarnessAbort&) {
-            close_quietly(db, message);
+            close_what_is_open();
             pending = std::current_exception();
             rethrow = true;
         } catch (const std::exception& x) {
             std::string what = x.what();
-            close_quietly(db, message);
+            close_what_is_open();
             append_fatal_log(config.working_dir, what);
             message = "varneli: unrecoverable internal error: " + what + "\n" + message;
             code = 1;
         } catch (...) {
-            close_quietly(db, message);
+            close_what_is_open();
             append_fatal_log(config.working_dir, "an unknown exception escaped");
             message = "varneli: unrecoverable internal error\n" + message;
             code = 1;
         }
+        // Released in the reverse order of their making, before the device
+        // is given back.
+        db.reset();
+        term.reset();
+        vm.reset();
     }
     driver.stop();
     // The message may carry names from a table's header or from the disk:
