@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace rt {
 
@@ -35,6 +36,15 @@ void close_quietly(Workspace& db, std::string& notes) {
     } catch (...) {
         notes += "varneli: closing the tables failed\n";
     }
+}
+
+// The operator's message when the device is smaller than the program
+// needs: whatever it drew there could not be read, its alerts included.
+std::optional<std::string> too_small(DeviceSize device, Vm::ScreenNeed need) {
+    if (device.rows >= need.rows && device.cols >= need.cols) return std::nullopt;
+    return "varneli: the terminal has " + std::to_string(device.rows) + " rows and " +
+           std::to_string(device.cols) + " columns; at least " + std::to_string(need.rows) + " rows and " +
+           std::to_string(need.cols) + " columns are needed\n";
 }
 
 } // namespace
@@ -68,13 +78,18 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
             term.emplace(driver);
             db.emplace(config.working_dir);
             program(*vm);
-            Args args;
-            for (const auto& a : config.args) args.emplace_back(a);
-            vm->call("MAIN", args);
-            // The runtime closes whatever the program left open; errors here
-            // still reach the alert, the program's frames are gone.
-            db->close_all();
-            term->refresh();
+            if (auto refusal = too_small(driver.device_size(), vm->screen_need())) {
+                message = *refusal;
+                code = 1;
+            } else {
+                Args args;
+                for (const auto& a : config.args) args.emplace_back(a);
+                vm->call("MAIN", args);
+                // The runtime closes whatever the program left open; errors
+                // here still reach the alert, the program's frames are gone.
+                db->close_all();
+                term->refresh();
+            }
         } catch (const QuitSignal& q) {
             message = q.message;
             code = q.exit_code;

@@ -33,6 +33,7 @@ struct WayOut {
     int exit_code;
     const char* err;  // a text the error stream holds ("" for none at all)
     bool end_closes_the_terminal = false;
+    int rows = 25, cols = 80;  // the terminal's size
 };
 
 std::ostream& operator<<(std::ostream& o, const WayOut& w) { return o << w.name; }
@@ -67,9 +68,12 @@ TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
     if (w.table != Table::None) write_items_table(dir.path(), kRecords);
     Launch l;
     l.cwd = dir.path();
+    l.rows = w.rows;
+    l.cols = w.cols;
     l.output_to_file = w.table == Table::ItemsOutputToAFile;
     PtyTerminal t(bin, l);
-    if (w.table == Table::Items) {
+    const bool grid_fits = w.rows >= 7 && w.cols >= 3;
+    if (w.table == Table::Items && grid_fits) {
         ASSERT_TRUE(status_is(t, kIdleStatus)) << t.screen_text() << t.error_output();
     }
     if (w.edit_first) {
@@ -118,6 +122,8 @@ const WayOut kWaysOut[] = {
     {"terminal_closed", Table::Items, [](PtyTerminal& t) { t.hang_up(); }, true, 128 + SIGHUP, "", true},
     {"output_not_a_terminal", Table::ItemsOutputToAFile, [](PtyTerminal&) {}, false, 1,
      "standard output is not a terminal"},
+    {"terminal_too_small", Table::Items, [](PtyTerminal&) {}, false, 1,
+     "varneli: the terminal has 3 rows and 10 columns; at least 7 rows and 3 columns are needed\n", false, 3, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, ExitCodes, ::testing::ValuesIn(kWaysOut),
