@@ -286,6 +286,11 @@ void CursesDriver::show(const Screen& screen) {
     if (changed) ::wrefresh(stdscr);
 }
 
+void CursesDriver::bell() {
+    if (!state_->started) return;
+    ::beep();
+}
+
 std::optional<int> CursesDriver::read_key(const Screen& screen,
                                           std::optional<std::chrono::milliseconds> timeout) {
     State& s = *state_;

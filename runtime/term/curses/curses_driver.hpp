@@ -36,6 +36,8 @@ class CursesDriver final : public Driver {
     // up).
     std::optional<int> read_key(const Screen& screen,
                                 std::optional<std::chrono::milliseconds> timeout) override;
+    // The terminal's audible bell (its visible one when it has no other).
+    void bell() override;
 
   private:
     struct State;
