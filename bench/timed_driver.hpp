@@ -23,6 +23,8 @@ class TimedDriver : public rt::Driver {
     void stop() override {}
     rt::DeviceSize device_size() override { return {25, 80}; }
     void show(const rt::Screen&) override {}
+    // A measured run makes no sound.
+    void bell() override {}
     std::optional<int> read_key(const rt::Screen&, std::optional<std::chrono::milliseconds> timeout) override;
 
     // When the program came to each wait, in order.

@@ -1,6 +1,7 @@
 // Any bytes from the terminal, read in any chunks at any times: the decoder
-// gives only codes in the range of the runtime's key codes, and once a wait
-// has run out after the last byte it holds nothing back.
+// gives only codes in the range of the runtime's key codes (or the sign of a
+// character that cannot be typed), and once a wait has run out after the
+// last byte it holds nothing back.
 //
 // Input: a byte gives the length of the next chunk (low nibble) and the
 // pause before it (high nibble, in steps of 10 ms); the chunk's bytes follow.
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto now = rt::KeyDecoder::Clock::time_point{} + std::chrono::hours(1);
     auto check = [](const std::vector<int>& keys) {
         for (int k : keys)
-            if (k < rt::key::F12 || k > 511 || k == 0) std::abort();
+            if (k != rt::key::Untypeable && (k < rt::key::F12 || k > 511 || k == 0)) std::abort();
     };
     std::size_t i = size > 0 ? 1 : 0;
     while (i < size) {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now));
         i += n;
     }
-    now += rt::KeyDecoder::esc_timeout + std::chrono::milliseconds(1);
+    now += std::max(rt::KeyDecoder::esc_timeout, rt::KeyDecoder::string_timeout) + std::chrono::milliseconds(1);
     check(decoder.poll(now));
     if (decoder.pending()) std::abort();
     return 0;

@@ -36,6 +36,7 @@ std::optional<Value> EditBuffer::value() const {
 
 Step EditBuffer::feed(int k) {
     refused_date_ = false;
+    refused_char_ = false;
     switch (k) {
     case key::Enter: return leave(Exit::Enter);
     case key::PgUp:
@@ -101,6 +102,7 @@ Step EditBuffer::feed(int k) {
         clear_ = form_.kind == Kind::Number;
         return Step::More;
     case key::Ins: insert_ = !insert_; return Step::More;
+    case key::Untypeable: refused_char_ = true; return Step::More;
 
     default:
         // A character: its CP437 code. Other keys do nothing here.
@@ -128,19 +130,20 @@ Step EditBuffer::type(int k) {
     case Kind::Number:
         if (c == '.' || c == ',') {
             if (form_.decimals > 0) decimal_point();
+            else refused_char_ = true;
             return Step::More;
         }
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-') return Step::More;
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-') return refuse();
         break;
     case Kind::Date:
-        if (!std::isdigit(static_cast<unsigned char>(c))) return Step::More;
+        if (!std::isdigit(static_cast<unsigned char>(c))) return refuse();
         break;
     case Kind::Logical:
-        if (std::string_view("YyNnTtFf").find(c) == std::string_view::npos) return Step::More;
+        if (std::string_view("YyNnTtFf").find(c) == std::string_view::npos) return refuse();
         break;
     case Kind::Text: break;
     }
-    if (!form_.editable(pos_)) return Step::More;
+    if (!form_.editable(pos_)) return refuse();
     if (clear_ && pos_ == first()) clear_all();
     clear_ = false;
     return place(form_.kind == Kind::Logical ? upper_ascii(c) : c);
@@ -149,7 +152,7 @@ Step EditBuffer::type(int k) {
 Step EditBuffer::place(char c) {
     if (insert_) {
         const std::size_t e = run_end(pos_);
-        if (text_[e - 1] != ' ') return Step::More;  // the run is full
+        if (text_[e - 1] != ' ') return refuse();  // the run is full
         for (std::size_t i = e - 1; i > pos_; --i) text_[i] = text_[i - 1];
     }
     text_[pos_] = c;

@@ -59,6 +59,11 @@ class EditBuffer {
     bool changed() const { return edited_; }
     // The last key asked to leave the field on a date that does not exist.
     bool refused_date() const { return refused_date_; }
+    // The last key was a character the field could not take: one the field's
+    // type or mask does not admit, one typed where nothing can be typed or
+    // into a full run in insert mode, or one that could not be typed at all
+    // (key::Untypeable). Nothing changed for it.
+    bool refused_char() const { return refused_char_; }
     // The value the text stands for: the starting value itself while nothing
     // changed (and after a cancel); nothing for a date that does not exist.
     std::optional<Value> value() const;
@@ -68,6 +73,10 @@ class EditBuffer {
 
     Step leave(Exit e);
     Step type(int key);
+    Step refuse() {
+        refused_char_ = true;
+        return Step::More;
+    }
     Step place(char c);
     void decimal_point();
     void clear_all();
@@ -98,6 +107,7 @@ class EditBuffer {
     bool clear_ = false;  // a number: the first key typed at the first position clears the field
     bool refused_date_ = false;
     bool edited_ = false;
+    bool refused_char_ = false;
     Exit exit_ = Exit::None;
 };
 

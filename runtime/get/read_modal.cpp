@@ -69,7 +69,7 @@ Step edit(GetField& g) {
         g.display();
         g.place_cursor();
         SETCURSOR(static_cast<int>(buffer.insert() ? CursorShape::Insert : CursorShape::Normal));
-        const std::optional<int> k = term.take_key(std::nullopt);
+        const std::optional<int> k = term.take_key(std::nullopt, Terminal::Untypeable::Report);
         SETCURSOR(static_cast<int>(CursorShape::None));
         if (!k) continue;
         if (message) {
@@ -78,6 +78,9 @@ Step edit(GetField& g) {
             message = false;
         }
         const Step step = buffer.feed(*k);
+        // Whatever the bell setting says: that one is for the end of the
+        // field, this one for a character that is not taken.
+        if (buffer.refused_char()) term.bell();
         if (buffer.insert() != settings.on(set::Insert)) {
             settings.set(set::Insert, Value(buffer.insert()));
             show_insert(buffer.insert());

@@ -10,8 +10,10 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace rt {
 
@@ -36,6 +38,15 @@ void close_quietly(Workspace& db, std::string& notes) {
     }
 }
 
+// The operator's message when the device is smaller than the program
+// needs: whatever it drew there could not be read, its alerts included.
+std::optional<std::string> too_small(DeviceSize device, Vm::ScreenNeed need) {
+    if (device.rows >= need.rows && device.cols >= need.cols) return std::nullopt;
+    return "varneli: the terminal has " + std::to_string(device.rows) + " rows and " +
+           std::to_string(device.cols) + " columns; at least " + std::to_string(need.rows) + " rows and " +
+           std::to_string(need.cols) + " columns are needed\n";
+}
+
 } // namespace
 
 int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
@@ -53,46 +64,64 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
     bool rethrow = false;
     std::exception_ptr pending;
     {
-        Vm vm;
-        install_default_error_handler(config.alerts);
-        Terminal term(driver);
-        Workspace db(config.working_dir);
-        program(vm);
+        // Built inside the ways out: a failure while the run is being set
+        // up ends it as one during the run does, with the device given back.
+        std::optional<Vm> vm;
+        std::optional<Terminal> term;
+        std::optional<Workspace> db;
+        auto close_what_is_open = [&] {
+            if (db) close_quietly(*db, message);
+        };
         try {
-            Args args;
-            for (const auto& a : config.args) args.emplace_back(a);
-            vm.call("MAIN", args);
-            // The runtime closes whatever the program left open; errors here
-            // still reach the alert, the program's frames are gone.
-            db.close_all();
-            term.refresh();
+            vm.emplace();
+            install_default_error_handler(config.alerts);
+            term.emplace(driver);
+            db.emplace(config.working_dir);
+            program(*vm);
+            if (auto refusal = too_small(driver.device_size(), vm->screen_need())) {
+                message = *refusal;
+                code = 1;
+            } else {
+                Args args;
+                for (const auto& a : config.args) args.emplace_back(a);
+                vm->call("MAIN", args);
+                // The runtime closes whatever the program left open; errors
+                // here still reach the alert, the program's frames are gone.
+                db->close_all();
+                term->refresh();
+            }
         } catch (const QuitSignal& q) {
             message = q.message;
             code = q.exit_code;
-            close_quietly(db, message);
+            close_what_is_open();
         } catch (const CancelSignal& c) {
             message = c.message;
             code = 1;
-            close_quietly(db, message);
+            close_what_is_open();
         } catch (const TerminateSignal& t) {
             code = 128 + t.signal_number;
-            close_quietly(db, message);
+            close_what_is_open();
         } catch (const HarnessAbort&) {
-            close_quietly(db, message);
+            close_what_is_open();
             pending = std::current_exception();
             rethrow = true;
         } catch (const std::exception& x) {
             std::string what = x.what();
-            close_quietly(db, message);
+            close_what_is_open();
             append_fatal_log(config.working_dir, what);
             message = "varneli: unrecoverable internal error: " + what + "\n" + message;
             code = 1;
         } catch (...) {
-            close_quietly(db, message);
+            close_what_is_open();
             append_fatal_log(config.working_dir, "an unknown exception escaped");
             message = "varneli: unrecoverable internal error\n" + message;
             code = 1;
         }
+        // Released in the reverse order of their making, before the device
+        // is given back.
+        db.reset();
+        term.reset();
+        vm.reset();
     }
     driver.stop();
     // The message may carry names from a table's header or from the disk:

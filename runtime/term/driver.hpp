@@ -38,6 +38,10 @@ class Driver {
     // the run ending, it throws TerminateSignal.
     virtual std::optional<int> read_key(const Screen& screen,
                                         std::optional<std::chrono::milliseconds> timeout) = 0;
+
+    // Sounds the device's bell once, at once: the operator is told that a
+    // key was refused.
+    virtual void bell() = 0;
 };
 
 } // namespace rt

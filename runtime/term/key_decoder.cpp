@@ -3,6 +3,9 @@
 // read from the xterm parameter form (CSI 1;5A, CSI 5;5~); the runtime has
 // Ctrl forms of the movement keys only, so Shift and Alt on those keys give
 // the plain key, and a key the runtime has no code for is dropped whole.
+// What the terminal sends of its own (cursor and mode reports, colour
+// replies, mouse reports) is consumed whole, so that none of it is ever
+// typed into a field.
 #include "term/key_decoder.hpp"
 
 #include "term/keys.hpp"
@@ -121,16 +124,41 @@ int modified_char(char32_t c, int modifier) {
     if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
     if (c >= 0x80) {
         auto b = cp437::from_unicode(c);
-        if (b && *b >= 0x80) return *b;
+        return b && *b >= 0x80 ? *b : key::Untypeable;
     }
     return 0;
+}
+
+bool all_digits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+int first_number(std::string_view text) {
+    int v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
 }
 
 } // namespace
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
     if (state_ == State::Ground) return std::nullopt;
-    return last_byte_ + esc_timeout;
+    const bool in_string = state_ == State::String || state_ == State::StringEsc;
+    return last_byte_ + (in_string ? string_timeout : esc_timeout);
+}
+
+// The key a prefix stands for when nothing followed it; 0 for none.
+int KeyDecoder::expired_key() const {
+    switch (state_) {
+    case State::Esc: return key::Esc;
+    case State::Ss3: return params_.empty() ? key::AltO : 0;
+    case State::EscString: return key::alt_of(string_intro_);
+    case State::CsiDollar: return tilde_key(first_number(params_), false);
+    default: return 0;
+    }
 }
 
 std::vector<int> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
@@ -144,8 +172,9 @@ std::vector<int> KeyDecoder::feed(std::string_view bytes, Clock::time_point now)
 
 std::vector<int> KeyDecoder::poll(Clock::time_point now) {
     std::vector<int> out;
-    if (state_ == State::Ground || now - last_byte_ < esc_timeout) return out;
-    if (state_ == State::Esc) out.push_back(key::Esc);
+    const auto until = deadline();
+    if (!until || now < *until) return out;
+    if (const int k = expired_key(); k != 0) out.push_back(k);
     reset();
     return out;
 }
@@ -156,8 +185,16 @@ void KeyDecoder::step(std::uint8_t b, std::vector<int>& out) {
     case State::Esc: after_esc(b, out); break;
     case State::Csi:
     case State::CsiBracket: in_csi(b, out); break;
+    case State::CsiDollar: in_csi_dollar(b, out); break;
     case State::Ss3: in_ss3(b, out); break;
     case State::Utf8: in_utf8(b, out); break;
+    case State::Mouse: in_mouse(b, out); break;
+    case State::EscString:
+        state_ = State::String;
+        in_string(b, out);
+        break;
+    case State::String:
+    case State::StringEsc: in_string(b, out); break;
     }
 }
 
@@ -198,6 +235,14 @@ void KeyDecoder::after_esc(std::uint8_t b, std::vector<int>& out) {
         state_ = State::Ss3;
         params_.clear();
         overlong_ = false;
+    } else if (b == ']' || b == '^' || b == '_') {
+        // OSC (a colour reply, a title), PM, APC: no key starts so.
+        state_ = State::String;
+    } else if (b == 'P' || b == 'X') {
+        // DCS or SOS, or Alt+Shift with that letter: which one, the next
+        // byte or its absence tells.
+        state_ = State::EscString;
+        string_intro_ = b;
     } else if (b == 0x1B) {
         // ESC pressed twice: the first is a key, the second waits anew.
         out.push_back(key::Esc);
@@ -232,12 +277,20 @@ void KeyDecoder::in_csi(std::uint8_t b, std::vector<int>& out) {
     }
     if (b == '[' && params_.empty()) {
         state_ = State::CsiBracket;
-    } else if (b >= 0x20 && b <= 0x3F && b != '$') {
+    } else if (b == 'M' && params_.empty()) {
+        // An X10 mouse report: three value bytes follow.
+        state_ = State::Mouse;
+        mouse_left_ = 3;
+        mouse_lead_ = 0;
+    } else if (b == '$' && all_digits(params_)) {
+        // rxvt ends its Shift forms with '$', which elsewhere is an
+        // intermediate byte before a report's final byte.
+        state_ = State::CsiDollar;
+    } else if (b >= 0x20 && b <= 0x3F) {
+        // Parameter and intermediate bytes: the sequence goes on.
         if (params_.size() < max_params) params_.push_back(static_cast<char>(b));
         else overlong_ = true;
-    } else if (b == '$' || (b >= 0x40 && b <= 0x7E)) {
-        // rxvt ends its Shift forms with '$', which elsewhere is an
-        // intermediate byte; no key sequence uses it as one.
+    } else if (b >= 0x40 && b <= 0x7E) {
         finish_csi(static_cast<char>(b), out);
     } else if (b == 0x1B) {
         reset();
@@ -272,8 +325,12 @@ void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
     case 'H': k = ctrl ? key::CtrlHome : key::Home; break;
     case 'F': k = ctrl ? key::CtrlEnd : key::End; break;
     case 'Z': k = key::ShiftTab; break;
-    case 'P': case 'Q': case 'R': case 'S':
-        // "CSI row;col R" is a cursor report, not F3: keys carry 1 or nothing.
+    case 'R':
+        // "CSI row;col R" is a cursor position report, never F3, even at
+        // row 1, where it reads as xterm's modified F3.
+        if (p.first <= 1 && params.find(';') == std::string::npos) k = key::F3;
+        break;
+    case 'P': case 'Q': case 'S':
         if (p.first <= 1) k = function_key_pqrs(final);
         break;
     case '~':
@@ -281,7 +338,6 @@ void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
         else k = tilde_key(p.first, ctrl);
         break;
     case '^': case '@': k = tilde_key(p.first, true); break;  // rxvt Ctrl, Ctrl+Shift
-    case '$': k = tilde_key(p.first, false); break;           // rxvt Shift
     case 'u':
         if (p.first > 0) k = modified_char(static_cast<char32_t>(p.first), p.modifier);
         break;
@@ -290,18 +346,34 @@ void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
     if (k != 0) out.push_back(k);
 }
 
+void KeyDecoder::in_csi_dollar(std::uint8_t b, std::vector<int>& out) {
+    if (b >= 0x40 && b <= 0x7E) {
+        // A report with '$' as its intermediate byte: consumed.
+        reset();
+        return;
+    }
+    if (b >= 0x20 && b <= 0x3F) {
+        state_ = State::Csi;
+        params_.push_back('$');
+        in_csi(b, out);
+        return;
+    }
+    // Anything else ends the rxvt key and stands for itself.
+    if (const int k = expired_key(); k != 0) out.push_back(k);
+    reset();
+    ground(b, out);
+}
+
 void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
     if ((b >= '0' && b <= '9') || b == ';') {
         // Old xterm put the modifier here: ESC O 5 A.
         if (params_.size() < max_params) params_.push_back(static_cast<char>(b));
         return;
     }
-    if (b == 0x1B) {
-        reset();
-        state_ = State::Esc;
-        return;
-    }
     if (b < 0x20 || b >= 0x7F) {
+        // ESC O cut short by a control byte (the next key's ESC among
+        // them) was Alt+Shift+O.
+        if (const int k = expired_key(); k != 0) out.push_back(k);
         reset();
         ground(b, out);
         return;
@@ -351,11 +423,55 @@ void KeyDecoder::in_utf8(std::uint8_t b, std::vector<int>& out) {
     emit_char(c, out);
 }
 
+void KeyDecoder::in_mouse(std::uint8_t b, std::vector<int>& out) {
+    // Each value is one byte, or two when the terminal sends large
+    // coordinates as UTF-8; a lead byte whose continuation does not come
+    // was a value of its own (the old form, beyond column 95).
+    if (b < 0x20) {
+        reset();
+        ground(b, out);
+        return;
+    }
+    if (mouse_lead_ != 0) {
+        mouse_lead_ = 0;
+        if ((b & 0xC0) == 0x80) {
+            if (--mouse_left_ == 0) reset();
+            return;
+        }
+        if (--mouse_left_ == 0) {
+            reset();
+            ground(b, out);
+            return;
+        }
+    }
+    if (b >= 0xC2 && b <= 0xDF) {
+        mouse_lead_ = b;
+        return;
+    }
+    if (--mouse_left_ == 0) reset();
+}
+
+void KeyDecoder::in_string(std::uint8_t b, std::vector<int>& out) {
+    if (state_ == State::StringEsc) {
+        if (b == '\\') {
+            reset();
+            return;
+        }
+        // An escape sequence inside a string cancels the string.
+        reset();
+        state_ = State::Esc;
+        after_esc(b, out);
+        return;
+    }
+    if (b == 0x07) reset();
+    else if (b == 0x1B) state_ = State::StringEsc;
+}
+
 void KeyDecoder::emit_char(char32_t c, std::vector<int>& out) {
     // A character whose glyph sits in the control range of the code page
-    // (a smiley, an arrow) would read as a control key: it has no key.
+    // (a smiley, an arrow) would read as a control key: it cannot be typed.
     auto b = cp437::from_unicode(c);
-    if (b && *b >= 0x80) out.push_back(*b);
+    out.push_back(b && *b >= 0x80 ? *b : key::Untypeable);
 }
 
 } // namespace rt

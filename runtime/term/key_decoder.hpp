@@ -14,7 +14,15 @@
 //   has looked and found no further byte. So a key sent while the program was
 //   busy is not split because the program read it late.
 // - A pending prefix expires `esc_timeout` after its last byte: a lone ESC
-//   becomes the ESC key; an unfinished sequence or character is dropped.
+//   becomes the ESC key, a lone ESC O, ESC P or ESC X the Alt key of that
+//   letter; an unfinished sequence or character is dropped.
+// - A terminal's reports and strings are consumed whole, however they are
+//   split: a CSI sequence runs to its final byte (0x40-0x7E); OSC, DCS, SOS,
+//   PM and APC strings run to their terminator (ESC \ or BEL) and expire
+//   only `string_timeout` after their last byte, without a key; an X10 mouse
+//   report takes its three value bytes with it.
+// - A character that code page 437 has no byte for comes out as
+//   key::Untypeable, never as some other key and never as nothing.
 #pragma once
 
 #include <chrono>
@@ -30,6 +38,9 @@ class KeyDecoder {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds esc_timeout{50};
+    // Strings come from the terminal, never from the keyboard: a pause
+    // inside one is the terminal's or the line's, not the operator's.
+    static constexpr std::chrono::milliseconds string_timeout{1000};
 
     // Most terminals send 0x7F for Backspace and 0x08 for Ctrl+Backspace.
     // A terminal whose Backspace sends 0x08 (its terminal description says
@@ -39,8 +50,9 @@ class KeyDecoder {
     // Decodes `bytes`, received at `now`; returns the keys completed by them.
     std::vector<int> feed(std::string_view bytes, Clock::time_point now);
     // Called when no further byte has come: returns the ESC key when a lone
-    // ESC has waited out its timeout (an expired unfinished sequence gives
-    // nothing). Returns nothing while the timeout is still running.
+    // ESC has waited out its timeout, and the Alt key of a lone ESC O, ESC P
+    // or ESC X (an expired unfinished sequence gives nothing). Returns
+    // nothing while the timeout is still running.
     std::vector<int> poll(Clock::time_point now);
 
     // True while bytes wait for their continuation.
@@ -49,13 +61,29 @@ class KeyDecoder {
     std::optional<Clock::time_point> deadline() const;
 
   private:
-    enum class State { Ground, Esc, Csi, CsiBracket, Ss3, Utf8 };
+    enum class State {
+        Ground,
+        Esc,
+        Csi,
+        CsiBracket,
+        CsiDollar,   // "CSI digits $": rxvt's Shift key, unless a final byte follows
+        Ss3,
+        Utf8,
+        Mouse,       // the value bytes of an X10 mouse report
+        EscString,   // ESC P or ESC X: a string starts, or it was Alt with that letter
+        String,      // inside an OSC, DCS, SOS, PM or APC string
+        StringEsc,   // ESC inside a string: "\" ends it
+    };
 
     void step(std::uint8_t b, std::vector<int>& out);
     void ground(std::uint8_t b, std::vector<int>& out);
     void after_esc(std::uint8_t b, std::vector<int>& out);
     void in_csi(std::uint8_t b, std::vector<int>& out);
+    void in_csi_dollar(std::uint8_t b, std::vector<int>& out);
     void in_ss3(std::uint8_t b, std::vector<int>& out);
+    void in_mouse(std::uint8_t b, std::vector<int>& out);
+    void in_string(std::uint8_t b, std::vector<int>& out);
+    int expired_key() const;
     void in_utf8(std::uint8_t b, std::vector<int>& out);
     void finish_csi(char final, std::vector<int>& out);
     void emit_char(char32_t c, std::vector<int>& out);
@@ -64,6 +92,7 @@ class KeyDecoder {
         params_.clear();
         overlong_ = false;
         drop_char_ = false;
+        mouse_left_ = mouse_lead_ = 0;
     }
 
     bool backspace_sends_ctrl_h_ = false;
@@ -75,6 +104,9 @@ class KeyDecoder {
     int utf8_left_ = 0;          // continuation bytes still expected
     char32_t utf8_min_ = 0;      // smallest code point the lead byte allows
     bool drop_char_ = false;     // the character being assembled was typed with Alt
+    std::uint8_t string_intro_ = 0;  // the letter after ESC that may start a string
+    int mouse_left_ = 0;         // value bytes of a mouse report still expected
+    int mouse_lead_ = 0;         // a UTF-8 lead byte of a value waits for its continuation
 };
 
 } // namespace rt

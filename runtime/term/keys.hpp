@@ -39,7 +39,13 @@ inline constexpr int ShiftTab = 271;
 inline constexpr int CtrlBackspace = 127;
 inline constexpr int CtrlIns = 402, CtrlDel = 403;
 inline constexpr int CtrlUp = 397, CtrlDown = 401;
-inline constexpr int CtrlBreak = 268;  // HB_BREAK_FLAG (256) + 12
+inline constexpr int CtrlBreak = 268;  // the break flag (256) + 12
+
+// Not a key: the sign that the operator typed a character that code page
+// 437 has no byte for (or whose byte is a control code). It never becomes
+// LASTKEY(); the edit field refuses it with the bell, every other reader
+// passes over it.
+inline constexpr int Untypeable = 16384;
 
 inline constexpr int F1 = 28, F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7,
                      F9 = -8, F10 = -9, F11 = -40, F12 = -41;

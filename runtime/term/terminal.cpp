@@ -73,16 +73,28 @@ void Terminal::poll_device() {
     while (auto k = driver_.read_key(screen_, std::chrono::milliseconds(0))) push_key(*k);
 }
 
-std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout) {
-    poll_device();
+std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout, Untypeable untypeable) {
+    using Clock = std::chrono::steady_clock;
+    const std::optional<Clock::time_point> until =
+        timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
     std::optional<int> k;
-    if (!typeahead_.empty()) {
-        k = typeahead_.front();
-        typeahead_.pop_front();
-    } else {
-        k = driver_.read_key(screen_, timeout);
+    for (;;) {
+        poll_device();
+        if (!typeahead_.empty()) {
+            k = typeahead_.front();
+            typeahead_.pop_front();
+        } else {
+            std::optional<std::chrono::milliseconds> left;
+            if (until)
+                left = std::max(std::chrono::milliseconds(0),
+                                std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()));
+            k = driver_.read_key(screen_, left);
+        }
+        if (!k) return k;
+        if (*k != key::Untypeable) break;
+        // Not a key: nothing a program could act on.
+        if (untypeable == Untypeable::Report) return k;
     }
-    if (!k) return k;
     last_key_ = *k;
     if ((*k == key::AltC || *k == key::CtrlBreak) && Vm::current().settings().on(set::Cancel))
         throw CancelSignal{cancel_message()};
@@ -91,6 +103,7 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
 
 int Terminal::next_key() {
     poll_device();
+    while (!typeahead_.empty() && typeahead_.front() == key::Untypeable) typeahead_.pop_front();
     return typeahead_.empty() ? 0 : typeahead_.front();
 }
 

@@ -48,10 +48,17 @@ class Terminal {
     void poll_device();
     // Takes the next key: from the buffer, else from the device, waiting at
     // most `timeout` (nullopt: forever). Sets LASTKEY. Alt+C and Ctrl+Break
-    // cancel the run while the cancel setting is on.
-    std::optional<int> take_key(std::optional<std::chrono::milliseconds> timeout);
-    // The next key without taking it, or 0.
+    // cancel the run while the cancel setting is on. A character that could
+    // not be typed (key::Untypeable) is passed over, unless `untypeable`
+    // asks for it: then it is returned, and LASTKEY stays as it was.
+    enum class Untypeable { PassOver, Report };
+    std::optional<int> take_key(std::optional<std::chrono::milliseconds> timeout,
+                                Untypeable untypeable = Untypeable::PassOver);
+    // The next key without taking it, or 0. Characters that could not be
+    // typed waiting at the front are passed over.
     int next_key();
+    // The device's bell, for a key refused.
+    void bell() { driver_.bell(); }
     int last_key() const { return last_key_; }
     void set_last_key(int k) { last_key_ = k; }
     // Empties the buffer (device keys included) and queues `keys`.

@@ -21,7 +21,8 @@ struct CancelSignal {
     std::string message;  // "Cancelled at: ..." and the trace
 };
 
-// SIGTERM or SIGHUP noticed at a key wait.
+// SIGTERM, SIGHUP, SIGINT or SIGQUIT noticed at a key wait (in raw mode the
+// keyboard sends none of them: Ctrl+C is a key; they come from outside).
 struct TerminateSignal {
     int signal_number = 0;
 };

@@ -56,6 +56,15 @@ class Vm {
 
     // --- symbols
     void register_routine(std::string_view name, Routine r);
+    // The smallest screen the program can do its work on, declared when it
+    // registers its routines: the runtime does not start the program on a
+    // smaller device.
+    struct ScreenNeed {
+        int rows = 1;
+        int cols = 1;
+    };
+    void require_screen(ScreenNeed need) { screen_need_ = need; }
+    ScreenNeed screen_need() const { return screen_need_; }
     // Trims and upper-cases the name; nullptr when unknown.
     const Routine* find_routine(std::string_view name) const;
     // Calls a routine by name in a new frame. Unknown name: a BASE error.
@@ -122,6 +131,7 @@ class Vm {
     Settings settings_;
     ErrorHandler handler_;
     FieldResolver* fields_ = nullptr;
+    ScreenNeed screen_need_;
     Vm* previous_ = nullptr;
 };
 

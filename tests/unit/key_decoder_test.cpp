@@ -1,7 +1,9 @@
 // The key decoder fed the bytes terminals send, with time injected: what
 // each key sequence of xterm, tmux, rxvt and the Linux console decodes to,
-// how a lone ESC is told from the start of a sequence, and that no byte of a
-// sequence the runtime does not know ever comes out as a key.
+// how a lone ESC is told from the start of a sequence, that no byte of a
+// sequence the runtime does not know ever comes out as a key, and that a
+// terminal's reports, strings and mouse reports are consumed whole however
+// they are split.
 #include "term/key_decoder.hpp"
 #include "term/keys.hpp"
 
@@ -33,6 +35,8 @@ struct Case {
     std::string bytes;
     std::vector<int> keys;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Sequences : public ::testing::TestWithParam<Case> {};
 
@@ -119,14 +123,22 @@ const Case kCases[] = {
     {"alt_digit_dropped", "\x1b" "1x", {'x'}},
     {"alt_enter_dropped", "\x1b\r", {}},
     {"alt_accented_dropped", "\x1b\xc3\xa9z", {'z'}},
+    // Alt+Shift with the letters that also start SS3, DCS and SOS.
+    {"alt_shift_o", "\x1bO", {key::AltO}},
+    {"alt_shift_o_then_up", "\x1bO\x1b[A", {key::AltO, key::Up}},
+    {"alt_shift_o_then_ctrl_c", "\x1bO\x03", {key::AltO, key::CtrlC}},
+    {"alt_shift_p", "\x1bP", {key::AltP}},
+    {"alt_shift_x", "\x1bX", {key::AltX}},
     // Printable text and UTF-8 input as code page 437.
     {"ascii", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
-    // ç and é are in the code page; ã is not.
-    {"accented", "\xc3\xa7\xc3\xa3\xc3\xa9", {0x87, 0x82}},
+    // ç and é are in the code page; ã is not: it cannot be typed, and says so.
+    {"accented", "\xc3\xa7\xc3\xa3\xc3\xa9", {0x87, key::Untypeable, 0x82}},
     {"box_and_greek", "\xe2\x95\x90\xc3\x9f", {0xCD, 0xE1}},
-    {"no_cp437_glyph_ignored", "a\xe2\x82\xac" "b", {'a', 'b'}},
-    {"four_byte_ignored", "\xf0\x9f\x98\x80!", {'!'}},
-    {"control_picture_not_a_control_key", "\xe2\x98\xba\xe2\x8c\x82", {}},
+    {"no_cp437_byte_untypeable", "a\xe2\x82\xac" "b", {'a', key::Untypeable, 'b'}},
+    {"four_byte_untypeable", "\xf0\x9f\x98\x80!", {key::Untypeable, '!'}},
+    {"capital_a_tilde_untypeable", "\xc3\x83", {key::Untypeable}},
+    {"control_picture_untypeable", "\xe2\x98\xba\xe2\x8c\x82", {key::Untypeable, key::Untypeable}},
+    {"csi_u_untypeable", "\x1b[227u", {key::Untypeable}},
     {"invalid_utf8_dropped", "\xff\xc3(\x80" "a", {'(', 'a'}},
     {"overlong_utf8_dropped", "\xc0\xaf\xe0\x80\xaf" "b", {'b'}},
     // Characters with modifiers in the extended forms.
@@ -139,6 +151,7 @@ const Case kCases[] = {
     {"unknown_csi", "\x1b[99~x", {'x'}},
     {"focus_in", "\x1b[Iy", {'y'}},
     {"cursor_report_not_f3", "\x1b[12;40R", {}},
+    {"f3_csi", "\x1b[R", {key::F3}},
     {"private_report", "\x1b[?1;2c", {}},
     {"intermediate_byte", "\x1b[1 q", {}},
     {"overlong_sequence", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15A", {}},
@@ -154,6 +167,112 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// What a terminal sends of its own accord or in answer: each is consumed
+// whole, and the key typed after it ("z") comes through untouched, whether
+// the bytes come in one read, in two cut at any byte, or one byte a read.
+// Strings may have time pass between their pieces (a slow line, tmux
+// passing them on) without their tail turning into keys.
+struct Report {
+    const char* name;
+    std::string bytes;
+    bool string = false;  // an OSC, DCS, SOS, PM or APC string
+};
+
+void PrintTo(const Report& r, std::ostream* os) { *os << r.name; }
+
+const Report kReports[] = {
+    {"csi_mode_report", "\x1b[?2026;2$y"},
+    {"csi_ansi_mode_report", "\x1b[4;1$y"},
+    {"csi_space_intermediate", "\x1b[2 q"},
+    {"csi_many_parameters", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20m"},
+    {"cursor_report_row_1_not_modified_f3", "\x1b[1;5R"},
+    {"cursor_report_bottom_right", "\x1b[25;80R"},
+    {"primary_attributes", "\x1b[?64;1;2;6;9;15;18;21;22c"},
+    {"secondary_attributes", "\x1b[>41;354;0c"},
+    {"keyboard_flags_reply", "\x1b[?1u"},
+    {"focus_out", "\x1b[O"},
+    {"mouse_x10", "\x1b[M !!"},
+    {"mouse_x10_wide_coordinates", "\x1b[M \xc2\x80\xc3\xbf"},
+    {"mouse_sgr_press", "\x1b[<0;12;5M"},
+    {"mouse_sgr_release", "\x1b[<0;12;5m"},
+    {"mouse_decimal", "\x1b[32;12;5M"},
+    {"osc_colour_reply_st", "\x1b]11;rgb:0000/0000/0000\x1b\\", true},
+    {"osc_colour_reply_bel", "\x1b]10;rgb:ffff/ffff/ffff\x07", true},
+    {"osc_palette_reply", "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\", true},
+    {"dcs_setting_reply", "\x1bP1$r0;1m\x1b\\", true},
+    {"dcs_capability_reply", "\x1bP1+r6b62=5e48\x1b\\", true},
+    {"dcs_version_reply", "\x1bP>|term(1.0)\x1b\\", true},
+    {"dcs_empty", "\x1bP\x1b\\", true},
+    {"apc_reply", "\x1b_Gi=1;OK\x1b\\", true},
+    {"pm_string", "\x1b^private\x1b\\", true},
+    {"sos_string", "\x1bXstring\x07", true},
+    {"osc_holding_key_like_text", "\x1b]2;[A \x9c\r\x03\xc3\xa3\x07", true},
+};
+
+class Reports : public ::testing::TestWithParam<Report> {};
+
+std::vector<int> after(KeyDecoder& d, std::vector<int> keys, std::string_view bytes, KeyDecoder::Clock::time_point t) {
+    for (int k : d.feed(bytes, t)) keys.push_back(k);
+    return keys;
+}
+
+TEST_P(Reports, ConsumedWholeInOneRead) {
+    EXPECT_EQ(decode(GetParam().bytes + "z"), std::vector<int>{'z'});
+}
+
+TEST_P(Reports, ConsumedWholeCutInTwoAtEveryByte) {
+    const std::string bytes = GetParam().bytes + "z";
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+        KeyDecoder d;
+        std::vector<int> keys = after(d, {}, std::string_view(bytes).substr(0, cut), t0);
+        keys = after(d, keys, std::string_view(bytes).substr(cut), t0 + 10ms);
+        for (int k : d.poll(t0 + 2s)) keys.push_back(k);
+        EXPECT_EQ(keys, std::vector<int>{'z'}) << "cut after byte " << cut;
+    }
+}
+
+TEST_P(Reports, ConsumedWholeOneByteARead) {
+    // Within the lone-ESC timeout between bytes for every report, and with
+    // a longer pause for a string once it has begun, the driver looking in
+    // between each time. A string has begun after ESC and its letter; after
+    // ESC P and ESC X only with the byte that follows, since alone they are
+    // Alt+Shift+P and Alt+Shift+X.
+    const std::string bytes = GetParam().bytes + "z";
+    const std::size_t begun = bytes[1] == 'P' || bytes[1] == 'X' ? 2 : 1;
+    KeyDecoder d;
+    std::vector<int> keys;
+    auto t = t0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        keys = after(d, keys, std::string_view(bytes).substr(i, 1), t);
+        t += GetParam().string && i >= begun ? 300ms : 10ms;
+        for (int k : d.poll(t - 1ms)) keys.push_back(k);
+    }
+    EXPECT_EQ(keys, std::vector<int>{'z'});
+    EXPECT_FALSE(d.pending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Reports, ::testing::ValuesIn(kReports),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(KeyDecoderReports, MouseReportArrivingUnaskedTypesNothing) {
+    // What a description field would have taken as typed: only the letter.
+    EXPECT_EQ(decode("\x1b[M !!B"), std::vector<int>{'B'});
+}
+
+TEST(KeyDecoderReports, UnterminatedStringExpiresWithoutKeys) {
+    KeyDecoder d;
+    EXPECT_TRUE(d.feed("\x1b]11;rgb:00", t0).empty());
+    EXPECT_TRUE(d.poll(t0 + 999ms).empty());
+    EXPECT_TRUE(d.pending());
+    EXPECT_TRUE(d.poll(t0 + KeyDecoder::string_timeout).empty());
+    EXPECT_FALSE(d.pending());
+    EXPECT_EQ(d.feed("a", t0 + 2s), std::vector<int>{'a'});
+}
+
+TEST(KeyDecoderReports, EscapeSequenceCancelsAString) {
+    EXPECT_EQ(decode("\x1bPabc\x1b[B"), std::vector<int>{key::Down});
+}
 
 TEST(KeyDecoderEsc, LoneEscIsEscOnceItsTimeoutPasses) {
     KeyDecoder d;
@@ -211,7 +330,7 @@ TEST(KeyDecoderEsc, AltLetterNeedsTheLetterWithinTheTimeout) {
 }
 
 TEST(KeyDecoderEsc, UnfinishedSequenceExpiresWithoutKeys) {
-    for (std::string_view start : {"\x1b[", "\x1b[5;", "\x1bO", "\x1b[[", "\xe2\x95"}) {
+    for (std::string_view start : {"\x1b[", "\x1b[5;", "\x1bO5", "\x1b[[", "\xe2\x95", "\x1b[M!"}) {
         KeyDecoder d;
         EXPECT_TRUE(d.feed(start, t0).empty()) << start;
         EXPECT_TRUE(d.poll(t0 + 50ms).empty()) << start;

@@ -158,7 +158,7 @@ void CursesDriver::start() {
     use_utf8_ctype();
     // Caught before ncurses starts, so that it installs no handlers of its
     // own for them (its own would end the process or read the input).
-    s.signals.install({SIGWINCH, SIGTERM, SIGHUP, SIGINT});
+    s.signals.install({SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT});
 
     // The size from the terminal itself, not from LINES/COLUMNS left over in
     // the environment.
@@ -284,6 +284,11 @@ void CursesDriver::show(const Screen& screen) {
         changed = true;
     }
     if (changed) ::wrefresh(stdscr);
+}
+
+void CursesDriver::bell() {
+    if (!state_->started) return;
+    ::beep();
 }
 
 std::optional<int> CursesDriver::read_key(const Screen& screen,

@@ -3,6 +3,7 @@
 #include "term/curses/signal_pipe.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -11,13 +12,16 @@ namespace rt::curses {
 
 namespace {
 
-volatile int g_write_fd = -1;
+// Shared with the handler: a type it reads whole wherever the signal cuts
+// into the code that sets it.
+volatile std::sig_atomic_t g_write_fd = -1;
 
 extern "C" void on_signal(int signo) {
     const int saved_errno = errno;
     const unsigned char b = static_cast<unsigned char>(signo);
-    if (g_write_fd >= 0) {
-        ssize_t r = ::write(g_write_fd, &b, 1);
+    const int fd = g_write_fd;
+    if (fd >= 0) {
+        ssize_t r = ::write(fd, &b, 1);
         (void)r;
     }
     errno = saved_errno;

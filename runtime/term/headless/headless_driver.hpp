@@ -39,6 +39,9 @@ class HeadlessDriver : public Driver {
     DeviceSize device_size() override { return size_; }
     void set_device_size(DeviceSize s) { size_ = s; }
     void show(const Screen& screen) override { shown_ = screen; ++shows_; }
+    // Noted, with the number of the key wait it came after (0: before the
+    // first), so that a test can tell which key rang it.
+    void bell() override { bells_.push_back(snapshots_.size()); }
     std::optional<int> read_key(const Screen& screen,
                                 std::optional<std::chrono::milliseconds> timeout) override;
 
@@ -51,6 +54,8 @@ class HeadlessDriver : public Driver {
     // The screen as the device last showed it.
     const Screen& last_shown() const { return shown_; }
     int shows() const { return shows_; }
+    // For each time the bell rang, the number of key waits before it.
+    const std::vector<std::size_t>& bells() const { return bells_; }
 
   private:
     DeviceSize size_;
@@ -60,6 +65,7 @@ class HeadlessDriver : public Driver {
     std::map<std::size_t, std::function<void()>> actions_;
     Screen shown_;
     int shows_ = 0;
+    std::vector<std::size_t> bells_;
     bool started_ = false;
 };
 
