@@ -119,7 +119,7 @@ Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
     }
     case 'T':
     case '@': return Value(julian_date(le_int(b, 4)));
-    default: return Value(as_text(b));  // C, and the FoxPro texts V, Q, 0
+    default: return Value(as_text(b));  // C, and the variable-length and null-flag fields V, Q, 0
     }
 }
 

@@ -33,11 +33,11 @@ constexpr std::array<TypeRule, 19> kTypes{{
     {'C', {0, 0}}, {'N', {0, 0}}, {'F', {0, 0}},   // text, numbers as digits
     {'D', {8, 0}}, {'L', {1, 0}},                  // date YYYYMMDD, logical
     {'M', {10, 4}}, {'G', {10, 4}}, {'P', {10, 4}}, {'W', {10, 4}},  // memo-file pointers
-    {'B', {10, 8}},                                 // dBASE binary memo, or FoxPro double
+    {'B', {10, 8}},                                 // binary memo pointer, or an 8-byte double
     {'I', {4, 0}}, {'+', {4, 0}},                   // 32-bit integers
     {'Y', {8, 0}}, {'T', {8, 0}}, {'@', {8, 0}}, {'O', {8, 0}},  // currency, datetimes, double
-    {'V', {0, 0}}, {'Q', {0, 0}},                   // FoxPro varchar / varbinary
-    {'0', {0, 0}},                                  // FoxPro null flags
+    {'V', {0, 0}}, {'Q', {0, 0}},                   // variable-length text / binary
+    {'0', {0, 0}},                                  // the record's null flags
 }};
 
 const TypeRule* rule_of(char type) {
@@ -63,10 +63,11 @@ std::string printable(char c) {
 std::uint32_t stated_header_length(std::span<const std::uint8_t> fixed_part) { return le16(fixed_part, 8); }
 
 bool known_version(std::uint8_t v) {
-    // Bits 0-2 give the dBASE level (2 FoxBASE, 3 dBASE III, 4 dBASE IV,
-    // 5 dBASE V), bit 3 a dBASE IV memo, bits 4-6 SQL tables, bit 7 a memo
-    // file; 0x30-0x32 are Visual FoxPro and 0xF5/0xFB FoxPro with and without
-    // memo. Only the combinations that writers of the family really produce
+    // Bits 0-2 give the dBASE level (2 the level before dBASE III, 3 dBASE
+    // III, 4 dBASE IV, 5 dBASE V), bit 3 a dBASE IV memo, bits 4-6 SQL
+    // tables, bit 7 a memo file; 0x30-0x32 are the later variant with
+    // integer, double and variable-length fields, and 0xF5/0xFB the variant
+    // with and without its own memo file. Only the combinations that writers of the family really produce
     // are taken, so that an arbitrary first byte is not read as a table.
     static constexpr std::array<std::uint8_t, 15> kVersions{
         0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,

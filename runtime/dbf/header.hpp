@@ -1,4 +1,4 @@
-// The table header of the dBASE III / IV / FoxPro family, read from the
+// The table header of the dBASE III / IV family and its later variants, read from the
 // first bytes of the file: version, date of last update, record count,
 // header length, record length and the field descriptors up to the 0x0D
 // terminator.

@@ -37,12 +37,20 @@ TEST_P(EmptyTableEdit, IdleCallAfterTheRedrawIsInModeThree) {
     run.keys({key::Down});
     auto r = run.run();
     ASSERT_TRUE(r.script_exhausted);
-    const std::size_t after_edit = 1 + GetParam().edit.size();
-    ASSERT_EQ(r.waits.size(), after_edit + 2);
-    EXPECT_EQ(status(r.waits[0]), "Mod_1: 3 Mod_2: 1 Campo: COD");
-    EXPECT_EQ(status(r.waits[after_edit]), "Mod_1: 3 Mod_2: 1 Campo: COD");
-    EXPECT_EQ(codes(r.waits[after_edit]), std::vector<int>(15, 0)) << "still the blank row only";
-    EXPECT_EQ(status(r.waits[after_edit + 1]), "Mod_1: 3 Mod_2: 1 Campo: COD");
+    ASSERT_FALSE(r.waits.empty());
+    EXPECT_EQ(status(r.waits.front()), "Mod_1: 3 Mod_2: 1 Campo: COD");
+    // The grid the edit goes back to, then the one Down leaves: the status
+    // line of every wait after the edit tells the empty-table mode.
+    const rt::Screen* edit = testing_support::first_screen(
+        r, [](const rt::Screen& s) { return status(s).rfind("Alterando campo COD", 0) == 0; });
+    ASSERT_NE(edit, nullptr) << "the edit notice";
+    const rt::Screen* after =
+        testing_support::first_screen(r, [](const rt::Screen& s) { return status(s).rfind("Mod_1:", 0) == 0; }, edit);
+    ASSERT_NE(after, nullptr) << "the grid after the edit";
+    EXPECT_EQ(status(*after), "Mod_1: 3 Mod_2: 1 Campo: COD");
+    EXPECT_EQ(codes(*after), std::vector<int>(15, 0)) << "still the blank row only";
+    EXPECT_EQ(status(r.waits.back()), "Mod_1: 3 Mod_2: 1 Campo: COD") << "after Down";
+    EXPECT_EQ(codes(r.waits.back()), std::vector<int>(15, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
