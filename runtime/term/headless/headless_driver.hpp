@@ -38,6 +38,11 @@ class HeadlessDriver : public Driver {
     void stop() override { started_ = false; }
     DeviceSize device_size() override { return size_; }
     void set_device_size(DeviceSize s) { size_ = s; }
+    DeviceSize set_size(int rows, int cols) override {
+        return DeviceSize{rows < size_.rows ? rows : size_.rows, cols < size_.cols ? cols : size_.cols};
+    }
+    void bell() override { ++bells_; }
+    int bells() const { return bells_; }
     void show(const Screen& screen) override { shown_ = screen; ++shows_; }
     std::optional<int> read_key(const Screen& screen,
                                 std::optional<std::chrono::milliseconds> timeout) override;
@@ -60,6 +65,7 @@ class HeadlessDriver : public Driver {
     std::map<std::size_t, std::function<void()>> actions_;
     Screen shown_;
     int shows_ = 0;
+    int bells_ = 0;
     bool started_ = false;
 };
 
