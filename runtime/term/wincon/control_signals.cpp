@@ -29,7 +29,9 @@ Shared& shared() {
     return *s;
 }
 
-BOOL WINAPI on_control(DWORD type) {
+} // namespace
+
+BOOL WINAPI ControlSignals::on_console_event(DWORD type) {
     Shared& s = shared();
     std::unique_lock<std::mutex> held(s.lock);
     if (!s.installed) return FALSE;
@@ -57,8 +59,6 @@ BOOL WINAPI on_control(DWORD type) {
     }
 }
 
-} // namespace
-
 void ControlSignals::install() {
     if (installed_) return;
     Shared& s = shared();
@@ -72,7 +72,7 @@ void ControlSignals::install() {
         ::ResetEvent(s.released);
         ::ResetEvent(s.wake);
     }
-    if (!::SetConsoleCtrlHandler(on_control, TRUE)) {
+    if (!::SetConsoleCtrlHandler(on_console_event, TRUE)) {
         const auto error = static_cast<int>(::GetLastError());
         std::lock_guard<std::mutex> held(s.lock);
         s.installed = false;
@@ -85,7 +85,7 @@ void ControlSignals::uninstall() {
     if (!installed_) return;
     installed_ = false;
     Shared& s = shared();
-    ::SetConsoleCtrlHandler(on_control, FALSE);
+    ::SetConsoleCtrlHandler(on_console_event, FALSE);
     std::lock_guard<std::mutex> held(s.lock);
     s.installed = false;
     s.breaks = 0;

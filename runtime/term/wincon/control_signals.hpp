@@ -30,6 +30,11 @@ class ControlSignals {
     // Set (auto-reset) whenever an event came.
     HANDLE wake() const;
 
+    // The handler the console calls on its own thread: TRUE when the event
+    // was taken. Also the way in for an event the console cannot raise on
+    // request (a closing window cannot be asked for).
+    static BOOL WINAPI on_console_event(DWORD type);
+
     struct Taken {
         int breaks = 0;       // Ctrl+Break presses since the last look
         bool ending = false;  // the console is closing, or the session ends

@@ -176,10 +176,20 @@ void WinConsoleDriver::start() {
     DWORD mode = 0;
     if (s.input == nullptr || s.input == INVALID_HANDLE_VALUE || !::GetConsoleMode(s.input, &mode))
         throw std::runtime_error("varneli: standard input is not a console");
-    s.found_output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    if (s.found_output == nullptr || s.found_output == INVALID_HANDLE_VALUE ||
-        !::GetConsoleScreenBufferInfo(s.found_output, &s.found_info))
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO output_info;
+    if (output == nullptr || output == INVALID_HANDLE_VALUE || !::GetConsoleScreenBufferInfo(output, &output_info))
         throw std::runtime_error("varneli: standard output is not a console");
+    // The buffer the console shows, by a handle of its own: a standard
+    // handle may stand for whichever buffer is active (wine's does), and
+    // could not make the found one active again.
+    s.found_output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+    if (s.found_output == INVALID_HANDLE_VALUE || !::GetConsoleScreenBufferInfo(s.found_output, &s.found_info)) {
+        if (s.found_output != INVALID_HANDLE_VALUE) ::CloseHandle(s.found_output);
+        s.found_output = INVALID_HANDLE_VALUE;
+        throw std::runtime_error("varneli: the console's screen cannot be read");
+    }
     if (!::GetConsoleCursorInfo(s.found_output, &s.found_cursor)) s.found_cursor = CONSOLE_CURSOR_INFO{25, TRUE};
     s.found_input_mode = mode;
 
@@ -243,6 +253,10 @@ void WinConsoleDriver::stop() {
     if (s.own != INVALID_HANDLE_VALUE) {
         ::CloseHandle(s.own);
         s.own = INVALID_HANDLE_VALUE;
+    }
+    if (s.found_output != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(s.found_output);
+        s.found_output = INVALID_HANDLE_VALUE;
     }
     s.started = false;
     s.keys.clear();
