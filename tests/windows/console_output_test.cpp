@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using probe::ActiveBuffer;
@@ -76,26 +79,27 @@ TEST_F(ConsoleOutput, CellsAreTheModelsGlyphsInItsAttributes) {
 TEST_F(ConsoleOutput, OnlyTheChangedCellsAreWritten) {
     // A full grid, then the highlight moves down one row: rows 5 and 6
     // change, nothing else.
-    for (int r = 0; r < 20; ++r) screen.write(r, 0, std::string(60, static_cast<char>('a' + r)), attr_of(0, 7));
-    screen.write(5, 0, std::string(60, 'f'), attr_of(15, 4));
+    const int rows = std::min(size.rows, 20), width = size.cols - 10, beyond = size.cols - 3;
+    for (int r = 0; r < rows; ++r) screen.write(r, 0, std::string(width, static_cast<char>('a' + r)), attr_of(0, 7));
+    screen.write(5, 0, std::string(width, 'f'), attr_of(15, 4));
     driver.show(screen);
 
     ActiveBuffer out;
     const Glyph marker{L'#', 0x2E};
-    for (int r = 0; r < 20; ++r)
+    for (int r = 0; r < rows; ++r)
         if (r != 5 && r != 6) probe::put(out.handle(), r, 30, marker);
-    probe::put(out.handle(), 5, 70, marker);  // beyond the changed run of its row
+    probe::put(out.handle(), 5, beyond, marker);  // beyond the changed run of its row
 
-    screen.write(5, 0, std::string(60, 'f'), attr_of(0, 7));
-    screen.write(6, 0, std::string(60, 'g'), attr_of(15, 4));
+    screen.write(5, 0, std::string(width, 'f'), attr_of(0, 7));
+    screen.write(6, 0, std::string(width, 'g'), attr_of(15, 4));
     driver.show(screen);
 
-    for (int r = 0; r < 20; ++r) {
+    for (int r = 0; r < rows; ++r) {
         if (r != 5 && r != 6) {
             EXPECT_EQ(probe::cell(out.handle(), r, 30), marker) << "row " << r;
         }
     }
-    EXPECT_EQ(probe::cell(out.handle(), 5, 70), marker);
+    EXPECT_EQ(probe::cell(out.handle(), 5, beyond), marker);
     EXPECT_EQ(probe::cell(out.handle(), 5, 30), (Glyph{L'f', 0x70}));
     EXPECT_EQ(probe::cell(out.handle(), 6, 30), (Glyph{L'g', 0x4F}));
 
@@ -103,6 +107,19 @@ TEST_F(ConsoleOutput, OnlyTheChangedCellsAreWritten) {
     probe::put(out.handle(), 6, 0, marker);
     driver.show(screen);
     EXPECT_EQ(probe::cell(out.handle(), 6, 0), marker);
+}
+
+TEST_F(ConsoleOutput, BellLeavesTheScreenAndTheCursor) {
+    screen.write(2, 3, "price", attr_of(15, 1));
+    screen.set_cursor(2, 5);
+    driver.show(screen);
+    driver.bell();
+    ActiveBuffer out;
+    EXPECT_EQ(probe::text(out.handle(), 2, 3, 5), L"price");
+    EXPECT_EQ(probe::cell(out.handle(), 2, 5), (Glyph{L'i', 0x1F}));
+    const CONSOLE_SCREEN_BUFFER_INFO i = probe::info(out.handle());
+    EXPECT_EQ(i.dwCursorPosition.Y, 2);
+    EXPECT_EQ(i.dwCursorPosition.X, 5);
 }
 
 struct CursorCase {
@@ -135,7 +152,7 @@ TEST_P(ConsoleCursor, FollowsTheModel) {
 const CursorCase kCursorCases[] = {
     {"normal", CursorShape::Normal, 3, 12, true, 25},
     {"insert", CursorShape::Insert, 10, 0, true, 50},
-    {"full_block", CursorShape::Special1, 0, 79, true, 100},
+    {"full_block", CursorShape::Special1, 0, 59, true, 100},
     {"none", CursorShape::None, 3, 12, false, 0},
     {"below_the_screen", CursorShape::Normal, 40, 3, false, 0},
     {"left_of_the_screen", CursorShape::Normal, 3, -1, false, 0},
