@@ -28,7 +28,8 @@ TEST(ChangedRuns, CoverExactlyTheCellsThatDiffer) {
     const Cell model[6] = {b, a, a, a_blue, b, a};
     const Cell all[6] = {b, b, b, b, b, b};
     EXPECT_TRUE(rt::wincon::changed_runs(3, shown, same, 6).empty());
-    EXPECT_EQ(rt::wincon::changed_runs(3, shown, model, 6), (std::vector<CellRun>{{3, 0, 0}, {3, 3, 4}}));
+    EXPECT_EQ(rt::wincon::changed_runs(3, shown, model, 6),
+              (std::vector<CellRun>{{3, 0, 0}, {3, 3, 4}}));
     EXPECT_EQ(rt::wincon::changed_runs(0, shown, all, 6), (std::vector<CellRun>{{0, 0, 5}}));
 }
 

@@ -24,8 +24,13 @@ struct Found {
 };
 
 Found look(HANDLE buffer) {
-    Found f{probe::info(buffer), probe::cursor(buffer), probe::input_mode(), {}, probe::cell(buffer, 1, 2)};
-    for (int r = 0; r < 4; ++r) f.rows.push_back(probe::text(buffer, r, 0, 20));
+    Found f{probe::info(buffer),
+            probe::cursor(buffer),
+            probe::input_mode(),
+            {},
+            probe::cell(buffer, 1, 2)};
+    for (int r = 0; r < 4; ++r)
+        f.rows.push_back(probe::text(buffer, r, 0, 20));
     return f;
 }
 
@@ -46,8 +51,9 @@ TEST(ConsoleHandover, StopGivesBackTheConsoleAsFound) {
 
     rt::WinConsoleDriver driver;
     driver.start();
-    EXPECT_EQ(probe::input_mode() & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                                     ENABLE_MOUSE_INPUT | ENABLE_QUICK_EDIT_MODE),
+    EXPECT_EQ(probe::input_mode() &
+                  (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                   ENABLE_MOUSE_INPUT | ENABLE_QUICK_EDIT_MODE),
               0u);
     EXPECT_NE(probe::input_mode() & ENABLE_WINDOW_INPUT, 0u);
     const rt::DeviceSize size = driver.set_size(25, 80);
@@ -88,7 +94,9 @@ struct NotAConsoleCase {
     const char* message;
 };
 
-void PrintTo(const NotAConsoleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NotAConsoleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StartWithoutConsole : public ::testing::TestWithParam<NotAConsoleCase> {};
 
@@ -122,6 +130,8 @@ const NotAConsoleCase kNotAConsole[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Handles, StartWithoutConsole, ::testing::ValuesIn(kNotAConsole),
-                         [](const ::testing::TestParamInfo<NotAConsoleCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<NotAConsoleCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

@@ -34,7 +34,8 @@ class ConsoleInput : public ::testing::Test {
     }
     std::vector<int> keys_ready() {
         std::vector<int> keys;
-        while (auto k = driver.read_key(screen, 0ms)) keys.push_back(*k);
+        while (auto k = driver.read_key(screen, 0ms))
+            keys.push_back(*k);
         return keys;
     }
 
@@ -60,7 +61,8 @@ TEST_F(ConsoleInput, KeyEventsBecomeKeysAndOtherEventsAreDropped) {
     probe::press({{'A', L'a'}, {'C', 3, LEFT_CTRL_PRESSED}});
     probe::send({mouse_click(), focus_event()});
     probe::press({{VK_DOWN, 0, ENHANCED_KEY, 2}, {'C', L'c', LEFT_ALT_PRESSED}, {VK_ESCAPE, 0x1B}});
-    EXPECT_EQ(keys_ready(), (std::vector<int>{'a', key::CtrlC, key::Down, key::Down, key::AltC, key::Esc}));
+    EXPECT_EQ(keys_ready(),
+              (std::vector<int>{'a', key::CtrlC, key::Down, key::Down, key::AltC, key::Esc}));
 }
 
 TEST_F(ConsoleInput, WaitWithoutKeyEndsAtItsTimeoutHavingShownTheScreen) {
@@ -91,7 +93,7 @@ TEST_F(ConsoleInput, CtrlBreakIsTheBreakKey) {
 
 TEST_F(ConsoleInput, CtrlBreakTakenByTheHandlerIsTheBreakKeyOnce) {
     EXPECT_TRUE(rt::wincon::ControlSignals::on_console_event(CTRL_BREAK_EVENT));
-    probe::press({{VK_CANCEL, 3, LEFT_CTRL_PRESSED}});  // the key event that comes with it
+    probe::press({{VK_CANCEL, 3, LEFT_CTRL_PRESSED}}); // the key event that comes with it
     EXPECT_EQ(keys_ready(), (std::vector<int>{key::CtrlBreak}));
 }
 

@@ -80,7 +80,8 @@ TEST_F(ConsoleOutput, OnlyTheChangedCellsAreWritten) {
     // A full grid, then the highlight moves down one row: rows 5 and 6
     // change, nothing else.
     const int rows = std::min(size.rows, 20), width = size.cols - 10, beyond = size.cols - 3;
-    for (int r = 0; r < rows; ++r) screen.write(r, 0, std::string(width, static_cast<char>('a' + r)), attr_of(0, 7));
+    for (int r = 0; r < rows; ++r)
+        screen.write(r, 0, std::string(width, static_cast<char>('a' + r)), attr_of(0, 7));
     screen.write(5, 0, std::string(width, 'f'), attr_of(15, 4));
     driver.show(screen);
 
@@ -88,7 +89,7 @@ TEST_F(ConsoleOutput, OnlyTheChangedCellsAreWritten) {
     const Glyph marker{L'#', 0x2E};
     for (int r = 0; r < rows; ++r)
         if (r != 5 && r != 6) probe::put(out.handle(), r, 30, marker);
-    probe::put(out.handle(), 5, beyond, marker);  // beyond the changed run of its row
+    probe::put(out.handle(), 5, beyond, marker); // beyond the changed run of its row
 
     screen.write(5, 0, std::string(width, 'f'), attr_of(0, 7));
     screen.write(6, 0, std::string(width, 'g'), attr_of(15, 4));
@@ -127,10 +128,12 @@ struct CursorCase {
     CursorShape shape;
     int row, col;
     bool visible;
-    DWORD size;  // percent of the cell, when visible
+    DWORD size; // percent of the cell, when visible
 };
 
-void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CursorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConsoleCursor : public ConsoleOutput, public ::testing::WithParamInterface<CursorCase> {};
 
@@ -159,7 +162,9 @@ const CursorCase kCursorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ConsoleCursor, ::testing::ValuesIn(kCursorCases),
-                         [](const ::testing::TestParamInfo<CursorCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<CursorCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(ConsoleOutput, ModelLargerThanTheConsoleIsShownTopLeft) {
     rt::Screen big(size.rows + 10, size.cols + 20);

@@ -19,7 +19,8 @@ std::vector<CellRun> changed_runs(int row, const Cell* shown, const Cell* model,
             continue;
         }
         const int first = c;
-        while (c < cols && !(shown[c] == model[c])) ++c;
+        while (c < cols && !(shown[c] == model[c]))
+            ++c;
         runs.push_back(CellRun{row, first, c - 1});
     }
     return runs;

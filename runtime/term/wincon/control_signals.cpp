@@ -15,8 +15,8 @@ struct Shared {
     bool installed = false;
     int breaks = 0;
     bool ending = false;
-    HANDLE wake = nullptr;      // auto-reset: a key wait has something to look at
-    HANDLE released = nullptr;  // manual-reset: a held handler may return
+    HANDLE wake = nullptr;     // auto-reset: a key wait has something to look at
+    HANDLE released = nullptr; // manual-reset: a held handler may return
 };
 
 Shared& shared() {
@@ -63,7 +63,8 @@ void ControlSignals::install() {
     if (installed_) return;
     Shared& s = shared();
     if (s.wake == nullptr || s.released == nullptr)
-        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), "CreateEvent");
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "CreateEvent");
     {
         std::lock_guard<std::mutex> held(s.lock);
         s.installed = true;
@@ -92,7 +93,9 @@ void ControlSignals::uninstall() {
     ::SetEvent(s.released);
 }
 
-HANDLE ControlSignals::wake() const { return shared().wake; }
+HANDLE ControlSignals::wake() const {
+    return shared().wake;
+}
 
 ControlSignals::Taken ControlSignals::take() {
     Shared& s = shared();

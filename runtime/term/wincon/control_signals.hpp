@@ -36,8 +36,8 @@ class ControlSignals {
     static BOOL WINAPI on_console_event(DWORD type);
 
     struct Taken {
-        int breaks = 0;       // Ctrl+Break presses since the last look
-        bool ending = false;  // the console is closing, or the session ends
+        int breaks = 0;      // Ctrl+Break presses since the last look
+        bool ending = false; // the console is closing, or the session ends
     };
     // What came since the last look; `ending` stays set until uninstall().
     Taken take();

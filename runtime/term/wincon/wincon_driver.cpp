@@ -12,10 +12,10 @@
 // count; mouse, focus and menu events are read and dropped.
 #include "term/wincon/wincon_driver.hpp"
 
+#include "term/keys.hpp"
 #include "term/wincon/console_cells.hpp"
 #include "term/wincon/console_keys.hpp"
 #include "term/wincon/control_signals.hpp"
-#include "term/keys.hpp"
 #include "vm/exit.hpp"
 
 #include <windows.h>
@@ -35,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int hang_up = 1;
 
 DeviceSize window_size(const CONSOLE_SCREEN_BUFFER_INFO& info) {
-    return DeviceSize{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    return DeviceSize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                      info.srWindow.Right - info.srWindow.Left + 1};
 }
 
 bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
@@ -51,22 +52,28 @@ bool fit(HANDLE buffer, int rows, int cols) {
     const DeviceSize now = window_size(info);
     const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min(now.cols, cols) - 1),
                              static_cast<SHORT>(std::min(now.rows, rows) - 1)};
-    bool ok = ::SetConsoleWindowInfo(buffer, TRUE, &smaller) != 0;
-    ok = ::SetConsoleScreenBufferSize(buffer, COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)}) != 0 && ok;
     const SMALL_RECT whole{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
-    ok = ::SetConsoleWindowInfo(buffer, TRUE, &whole) != 0 && ok;
-    return ok;
+    const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
+    const bool window_inside = ::SetConsoleWindowInfo(buffer, TRUE, &smaller) != 0;
+    const bool sized = ::SetConsoleScreenBufferSize(buffer, size) != 0;
+    const bool window_whole = ::SetConsoleWindowInfo(buffer, TRUE, &whole) != 0;
+    return window_inside && sized && window_whole;
 }
 
 // The console cursor for a shape: visible or not, and its height in percent
 // of the cell (the underline, the lower half, the full block).
 CONSOLE_CURSOR_INFO cursor_for(CursorShape shape) {
     switch (shape) {
-    case CursorShape::None: return CONSOLE_CURSOR_INFO{25, FALSE};
-    case CursorShape::Normal: return CONSOLE_CURSOR_INFO{25, TRUE};
-    case CursorShape::Insert: return CONSOLE_CURSOR_INFO{50, TRUE};
-    case CursorShape::Special1: return CONSOLE_CURSOR_INFO{100, TRUE};
-    case CursorShape::Special2: return CONSOLE_CURSOR_INFO{50, TRUE};
+    case CursorShape::None:
+        return CONSOLE_CURSOR_INFO{25, FALSE};
+    case CursorShape::Normal:
+        return CONSOLE_CURSOR_INFO{25, TRUE};
+    case CursorShape::Insert:
+        return CONSOLE_CURSOR_INFO{50, TRUE};
+    case CursorShape::Special1:
+        return CONSOLE_CURSOR_INFO{100, TRUE};
+    case CursorShape::Special2:
+        return CONSOLE_CURSOR_INFO{50, TRUE};
     }
     return CONSOLE_CURSOR_INFO{25, TRUE};
 }
@@ -87,8 +94,8 @@ wincon::ConsoleKeyEvent key_event_of(const KEY_EVENT_RECORD& k) {
 struct WinConsoleDriver::State {
     bool started = false;
     HANDLE input = INVALID_HANDLE_VALUE;
-    HANDLE found_output = INVALID_HANDLE_VALUE;  // the buffer active at start
-    HANDLE own = INVALID_HANDLE_VALUE;           // the buffer of the run
+    HANDLE found_output = INVALID_HANDLE_VALUE; // the buffer active at start
+    HANDLE own = INVALID_HANDLE_VALUE;          // the buffer of the run
 
     // What start() found, put back by stop().
     DWORD found_input_mode = 0;
@@ -148,7 +155,8 @@ struct WinConsoleDriver::State {
             for (DWORD i = 0; i < got; ++i) {
                 const INPUT_RECORD& r = records[i];
                 if (r.EventType == KEY_EVENT) {
-                    for (int k : wincon::translate_key_event(key_event_of(r.Event.KeyEvent))) keys.push_back(k);
+                    for (int k : wincon::translate_key_event(key_event_of(r.Event.KeyEvent)))
+                        keys.push_back(k);
                 } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
                     resize_pending = true;
                 }
@@ -161,13 +169,16 @@ struct WinConsoleDriver::State {
     void take_signals() {
         const wincon::ControlSignals::Taken t = signals.take();
         if (t.ending) throw TerminateSignal{hang_up};
-        for (int i = 0; i < t.breaks; ++i) keys.push_back(key::CtrlBreak);
+        for (int i = 0; i < t.breaks; ++i)
+            keys.push_back(key::CtrlBreak);
     }
 };
 
 WinConsoleDriver::WinConsoleDriver() : state_(std::make_unique<State>()) {}
 
-WinConsoleDriver::~WinConsoleDriver() { stop(); }
+WinConsoleDriver::~WinConsoleDriver() {
+    stop();
+}
 
 void WinConsoleDriver::start() {
     State& s = *state_;
@@ -178,27 +189,33 @@ void WinConsoleDriver::start() {
         throw std::runtime_error("varneli: standard input is not a console");
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO output_info;
-    if (output == nullptr || output == INVALID_HANDLE_VALUE || !::GetConsoleScreenBufferInfo(output, &output_info))
+    if (output == nullptr || output == INVALID_HANDLE_VALUE ||
+        !::GetConsoleScreenBufferInfo(output, &output_info))
         throw std::runtime_error("varneli: standard output is not a console");
     // The buffer the console shows, by a handle of its own: a standard
     // handle may stand for whichever buffer is active (wine's does), and
     // could not make the found one active again.
-    s.found_output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, 0, nullptr);
-    if (s.found_output == INVALID_HANDLE_VALUE || !::GetConsoleScreenBufferInfo(s.found_output, &s.found_info)) {
+    s.found_output =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (s.found_output == INVALID_HANDLE_VALUE ||
+        !::GetConsoleScreenBufferInfo(s.found_output, &s.found_info)) {
         if (s.found_output != INVALID_HANDLE_VALUE) ::CloseHandle(s.found_output);
         s.found_output = INVALID_HANDLE_VALUE;
         throw std::runtime_error("varneli: the console's screen cannot be read");
     }
-    if (!::GetConsoleCursorInfo(s.found_output, &s.found_cursor)) s.found_cursor = CONSOLE_CURSOR_INFO{25, TRUE};
+    if (!::GetConsoleCursorInfo(s.found_output, &s.found_cursor))
+        s.found_cursor = CONSOLE_CURSOR_INFO{25, TRUE};
     s.found_input_mode = mode;
 
     s.signals.install();
     s.started = true;
 
-    s.own = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    s.own = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
-    if (s.own == INVALID_HANDLE_VALUE) throw std::runtime_error("varneli: the console gives no screen buffer of its own");
+    if (s.own == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("varneli: the console gives no screen buffer of its own");
     // The run starts on the window as the operator had it.
     const DeviceSize found = window_size(s.found_info);
     fit(s.own, found.rows, found.cols);
@@ -233,8 +250,9 @@ void WinConsoleDriver::stop() {
         if (::GetConsoleScreenBufferInfo(s.found_output, &now)) {
             if (now.dwSize.X != s.found_info.dwSize.X || now.dwSize.Y != s.found_info.dwSize.Y ||
                 !same_rect(now.srWindow, s.found_info.srWindow)) {
-                const SMALL_RECT at_origin{0, 0, static_cast<SHORT>(std::min(now.dwSize.X, s.found_info.dwSize.X) - 1),
-                                           static_cast<SHORT>(std::min(now.dwSize.Y, s.found_info.dwSize.Y) - 1)};
+                const SMALL_RECT at_origin{
+                    0, 0, static_cast<SHORT>(std::min(now.dwSize.X, s.found_info.dwSize.X) - 1),
+                    static_cast<SHORT>(std::min(now.dwSize.Y, s.found_info.dwSize.Y) - 1)};
                 ::SetConsoleWindowInfo(s.found_output, TRUE, &at_origin);
                 ::SetConsoleScreenBufferSize(s.found_output, s.found_info.dwSize);
                 ::SetConsoleWindowInfo(s.found_output, TRUE, &s.found_info.srWindow);
@@ -275,7 +293,8 @@ DeviceSize WinConsoleDriver::device_size() {
         return s.size_now();
     }
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &info)) return window_size(info);
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &info))
+        return window_size(info);
     return DeviceSize{};
 }
 
@@ -319,7 +338,8 @@ void WinConsoleDriver::show(const Screen& screen) {
             ::FillConsoleOutputCharacterW(s.own, L' ', all, COORD{0, 0}, &done);
             ::FillConsoleOutputAttribute(s.own, attr_of(7, 0), all, COORD{0, 0}, &done);
         }
-        s.shown.assign(static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(std::max(cols, 0)),
+        s.shown.assign(static_cast<std::size_t>(std::max(rows, 0)) *
+                           static_cast<std::size_t>(std::max(cols, 0)),
                        Cell{});
         s.shown_rows = rows;
         s.shown_cols = cols;
@@ -329,40 +349,45 @@ void WinConsoleDriver::show(const Screen& screen) {
     std::vector<Cell> model_row(static_cast<std::size_t>(std::max(cols, 0)));
     std::vector<CHAR_INFO> out;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) model_row[static_cast<std::size_t>(c)] = screen.at(r, c);
-        Cell* shown_row = s.shown.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
+        for (int c = 0; c < cols; ++c)
+            model_row[static_cast<std::size_t>(c)] = screen.at(r, c);
+        Cell* shown_row =
+            s.shown.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
         const std::vector<wincon::CellRun> runs =
             s.shown_valid ? wincon::changed_runs(r, shown_row, model_row.data(), cols)
                           : std::vector<wincon::CellRun>{wincon::CellRun{r, 0, cols - 1}};
         for (const wincon::CellRun& run : runs) {
             out.clear();
             for (int c = run.first; c <= run.last; ++c) {
-                const wincon::ConsoleCell cell = wincon::console_cell(model_row[static_cast<std::size_t>(c)]);
+                const wincon::ConsoleCell cell =
+                    wincon::console_cell(model_row[static_cast<std::size_t>(c)]);
                 CHAR_INFO ci;
                 ci.Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
                 ci.Attributes = cell.attribute;
                 out.push_back(ci);
                 shown_row[c] = model_row[static_cast<std::size_t>(c)];
             }
-            SMALL_RECT region{static_cast<SHORT>(run.first), static_cast<SHORT>(r), static_cast<SHORT>(run.last),
-                              static_cast<SHORT>(r)};
-            ::WriteConsoleOutputW(s.own, out.data(), COORD{static_cast<SHORT>(out.size()), 1}, COORD{0, 0},
-                                  &region);
+            SMALL_RECT region{static_cast<SHORT>(run.first), static_cast<SHORT>(r),
+                              static_cast<SHORT>(run.last), static_cast<SHORT>(r)};
+            ::WriteConsoleOutputW(s.own, out.data(), COORD{static_cast<SHORT>(out.size()), 1},
+                                  COORD{0, 0}, &region);
         }
     }
     s.shown_valid = true;
 
     const int crow = screen.cursor_row(), ccol = screen.cursor_col();
-    const bool on_screen = screen.cursor_shape() != CursorShape::None && crow >= 0 && crow < rows && ccol >= 0 &&
-                           ccol < cols;
+    const bool on_screen = screen.cursor_shape() != CursorShape::None && crow >= 0 && crow < rows &&
+                           ccol >= 0 && ccol < cols;
     if (on_screen && (crow != s.shown_cursor_row || ccol != s.shown_cursor_col)) {
-        ::SetConsoleCursorPosition(s.own, COORD{static_cast<SHORT>(ccol), static_cast<SHORT>(crow)});
+        ::SetConsoleCursorPosition(s.own,
+                                   COORD{static_cast<SHORT>(ccol), static_cast<SHORT>(crow)});
         s.shown_cursor_row = crow;
         s.shown_cursor_col = ccol;
     } else if (!on_screen) {
         s.shown_cursor_row = s.shown_cursor_col = -1;
     }
-    const CONSOLE_CURSOR_INFO cursor = cursor_for(on_screen ? screen.cursor_shape() : CursorShape::None);
+    const CONSOLE_CURSOR_INFO cursor =
+        cursor_for(on_screen ? screen.cursor_shape() : CursorShape::None);
     if (!s.shown_cursor_valid || cursor.dwSize != s.shown_cursor.dwSize ||
         cursor.bVisible != s.shown_cursor.bVisible) {
         ::SetConsoleCursorInfo(s.own, &cursor);
@@ -381,8 +406,10 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
     if (s.resize_pending) s.apply_resize();
     const bool waits = !timeout || timeout->count() > 0;
     if (waits) show(screen);
-    const std::optional<Clock::time_point> until =
-        timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
+    // A plain time point with a flag rather than an optional one: GCC's
+    // optimised builds warn that an optional time point may be unset.
+    const bool bounded = timeout.has_value();
+    const Clock::time_point until = bounded ? Clock::now() + *timeout : Clock::time_point::max();
 
     for (;;) {
         if (!s.keys.empty()) {
@@ -392,8 +419,8 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
         }
         if (!waits) return std::nullopt;
         DWORD wait_ms = INFINITE;
-        if (until) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
+        if (bounded) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
             wait_ms = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, 60'000));
         }
         const HANDLE handles[2] = {s.input, s.signals.wake()};
@@ -405,7 +432,7 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
             s.apply_resize();
             show(screen);
         }
-        if (s.keys.empty() && until && Clock::now() >= *until) return std::nullopt;
+        if (s.keys.empty() && bounded && Clock::now() >= until) return std::nullopt;
     }
 }
 
