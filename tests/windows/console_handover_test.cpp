@@ -88,6 +88,44 @@ TEST(ConsoleHandover, StopGivesBackTheConsoleAsFound) {
     EXPECT_EQ(after.input_mode, before.input_mode);
 }
 
+TEST(ConsoleHandover, StopPutsBackAFoundBufferTheConsoleChangedMeanwhile) {
+    const ActiveBuffer found_buffer;
+    const HANDLE found = found_buffer.handle();
+    const Found before = look(found);
+
+    rt::WinConsoleDriver driver;
+    driver.start();
+    // The console reshapes the operator's buffer while the run goes on (as
+    // a terminal that reflows its buffers on a resize does).
+    const SMALL_RECT narrower{0, 0, static_cast<SHORT>(before.info.dwSize.X / 2 - 1),
+                              static_cast<SHORT>(before.info.dwSize.Y / 2 - 1)};
+    ::SetConsoleWindowInfo(found, TRUE, &narrower);
+    ::SetConsoleScreenBufferSize(found, COORD{static_cast<SHORT>(before.info.dwSize.X / 2),
+                                              static_cast<SHORT>(before.info.dwSize.Y / 2)});
+    ::SetConsoleCursorPosition(found, COORD{1, 1});
+    ::SetConsoleTextAttribute(found, 0x4F);
+    const CONSOLE_CURSOR_INFO other_cursor{100, FALSE};
+    ::SetConsoleCursorInfo(found, &other_cursor);
+    const CONSOLE_SCREEN_BUFFER_INFO reshaped = probe::info(found);
+    ASSERT_EQ(reshaped.dwSize.X, before.info.dwSize.X / 2);
+    ASSERT_EQ(reshaped.dwCursorPosition.X, 1);
+    ASSERT_EQ(reshaped.wAttributes, 0x4F);
+    ASSERT_FALSE(probe::cursor(found).bVisible);
+    driver.stop();
+
+    ActiveBuffer after_buffer;
+    const Found after = look(after_buffer.handle());
+    EXPECT_EQ(after.info.dwSize.X, before.info.dwSize.X);
+    EXPECT_EQ(after.info.dwSize.Y, before.info.dwSize.Y);
+    EXPECT_EQ(after.info.srWindow.Right, before.info.srWindow.Right);
+    EXPECT_EQ(after.info.srWindow.Bottom, before.info.srWindow.Bottom);
+    EXPECT_EQ(after.info.dwCursorPosition.X, before.info.dwCursorPosition.X);
+    EXPECT_EQ(after.info.dwCursorPosition.Y, before.info.dwCursorPosition.Y);
+    EXPECT_EQ(after.info.wAttributes, before.info.wAttributes);
+    EXPECT_EQ(after.cursor.dwSize, before.cursor.dwSize);
+    EXPECT_EQ(after.cursor.bVisible, before.cursor.bVisible);
+}
+
 struct NotAConsoleCase {
     const char* name;
     DWORD which;

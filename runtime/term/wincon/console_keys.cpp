@@ -56,7 +56,13 @@ int key_of(const ConsoleKeyEvent& e) {
     // Ctrl+Break comes to the control handler as well; there it is taken,
     // so that it counts once.
     if (v == vk::Cancel) return 0;
-    if (int k = movement_key(v, ctrl)) return k;
+    if (int k = movement_key(v, ctrl)) {
+        // A keypad key (not the cursor block's, which is enhanced) with Alt
+        // held is a digit of a character typed as Alt+numpad, NumLock off:
+        // only the character, on the release of Alt, counts.
+        if (alt && !ctrl && (s & keystate::Enhanced) == 0) return 0;
+        return k;
+    }
     if (v >= vk::F1 && v <= vk::F12) return function_key(v);
     switch (v) {
     case vk::Return: return key::Enter;

@@ -13,8 +13,9 @@
 //   basic plane comes as an event of its own) and a control character no key
 //   stands for are dropped, as on the terminal.
 // - Key-up events give nothing, except the release of Alt that completes a
-//   character typed as Alt+numpad digits; a key-down event gives its key as
-//   many times as its repeat count says (at least once).
+//   character typed as Alt+numpad digits (the digits themselves give no
+//   key); a key-down event gives its key as many times as its repeat count
+//   says (at least once).
 #pragma once
 
 #include <cstdint>

@@ -250,9 +250,12 @@ void WinConsoleDriver::stop() {
         if (::GetConsoleScreenBufferInfo(s.found_output, &now)) {
             if (now.dwSize.X != s.found_info.dwSize.X || now.dwSize.Y != s.found_info.dwSize.Y ||
                 !same_rect(now.srWindow, s.found_info.srWindow)) {
+                // First a window inside both the buffer now and the one
+                // found, so that neither step puts it outside its buffer.
+                const DeviceSize window = window_size(now);
                 const SMALL_RECT at_origin{
-                    0, 0, static_cast<SHORT>(std::min(now.dwSize.X, s.found_info.dwSize.X) - 1),
-                    static_cast<SHORT>(std::min(now.dwSize.Y, s.found_info.dwSize.Y) - 1)};
+                    0, 0, static_cast<SHORT>(std::min<int>(window.cols, s.found_info.dwSize.X) - 1),
+                    static_cast<SHORT>(std::min<int>(window.rows, s.found_info.dwSize.Y) - 1)};
                 ::SetConsoleWindowInfo(s.found_output, TRUE, &at_origin);
                 ::SetConsoleScreenBufferSize(s.found_output, s.found_info.dwSize);
                 ::SetConsoleWindowInfo(s.found_output, TRUE, &s.found_info.srWindow);
