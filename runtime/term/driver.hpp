@@ -1,7 +1,7 @@
 // A terminal driver shows the screen model on a device and turns the
 // device's input into the runtime's key codes. The runtime talks to exactly
-// one driver per run: the real terminal (curses) or the in-memory one of the
-// tests (headless).
+// one driver per run: the real terminal (curses), the Windows console, or the
+// in-memory one of the tests (headless).
 #pragma once
 
 #include "term/screen.hpp"
@@ -28,6 +28,11 @@ class Driver {
 
     // The size the device can show now.
     virtual DeviceSize device_size() = 0;
+
+    // Asks the device for rows x cols and returns the size it can show now
+    // (a device that cannot change its size: its own size, clamped to the
+    // request).
+    virtual DeviceSize set_size(int rows, int cols) = 0;
 
     // Brings the device up to date with the model (only what changed).
     virtual void show(const Screen& screen) = 0;

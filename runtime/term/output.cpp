@@ -71,10 +71,12 @@ int MAXCOL() { return S().cols() - 1; }
 
 bool SETMODE(int rows, int cols) {
     if (rows < 1 || cols < 1) return false;
-    DeviceSize d = T().driver().device_size();
-    int r = std::min(rows, d.rows), c = std::min(cols, d.cols);
-    S().resize(r, c);
-    return r == rows && c == cols;
+    // The device sizes itself where it can; the screen takes the size it
+    // shows, so that every position computed from MAXROW() and MAXCOL()
+    // fits the device.
+    const DeviceSize d = T().driver().set_size(rows, cols);
+    S().resize(d.rows, d.cols);
+    return d.rows == rows && d.cols == cols;
 }
 
 std::string SETCOLOR() { return T().colors().to_string(); }

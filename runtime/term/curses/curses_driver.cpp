@@ -228,6 +228,15 @@ DeviceSize CursesDriver::device_size() {
     return DeviceSize{};
 }
 
+DeviceSize CursesDriver::set_size(int rows, int cols) {
+    const DeviceSize d = device_size();
+    return DeviceSize{std::min(rows, d.rows), std::min(cols, d.cols)};
+}
+
+void CursesDriver::bell() {
+    if (state_->started) ::beep();
+}
+
 void CursesDriver::show(const Screen& screen) {
     State& s = *state_;
     if (!s.started) return;

@@ -1,0 +1,449 @@
+// The Windows console driver: the only code that talks to the console.
+//
+// Output: a copy of what the own buffer was last given lets show() write
+// only the runs of cells that changed, each with one WriteConsoleOutputW;
+// those calls place cells and move no cursor, so nothing ever scrolls. The
+// buffer is kept as large as its window, with the window at the top left,
+// so that the model's cell (r, c) is the window's cell (r, c).
+//
+// Input: the wait is on the console input handle and on the control events'
+// wake event together, with the timeout; the input is then read up to what
+// it holds, so a read never blocks. Only key events and buffer-size events
+// count; mouse, focus and menu events are read and dropped.
+#include "term/wincon/wincon_driver.hpp"
+
+#include "term/keys.hpp"
+#include "term/wincon/console_cells.hpp"
+#include "term/wincon/console_keys.hpp"
+#include "term/wincon/control_signals.hpp"
+#include "vm/exit.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The hang-up's number, which the run's end takes for "the terminal went".
+constexpr int hang_up = 1;
+
+DeviceSize window_size(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    return DeviceSize{info.srWindow.Bottom - info.srWindow.Top + 1,
+                      info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+// Gives `buffer` the size rows x cols with its window over all of it: the
+// window shrinks first where it must, so that it never lies outside the
+// buffer at any step. False when the console refused a step.
+bool fit(HANDLE buffer, int rows, int cols) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!::GetConsoleScreenBufferInfo(buffer, &info)) return false;
+    const DeviceSize now = window_size(info);
+    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min(now.cols, cols) - 1),
+                             static_cast<SHORT>(std::min(now.rows, rows) - 1)};
+    const SMALL_RECT whole{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
+    const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
+    const bool window_inside = ::SetConsoleWindowInfo(buffer, TRUE, &smaller) != 0;
+    const bool sized = ::SetConsoleScreenBufferSize(buffer, size) != 0;
+    const bool window_whole = ::SetConsoleWindowInfo(buffer, TRUE, &whole) != 0;
+    return window_inside && sized && window_whole;
+}
+
+// The console cursor for a shape: visible or not, and its height in percent
+// of the cell (the underline, the lower half, the full block).
+CONSOLE_CURSOR_INFO cursor_for(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::None:
+        return CONSOLE_CURSOR_INFO{25, FALSE};
+    case CursorShape::Normal:
+        return CONSOLE_CURSOR_INFO{25, TRUE};
+    case CursorShape::Insert:
+        return CONSOLE_CURSOR_INFO{50, TRUE};
+    case CursorShape::Special1:
+        return CONSOLE_CURSOR_INFO{100, TRUE};
+    case CursorShape::Special2:
+        return CONSOLE_CURSOR_INFO{50, TRUE};
+    }
+    return CONSOLE_CURSOR_INFO{25, TRUE};
+}
+
+wincon::ConsoleKeyEvent key_event_of(const KEY_EVENT_RECORD& k) {
+    wincon::ConsoleKeyEvent e;
+    e.key_down = k.bKeyDown != 0;
+    e.repeat_count = k.wRepeatCount;
+    e.virtual_key = k.wVirtualKeyCode;
+    e.scan_code = k.wVirtualScanCode;
+    e.character = static_cast<char16_t>(k.uChar.UnicodeChar);
+    e.key_state = k.dwControlKeyState;
+    return e;
+}
+
+} // namespace
+
+struct WinConsoleDriver::State {
+    bool started = false;
+    HANDLE input = INVALID_HANDLE_VALUE;
+    HANDLE found_output = INVALID_HANDLE_VALUE; // the buffer active at start
+    HANDLE own = INVALID_HANDLE_VALUE;          // the buffer of the run
+
+    // What start() found, put back by stop().
+    DWORD found_input_mode = 0;
+    bool input_mode_taken = false;
+    CONSOLE_SCREEN_BUFFER_INFO found_info{};
+    CONSOLE_CURSOR_INFO found_cursor{};
+    bool activated = false;
+
+    wincon::ControlSignals signals;
+    std::deque<int> keys;
+    bool resize_pending = false;
+
+    // What the own buffer holds, in model coordinates over the visible part.
+    std::vector<Cell> shown;
+    int shown_rows = 0, shown_cols = 0;
+    bool shown_valid = false;
+    int shown_cursor_row = -1, shown_cursor_col = -1;
+    CONSOLE_CURSOR_INFO shown_cursor{};
+    bool shown_cursor_valid = false;
+
+    void forget_shown() {
+        shown_valid = false;
+        shown_cursor_row = shown_cursor_col = -1;
+        shown_cursor_valid = false;
+    }
+
+    DeviceSize size_now() const {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (::GetConsoleScreenBufferInfo(own, &info)) return window_size(info);
+        return DeviceSize{std::max(shown_rows, 1), std::max(shown_cols, 1)};
+    }
+
+    // After the operator resized the window: the buffer follows the window,
+    // which goes back to the top left, and everything is written anew.
+    void apply_resize() {
+        resize_pending = false;
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (::GetConsoleScreenBufferInfo(own, &info)) {
+            const DeviceSize w = window_size(info);
+            if (info.srWindow.Left != 0 || info.srWindow.Top != 0 || info.dwSize.X != w.cols ||
+                info.dwSize.Y != w.rows)
+                fit(own, w.rows, w.cols);
+        }
+        forget_shown();
+    }
+
+    // Moves every event the input holds now into keys; never blocks.
+    void drain_input() {
+        for (;;) {
+            DWORD waiting = 0;
+            if (!::GetNumberOfConsoleInputEvents(input, &waiting)) throw TerminateSignal{hang_up};
+            if (waiting == 0) return;
+            INPUT_RECORD records[64];
+            DWORD got = 0;
+            const DWORD want = std::min<DWORD>(waiting, 64);
+            if (!::ReadConsoleInputW(input, records, want, &got)) throw TerminateSignal{hang_up};
+            for (DWORD i = 0; i < got; ++i) {
+                const INPUT_RECORD& r = records[i];
+                if (r.EventType == KEY_EVENT) {
+                    for (int k : wincon::translate_key_event(key_event_of(r.Event.KeyEvent)))
+                        keys.push_back(k);
+                } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+                    resize_pending = true;
+                }
+            }
+            if (got < want) return;
+        }
+    }
+
+    // Ctrl+Break presses become keys; an ending of the session ends the run.
+    void take_signals() {
+        const wincon::ControlSignals::Taken t = signals.take();
+        if (t.ending) throw TerminateSignal{hang_up};
+        for (int i = 0; i < t.breaks; ++i)
+            keys.push_back(key::CtrlBreak);
+    }
+};
+
+WinConsoleDriver::WinConsoleDriver() : state_(std::make_unique<State>()) {}
+
+WinConsoleDriver::~WinConsoleDriver() {
+    stop();
+}
+
+void WinConsoleDriver::start() {
+    State& s = *state_;
+    if (s.started) return;
+    s.input = ::GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (s.input == nullptr || s.input == INVALID_HANDLE_VALUE || !::GetConsoleMode(s.input, &mode))
+        throw std::runtime_error("varneli: standard input is not a console");
+    const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO output_info;
+    if (output == nullptr || output == INVALID_HANDLE_VALUE ||
+        !::GetConsoleScreenBufferInfo(output, &output_info))
+        throw std::runtime_error("varneli: standard output is not a console");
+    // The buffer the console shows, by a handle of its own: a standard
+    // handle may stand for whichever buffer is active (wine's does), and
+    // could not make the found one active again.
+    s.found_output =
+        ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (s.found_output == INVALID_HANDLE_VALUE ||
+        !::GetConsoleScreenBufferInfo(s.found_output, &s.found_info)) {
+        if (s.found_output != INVALID_HANDLE_VALUE) ::CloseHandle(s.found_output);
+        s.found_output = INVALID_HANDLE_VALUE;
+        throw std::runtime_error("varneli: the console's screen cannot be read");
+    }
+    if (!::GetConsoleCursorInfo(s.found_output, &s.found_cursor))
+        s.found_cursor = CONSOLE_CURSOR_INFO{25, TRUE};
+    s.found_input_mode = mode;
+
+    s.signals.install();
+    s.started = true;
+
+    s.own = ::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (s.own == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("varneli: the console gives no screen buffer of its own");
+    // The run starts on the window as the operator had it.
+    const DeviceSize found = window_size(s.found_info);
+    fit(s.own, found.rows, found.cols);
+    // Processed output only for the bell; nothing is written as text.
+    ::SetConsoleMode(s.own, ENABLE_PROCESSED_OUTPUT);
+    const CONSOLE_CURSOR_INFO hidden{25, FALSE};
+    ::SetConsoleCursorInfo(s.own, &hidden);
+    if (!::SetConsoleActiveScreenBuffer(s.own))
+        throw std::runtime_error("varneli: the console cannot show a screen buffer of its own");
+    s.activated = true;
+
+    // Key events only: no line editing or echo, Ctrl+C as a key (processed
+    // input off), window-size events on, mouse and quick edit off.
+    if (!::SetConsoleMode(s.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS))
+        throw std::runtime_error("varneli: the console input cannot be set to read keys");
+    s.input_mode_taken = true;
+    s.forget_shown();
+}
+
+void WinConsoleDriver::stop() {
+    State& s = *state_;
+    if (s.input_mode_taken) {
+        ::SetConsoleMode(s.input, s.found_input_mode);
+        s.input_mode_taken = false;
+    }
+    if (s.activated) {
+        ::SetConsoleActiveScreenBuffer(s.found_output);
+        s.activated = false;
+        // The window goes with the buffer; should the console have changed
+        // the found buffer's shape meanwhile, it is put back as found.
+        CONSOLE_SCREEN_BUFFER_INFO now;
+        if (::GetConsoleScreenBufferInfo(s.found_output, &now)) {
+            if (now.dwSize.X != s.found_info.dwSize.X || now.dwSize.Y != s.found_info.dwSize.Y ||
+                !same_rect(now.srWindow, s.found_info.srWindow)) {
+                // First a window inside both the buffer now and the one
+                // found, so that neither step puts it outside its buffer.
+                const DeviceSize window = window_size(now);
+                const SMALL_RECT at_origin{
+                    0, 0, static_cast<SHORT>(std::min<int>(window.cols, s.found_info.dwSize.X) - 1),
+                    static_cast<SHORT>(std::min<int>(window.rows, s.found_info.dwSize.Y) - 1)};
+                ::SetConsoleWindowInfo(s.found_output, TRUE, &at_origin);
+                ::SetConsoleScreenBufferSize(s.found_output, s.found_info.dwSize);
+                ::SetConsoleWindowInfo(s.found_output, TRUE, &s.found_info.srWindow);
+            }
+            if (now.dwCursorPosition.X != s.found_info.dwCursorPosition.X ||
+                now.dwCursorPosition.Y != s.found_info.dwCursorPosition.Y)
+                ::SetConsoleCursorPosition(s.found_output, s.found_info.dwCursorPosition);
+            if (now.wAttributes != s.found_info.wAttributes)
+                ::SetConsoleTextAttribute(s.found_output, s.found_info.wAttributes);
+        }
+        CONSOLE_CURSOR_INFO cursor;
+        if (::GetConsoleCursorInfo(s.found_output, &cursor) &&
+            (cursor.dwSize != s.found_cursor.dwSize || cursor.bVisible != s.found_cursor.bVisible))
+            ::SetConsoleCursorInfo(s.found_output, &s.found_cursor);
+    }
+    if (s.own != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(s.own);
+        s.own = INVALID_HANDLE_VALUE;
+    }
+    if (s.found_output != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(s.found_output);
+        s.found_output = INVALID_HANDLE_VALUE;
+    }
+    s.started = false;
+    s.keys.clear();
+    s.resize_pending = false;
+    s.shown.clear();
+    s.shown_rows = s.shown_cols = 0;
+    s.forget_shown();
+    // Last: a handler held by a closing console may let the process end now.
+    s.signals.uninstall();
+}
+
+DeviceSize WinConsoleDriver::device_size() {
+    State& s = *state_;
+    if (s.started && s.own != INVALID_HANDLE_VALUE) {
+        if (s.resize_pending) s.apply_resize();
+        return s.size_now();
+    }
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (::GetConsoleScreenBufferInfo(::GetStdHandle(STD_OUTPUT_HANDLE), &info))
+        return window_size(info);
+    return DeviceSize{};
+}
+
+DeviceSize WinConsoleDriver::set_size(int rows, int cols) {
+    State& s = *state_;
+    if (!s.started || s.own == INVALID_HANDLE_VALUE) {
+        const DeviceSize d = device_size();
+        return DeviceSize{std::min(rows, d.rows), std::min(cols, d.cols)};
+    }
+    const COORD largest = ::GetLargestConsoleWindowSize(s.own);
+    if (largest.X > 0 && largest.Y > 0) {
+        const int r = std::min(rows, static_cast<int>(largest.Y));
+        const int c = std::min(cols, static_cast<int>(largest.X));
+        const DeviceSize now = s.size_now();
+        if (now.rows != r || now.cols != c) {
+            if (!fit(s.own, r, c)) {
+                // Refused somewhere: the buffer goes back to the window it
+                // is left with, so that the two stay one.
+                const DeviceSize left = s.size_now();
+                fit(s.own, left.rows, left.cols);
+            }
+            s.forget_shown();
+        }
+    }
+    return s.size_now();
+}
+
+void WinConsoleDriver::show(const Screen& screen) {
+    State& s = *state_;
+    if (!s.started || s.own == INVALID_HANDLE_VALUE) return;
+    if (s.resize_pending) s.apply_resize();
+    const DeviceSize device = s.size_now();
+    const int rows = std::min(screen.rows(), device.rows);
+    const int cols = std::min(screen.cols(), device.cols);
+    if (!s.shown_valid || rows != s.shown_rows || cols != s.shown_cols) {
+        // A new shape: whatever lies outside the model goes blank.
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (::GetConsoleScreenBufferInfo(s.own, &info)) {
+            const DWORD all = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+            DWORD done = 0;
+            ::FillConsoleOutputCharacterW(s.own, L' ', all, COORD{0, 0}, &done);
+            ::FillConsoleOutputAttribute(s.own, attr_of(7, 0), all, COORD{0, 0}, &done);
+        }
+        s.shown.assign(static_cast<std::size_t>(std::max(rows, 0)) *
+                           static_cast<std::size_t>(std::max(cols, 0)),
+                       Cell{});
+        s.shown_rows = rows;
+        s.shown_cols = cols;
+        s.shown_valid = false;
+    }
+
+    std::vector<Cell> model_row(static_cast<std::size_t>(std::max(cols, 0)));
+    std::vector<CHAR_INFO> out;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c)
+            model_row[static_cast<std::size_t>(c)] = screen.at(r, c);
+        Cell* shown_row =
+            s.shown.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
+        const std::vector<wincon::CellRun> runs =
+            s.shown_valid ? wincon::changed_runs(r, shown_row, model_row.data(), cols)
+                          : std::vector<wincon::CellRun>{wincon::CellRun{r, 0, cols - 1}};
+        for (const wincon::CellRun& run : runs) {
+            out.clear();
+            for (int c = run.first; c <= run.last; ++c) {
+                const wincon::ConsoleCell cell =
+                    wincon::console_cell(model_row[static_cast<std::size_t>(c)]);
+                CHAR_INFO ci;
+                ci.Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
+                ci.Attributes = cell.attribute;
+                out.push_back(ci);
+                shown_row[c] = model_row[static_cast<std::size_t>(c)];
+            }
+            SMALL_RECT region{static_cast<SHORT>(run.first), static_cast<SHORT>(r),
+                              static_cast<SHORT>(run.last), static_cast<SHORT>(r)};
+            ::WriteConsoleOutputW(s.own, out.data(), COORD{static_cast<SHORT>(out.size()), 1},
+                                  COORD{0, 0}, &region);
+        }
+    }
+    s.shown_valid = true;
+
+    const int crow = screen.cursor_row(), ccol = screen.cursor_col();
+    const bool on_screen = screen.cursor_shape() != CursorShape::None && crow >= 0 && crow < rows &&
+                           ccol >= 0 && ccol < cols;
+    if (on_screen && (crow != s.shown_cursor_row || ccol != s.shown_cursor_col)) {
+        ::SetConsoleCursorPosition(s.own,
+                                   COORD{static_cast<SHORT>(ccol), static_cast<SHORT>(crow)});
+        s.shown_cursor_row = crow;
+        s.shown_cursor_col = ccol;
+    } else if (!on_screen) {
+        s.shown_cursor_row = s.shown_cursor_col = -1;
+    }
+    const CONSOLE_CURSOR_INFO cursor =
+        cursor_for(on_screen ? screen.cursor_shape() : CursorShape::None);
+    if (!s.shown_cursor_valid || cursor.dwSize != s.shown_cursor.dwSize ||
+        cursor.bVisible != s.shown_cursor.bVisible) {
+        ::SetConsoleCursorInfo(s.own, &cursor);
+        s.shown_cursor = cursor;
+        s.shown_cursor_valid = true;
+    }
+}
+
+std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
+                                              std::optional<std::chrono::milliseconds> timeout) {
+    State& s = *state_;
+    if (!s.started) return std::nullopt;
+    // Events that came while the program was busy count at this wait.
+    s.take_signals();
+    s.drain_input();
+    if (s.resize_pending) s.apply_resize();
+    const bool waits = !timeout || timeout->count() > 0;
+    if (waits) show(screen);
+    // A plain time point with a flag rather than an optional one: GCC's
+    // optimised builds warn that an optional time point may be unset.
+    const bool bounded = timeout.has_value();
+    const Clock::time_point until = bounded ? Clock::now() + *timeout : Clock::time_point::max();
+
+    for (;;) {
+        if (!s.keys.empty()) {
+            const int k = s.keys.front();
+            s.keys.pop_front();
+            return k;
+        }
+        if (!waits) return std::nullopt;
+        DWORD wait_ms = INFINITE;
+        if (bounded) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+            wait_ms = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, 60'000));
+        }
+        const HANDLE handles[2] = {s.input, s.signals.wake()};
+        const DWORD woke = ::WaitForMultipleObjects(2, handles, FALSE, wait_ms);
+        if (woke == WAIT_FAILED) throw TerminateSignal{hang_up};
+        s.take_signals();
+        s.drain_input();
+        if (s.resize_pending) {
+            s.apply_resize();
+            show(screen);
+        }
+        if (s.keys.empty() && bounded && Clock::now() >= until) return std::nullopt;
+    }
+}
+
+void WinConsoleDriver::bell() {
+    State& s = *state_;
+    if (!s.started || s.own == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    ::WriteConsoleW(s.own, L"\a", 1, &written, nullptr);
+}
+
+} // namespace rt
