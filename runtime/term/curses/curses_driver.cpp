@@ -233,10 +233,6 @@ DeviceSize CursesDriver::set_size(int rows, int cols) {
     return DeviceSize{std::min(rows, d.rows), std::min(cols, d.cols)};
 }
 
-void CursesDriver::bell() {
-    if (state_->started) ::beep();
-}
-
 void CursesDriver::show(const Screen& screen) {
     State& s = *state_;
     if (!s.started) return;
