@@ -15,6 +15,14 @@ if(VARNELI_STATIC_CXX_RUNTIME)
   target_link_options(varneli PRIVATE -static-libstdc++ -static-libgcc)
 endif()
 
+# Unused sections left out of the program: most of what a static C++ runtime
+# brings is never called, and every page of it that stays in the file is
+# mapped at start by the kernel's fault-around, counting as resident memory.
+option(VARNELI_GC_SECTIONS "Link varneli without its unreferenced sections" OFF)
+if(VARNELI_GC_SECTIONS)
+  target_link_options(varneli PRIVATE -Wl,--gc-sections -Wl,-O1)
+endif()
+
 include(GNUInstallDirs)
 # The manual page with the version filled in, compressed as Debian keeps
 # manual pages (gzip -n: no name or time stamp, so the package is the same
