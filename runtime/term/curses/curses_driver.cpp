@@ -296,12 +296,17 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
                                           std::optional<std::chrono::milliseconds> timeout) {
     State& s = *state_;
     if (!s.started) return std::nullopt;
-    // Signals that came while the program was busy count at this wait.
-    s.take_signals();
-    if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
-    s.apply_resize();
+    // Signals that came while the program was busy count at this wait. A
+    // look without waiting (the runtime asks for typed-ahead keys many times
+    // while it draws) leaves the signal pipe to the poll below, which reports
+    // it readable when a signal came, instead of two empty reads of it.
     const bool waits = !timeout || timeout->count() > 0;
-    if (waits) show(screen);
+    if (waits) s.take_signals();
+    if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
+    if (waits) {
+        s.apply_resize();
+        show(screen);
+    }
     const std::optional<Clock::time_point> until =
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
 
