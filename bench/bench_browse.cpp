@@ -1,7 +1,7 @@
 // bench_browse: the item grid's figures, printed side by side with their
 // limits; exit code 1 when one is missed.
 //
-//   bench_browse [--dir DIR] [--runs N]
+//   bench_browse [--dir DIR] [--runs N] [--startup-only]
 //
 // Tables are written into DIR (kept, and reused when already there) or into
 // a temporary directory removed at the end. The times are medians of N runs
@@ -10,6 +10,7 @@
 // child processes of their own, the terminal bytes through the built
 // program in a pseudo-terminal.
 #include "bench_tables.hpp"
+#include "startup_compare.hpp"
 #include "terminal_runs.hpp"
 #include "timed_driver.hpp"
 
@@ -152,11 +153,13 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child-memory") == 0) return child_memory(argv[2]);
     TempRoot root;
     int runs = 21;
+    bool startup_only = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) root.path = argv[++i];
         else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--startup-only") == 0) startup_only = true;
         else {
-            std::fprintf(stderr, "usage: bench_browse [--dir DIR] [--runs N]\n");
+            std::fprintf(stderr, "usage: bench_browse [--dir DIR] [--runs N] [--startup-only]\n");
             return 2;
         }
     }
@@ -177,6 +180,10 @@ int main(int argc, char** argv) {
         // One visible record, the deleted run, one visible record.
         bench::write_items(island, kDeletedRun + 2, kDeletedRun);
         bench::write_items(edit, 40);
+
+        const bench::StartupFigures startup = bench::compare_with_bare(small, huge, runs);
+        if (!bench::print_startup_figures(startup, runs)) failed = true;
+        if (startup_only) return failed ? 1 : 0;
 
         // Warm-up: the page cache holds what both sides read.
         first_frame_ms(small);

@@ -1,5 +1,12 @@
-// The varneli executable: the runtime started on the program's routines.
+// The varneli executable: --help and --version are answered first, without
+// the terminal; otherwise the runtime starts on the program's routines.
 #include "host/start.hpp"
 #include "names.hpp"
+#include "program_info.hpp"
 
-int main(int argc, char** argv) { return rt::start(argc, argv, varneli::register_routines); }
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (const auto code = varneli::answer_info_request(argc, argv, stdout)) return *code;
+    return rt::start(argc, argv, varneli::register_routines);
+}

@@ -22,6 +22,7 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -79,6 +80,10 @@ struct CursesDriver::State {
     std::deque<int> keys;
 
     curses::Palette palette = curses::Palette::Mono;
+    // The wide character each byte shows as, worked out once the locale is
+    // set: asking the locale for widths cell by cell was the largest cost
+    // of drawing a frame.
+    std::array<wchar_t, 256> glyphs{};
     std::map<std::pair<int, int>, short> pairs;  // (fg, bg) -> pair number
     short next_pair = 1;
 
@@ -105,7 +110,7 @@ struct CursesDriver::State {
         attr_t attrs = A_NORMAL;
         if (dc.bold) attrs |= A_BOLD;
         if (dc.reverse) attrs |= A_REVERSE;
-        const wchar_t text[2] = {glyph_of(c.ch), L'\0'};
+        const wchar_t text[2] = {glyphs[c.ch], L'\0'};
         cchar_t out;
         ::setcchar(&out, text, attrs, pair_for(dc.fg, dc.bg), nullptr);
         return out;
@@ -156,6 +161,7 @@ void CursesDriver::start() {
     if (term == nullptr || *term == '\0') throw std::runtime_error("varneli: TERM is not set");
 
     use_utf8_ctype();
+    for (int b = 0; b < 256; ++b) s.glyphs[static_cast<std::size_t>(b)] = glyph_of(static_cast<std::uint8_t>(b));
     // Caught before ncurses starts, so that it installs no handlers of its
     // own for them (its own would end the process or read the input).
     s.signals.install({SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT});
@@ -300,12 +306,17 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
                                           std::optional<std::chrono::milliseconds> timeout) {
     State& s = *state_;
     if (!s.started) return std::nullopt;
-    // Signals that came while the program was busy count at this wait.
-    s.take_signals();
-    if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
-    s.apply_resize();
+    // Signals that came while the program was busy count at this wait. A
+    // look without waiting (the runtime asks for typed-ahead keys many times
+    // while it draws) leaves the signal pipe to the poll below, which reports
+    // it readable when a signal came, instead of two empty reads of it.
     const bool waits = !timeout || timeout->count() > 0;
-    if (waits) show(screen);
+    if (waits) s.take_signals();
+    if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
+    if (waits) {
+        s.apply_resize();
+        show(screen);
+    }
     const std::optional<Clock::time_point> until =
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
 
