@@ -12,6 +12,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -26,16 +27,22 @@ IoResult failed() {
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)); }
 
-// The path as the wide string the API takes; the table driver's paths are
-// UTF-8.
-std::wstring wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
-                                nullptr, 0);
+// The path as the wide string the API takes. A path that is valid UTF-8 is
+// read as UTF-8 (plain ASCII names among them); any other is taken in the
+// system's ANSI code page, which is what the C runtime's narrow names (the
+// current folder, a folder listing) are in.
+std::wstring wide_in(UINT code_page, DWORD flags, const std::string& s) {
+    const int n = MultiByteToWideChar(code_page, flags, s.data(), static_cast<int>(s.size()), nullptr, 0);
     if (n <= 0) return {};
     std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    MultiByteToWideChar(code_page, flags, s.data(), static_cast<int>(s.size()), w.data(), n);
     return w;
+}
+
+std::wstring wide(const std::string& path) {
+    if (path.empty()) return {};
+    std::wstring w = wide_in(CP_UTF8, MB_ERR_INVALID_CHARS, path);
+    return w.empty() ? wide_in(CP_ACP, 0, path) : w;
 }
 
 OVERLAPPED at(std::int64_t offset) {
