@@ -10,6 +10,7 @@
 #include "e2e/items_table.hpp"
 #include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
+#include "support/case_names.hpp"
 #include "support/item_tables.hpp"
 #include "table_writer.hpp"
 #include "wine/wine_prefix.hpp"
@@ -18,7 +19,10 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace wine_e2e {
 namespace {
@@ -233,6 +237,57 @@ TEST_F(VarneliExe, ASecondOneIsRefusedWithDosError32UntilTheFirstEnds) {
     second->send(xterm::Esc);
     EXPECT_TRUE(e2e::ended_with(*second, 0));
 }
+
+// No table in the folder: the alert with "(DOS Error 2)", and Quit ends with
+// exit code 1 and the same error text and call trace on the error stream as
+// the Linux build's.
+TEST_F(VarneliExe, QuitOnAMissingTableEndsWithOneAndTheLinuxErrorText) {
+    TempDir empty, linux_empty;
+    auto native = start_linux(linux_empty.path());
+    auto t = start_exe(empty.path());
+    for (PtyTerminal* p : {native.get(), t.get()}) {
+        ASSERT_TRUE(p->wait_for_text("(DOS Error 2)", kWinePatience)) << screen(*p) << p->error_output();
+        p->send("Q");
+        EXPECT_TRUE(e2e::ended_with(*p, 1));
+    }
+    EXPECT_NE(t->error_output().find("Open error: ITENS.dbf (DOS Error 2)"), std::string::npos) << t->error_output();
+    EXPECT_EQ(t->error_output(), native->error_output());
+}
+
+// The console driver by every name that chooses it, and by a name this
+// build has no driver for (the terminal driver of other systems): each
+// brings up the grid.
+struct DriverChoice {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+std::ostream& operator<<(std::ostream& o, const DriverChoice& c) { return o << c.name; }
+
+class VarneliExeDriver : public VarneliExe, public ::testing::WithParamInterface<DriverChoice> {};
+
+TEST_P(VarneliExeDriver, BringsUpTheGridOnTheConsole) {
+    Launch l;
+    l.cwd = dir_.path();
+    l.rows = 26;
+    l.cols = 81;
+    l.args = GetParam().args;
+    l.env = GetParam().env;
+    auto [program, launch] = prefix_->launch(varneli_exe(), l);
+    PtyTerminal t(program, launch);
+    ASSERT_TRUE(status_is(t, kGridStatus)) << screen(t) << t.error_output();
+    t.send(xterm::Esc);
+    EXPECT_TRUE(e2e::ended_with(t, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, VarneliExeDriver,
+    ::testing::Values(DriverChoice{"switch GTWIN", {"//GTWIN"}, {}},
+                      DriverChoice{"long switch gtwin", {"--hb:gtwin"}, {}},
+                      DriverChoice{"HB_GT WIN", {}, {{"HB_GT", "WIN"}}},
+                      DriverChoice{"CRS not in this build falls back", {"//GTCRS"}, {}}),
+    testing_support::PrintedName());
 
 } // namespace
 } // namespace wine_e2e
