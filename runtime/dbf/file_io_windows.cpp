@@ -25,14 +25,17 @@ IoResult failed() {
     return IoResult{-1, e == 0 ? dos::GeneralFailure : static_cast<int>(e)};
 }
 
-HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)); }
+HANDLE handle_of(int fd) {
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
+}
 
 // The path as the wide string the API takes. A path that is valid UTF-8 is
 // read as UTF-8 (plain ASCII names among them); any other is taken in the
 // system's ANSI code page, which is what the C runtime's narrow names (the
 // current folder, a folder listing) are in.
 std::wstring wide_in(UINT code_page, DWORD flags, const std::string& s) {
-    const int n = MultiByteToWideChar(code_page, flags, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    const int n =
+        MultiByteToWideChar(code_page, flags, s.data(), static_cast<int>(s.size()), nullptr, 0);
     if (n <= 0) return {};
     std::wstring w(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(code_page, flags, s.data(), static_cast<int>(s.size()), w.data(), n);
@@ -65,7 +68,8 @@ class WindowsFileIo final : public FileIo {
         if (name.empty()) return IoResult{-1, ERROR_INVALID_NAME};
         DWORD access = GENERIC_READ | (mode.writable ? GENERIC_WRITE : 0);
         DWORD share = mode.exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
-        HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return failed();
         return IoResult{static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(h)), 0};
     }

@@ -8,13 +8,17 @@
 namespace rt {
 
 namespace {
-std::unique_ptr<Driver> make_console() { return std::make_unique<WinConsoleDriver>(); }
+std::unique_ptr<Driver> make_console() {
+    return std::make_unique<WinConsoleDriver>();
+}
 
 constexpr DriverEntry kDrivers[] = {
     {"WIN", make_console},
 };
 } // namespace
 
-std::span<const DriverEntry> platform_drivers() { return kDrivers; }
+std::span<const DriverEntry> platform_drivers() {
+    return kDrivers;
+}
 
 } // namespace rt

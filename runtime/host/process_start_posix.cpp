@@ -6,6 +6,8 @@
 
 namespace rt {
 
-std::ostream& process_error_stream() { return std::cerr; }
+std::ostream& process_error_stream() {
+    return std::cerr;
+}
 
 } // namespace rt

@@ -39,7 +39,8 @@ class ConsoleAwareBuf final : public std::streambuf {
 
   protected:
     int_type overflow(int_type ch) override {
-        if (!traits_type::eq_int_type(ch, traits_type::eof())) pending_.push_back(traits_type::to_char_type(ch));
+        if (!traits_type::eq_int_type(ch, traits_type::eof()))
+            pending_.push_back(traits_type::to_char_type(ch));
         return traits_type::not_eof(ch);
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
@@ -60,10 +61,12 @@ class ConsoleAwareBuf final : public std::streambuf {
         if (err == INVALID_HANDLE_VALUE || err == nullptr) return false;
         DWORD mode = 0;
         if (GetConsoleMode(err, &mode)) {
-            const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+            const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                              static_cast<int>(text.size()), nullptr, 0);
             if (n <= 0) return false;
             std::wstring wide(static_cast<std::size_t>(n), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                n);
             return write_all(wide.data(), wide.size(), [&](const wchar_t* p, DWORD k, DWORD* done) {
                 return WriteConsoleW(err, p, k, done, nullptr) != 0;
             });
@@ -73,7 +76,8 @@ class ConsoleAwareBuf final : public std::streambuf {
         });
     }
 
-    template <class Char, class Write> static bool write_all(const Char* p, std::size_t n, Write write) {
+    template <class Char, class Write>
+    static bool write_all(const Char* p, std::size_t n, Write write) {
         while (n > 0) {
             const DWORD chunk = n > 16384 ? 16384 : static_cast<DWORD>(n);
             DWORD done = 0;

@@ -22,7 +22,7 @@ class ExclusiveHold {
 
   private:
     std::string path_;
-    long long handle_ = -1;  // the descriptor or handle, -1 for none
+    long long handle_ = -1; // the descriptor or handle, -1 for none
     bool held_ = false;
 };
 

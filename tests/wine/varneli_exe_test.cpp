@@ -43,7 +43,8 @@ constexpr const char* kGridStatus = "Mod_1: 0 Mod_2: 1 Campo: COD";
 std::string screen(const PtyTerminal& t) {
     std::string s;
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col) s += t.cell(row, col).text;
+        for (int col = 0; col < 80; ++col)
+            s += t.cell(row, col).text;
         s += '\n';
     }
     return s;
@@ -51,7 +52,8 @@ std::string screen(const PtyTerminal& t) {
 
 std::string row_of(const PtyTerminal& t, int row) {
     std::string s;
-    for (int col = 0; col < 80; ++col) s += t.cell(row, col).text;
+    for (int col = 0; col < 80; ++col)
+        s += t.cell(row, col).text;
     return s;
 }
 
@@ -95,12 +97,14 @@ class VarneliExe : public ::testing::Test {
         const auto until = std::chrono::steady_clock::now() + kWinePatience;
         const auto slice = std::chrono::milliseconds(100);
         while (std::chrono::steady_clock::now() < until) {
-            const bool there = native.wait_until([&](const PtyTerminal& n) { return status_of(n) == status; }, slice);
+            const bool there = native.wait_until(
+                [&](const PtyTerminal& n) { return status_of(n) == status; }, slice);
             const bool same = win.wait_until(
                 [&](const PtyTerminal& w) {
-                    return screen(w) == screen(native) && w.cursor_visible() == native.cursor_visible() &&
-                           (!native.cursor_visible() ||
-                            (w.cursor_row() == native.cursor_row() && w.cursor_col() == native.cursor_col()));
+                    return screen(w) == screen(native) &&
+                           w.cursor_visible() == native.cursor_visible() &&
+                           (!native.cursor_visible() || (w.cursor_row() == native.cursor_row() &&
+                                                         w.cursor_col() == native.cursor_col()));
                 },
                 slice);
             if (there && same) return true;
@@ -109,7 +113,8 @@ class VarneliExe : public ::testing::Test {
         return false;
     }
     static bool status_is(PtyTerminal& t, const std::string& s) {
-        return t.wait_until([&](const PtyTerminal& pt) { return status_of(pt) == s; }, kWinePatience);
+        return t.wait_until([&](const PtyTerminal& pt) { return status_of(pt) == s; },
+                            kWinePatience);
     }
 
     std::filesystem::path table() const { return dir_.path() / "ITENS.dbf"; }
@@ -127,9 +132,11 @@ TEST_F(VarneliExe, FirstScreenHasTheRowsOfTheLinuxBuild) {
 
     auto t = start_exe(dir_.path());
     ASSERT_TRUE(status_is(*t, kGridStatus)) << screen(*t) << t->error_output();
-    for (int row = 0; row < 25; ++row) EXPECT_EQ(row_of(*t, row), row_of(*native, row)) << "row " << row;
+    for (int row = 0; row < 25; ++row)
+        EXPECT_EQ(row_of(*t, row), row_of(*native, row)) << "row " << row;
     // The table's code page 437 letter and the box characters as their glyphs.
-    EXPECT_NE(row_of(*t, 19).find("L\u00e2mpada fluorescente \u2502"), std::string::npos) << row_of(*t, 19);
+    EXPECT_NE(row_of(*t, 19).find("L\u00e2mpada fluorescente \u2502"), std::string::npos)
+        << row_of(*t, 19);
     // The colours, cell by cell: the title, the frame, the grid, the
     // highlight.
     for (int row = 0; row < 25; ++row)
@@ -137,8 +144,8 @@ TEST_F(VarneliExe, FirstScreenHasTheRowsOfTheLinuxBuild) {
             const auto w = t->cell(row, col), n = native->cell(row, col);
             // Wine's console sends its default attribute, light grey on
             // black, as the terminal's own colours.
-            const bool console_default = n.fg == 7 && n.bg == 0 && w.fg == e2e::kDefaultColor &&
-                                         w.bg == e2e::kDefaultColor;
+            const bool console_default =
+                n.fg == 7 && n.bg == 0 && w.fg == e2e::kDefaultColor && w.bg == e2e::kDefaultColor;
             if (console_default) continue;
             EXPECT_EQ(w.fg, n.fg) << "foreground at " << row << "," << col;
             EXPECT_EQ(w.bg, n.bg) << "background at " << row << "," << col;
@@ -174,8 +181,9 @@ TEST_F(VarneliExe, EveryColumnEditedShowsTheLinuxScreensAndLeavesTheSameBytes) {
         {"\r", kGridStatus},
         {std::string(xterm::Right), "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
         {"\r", "Alterando campo DESCRICAO da coluna 2"},
-        {"Cafx" + std::string(xterm::Backspace) + "\xc3\xa9", "Alterando campo DESCRICAO da coluna 2"},
-        {"\x19", "Alterando campo DESCRICAO da coluna 2"},  // Ctrl+Y: the rest of the field goes
+        {"Cafx" + std::string(xterm::Backspace) + "\xc3\xa9",
+         "Alterando campo DESCRICAO da coluna 2"},
+        {"\x19", "Alterando campo DESCRICAO da coluna 2"}, // Ctrl+Y: the rest of the field goes
         {"\r", "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
         {std::string(xterm::Right), "Mod_1: 0 Mod_2: 3 Campo: PRECO"},
         {"\r", "Alterando campo PRECO da coluna 3"},
@@ -186,7 +194,8 @@ TEST_F(VarneliExe, EveryColumnEditedShowsTheLinuxScreensAndLeavesTheSameBytes) {
         {"\r", "Mod_1: 0 Mod_2: 4 Campo: QTD"},
         {std::string(xterm::End), "Mod_1: 0 Mod_2: 5 Campo: DATA"},
         {"\r", "Alterando campo DATA da coluna 5"},
-        {"0230\r", "Alterando campo DATA da coluna 5"},  // a day that does not exist stays in the field
+        {"0230\r",
+         "Alterando campo DATA da coluna 5"}, // a day that does not exist stays in the field
         {"02292028", "Mod_1: 0 Mod_2: 5 Campo: DATA"},
         {std::string(xterm::Up), "Mod_1: 0 Mod_2: 5 Campo: DATA"},
     };
@@ -194,7 +203,8 @@ TEST_F(VarneliExe, EveryColumnEditedShowsTheLinuxScreensAndLeavesTheSameBytes) {
         native->send(step.keys);
         t->send(step.keys);
         ASSERT_TRUE(same_screen(*native, *t, step.status))
-            << "after the keys for \"" << step.status << "\"\nLinux:\n" << screen(*native) << "Windows:\n"
+            << "after the keys for \"" << step.status << "\"\nLinux:\n"
+            << screen(*native) << "Windows:\n"
             << screen(*t) << t->error_output();
     }
     native->send(xterm::Esc);
@@ -226,7 +236,8 @@ TEST_F(VarneliExe, ASecondOneIsRefusedWithDosError32UntilTheFirstEnds) {
     auto second = start_exe(dir_.path());
     ASSERT_TRUE(second->wait_for_text(" Quit    Retry    Default ", kWinePatience))
         << screen(*second) << second->error_output();
-    EXPECT_TRUE(second->screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << screen(*second);
+    EXPECT_TRUE(second->screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf"))
+        << screen(*second);
     EXPECT_TRUE(second->screen_contains("(DOS Error 32)")) << screen(*second);
 
     first->send(xterm::Esc);
@@ -246,11 +257,13 @@ TEST_F(VarneliExe, QuitOnAMissingTableEndsWithOneAndTheLinuxErrorText) {
     auto native = start_linux(linux_empty.path());
     auto t = start_exe(empty.path());
     for (PtyTerminal* p : {native.get(), t.get()}) {
-        ASSERT_TRUE(p->wait_for_text("(DOS Error 2)", kWinePatience)) << screen(*p) << p->error_output();
+        ASSERT_TRUE(p->wait_for_text("(DOS Error 2)", kWinePatience))
+            << screen(*p) << p->error_output();
         p->send("Q");
         EXPECT_TRUE(e2e::ended_with(*p, 1));
     }
-    EXPECT_NE(t->error_output().find("Open error: ITENS.dbf (DOS Error 2)"), std::string::npos) << t->error_output();
+    EXPECT_NE(t->error_output().find("Open error: ITENS.dbf (DOS Error 2)"), std::string::npos)
+        << t->error_output();
     EXPECT_EQ(t->error_output(), native->error_output());
 }
 
@@ -263,7 +276,9 @@ struct DriverChoice {
     std::vector<std::pair<std::string, std::string>> env;
 };
 
-std::ostream& operator<<(std::ostream& o, const DriverChoice& c) { return o << c.name; }
+std::ostream& operator<<(std::ostream& o, const DriverChoice& c) {
+    return o << c.name;
+}
 
 class VarneliExeDriver : public VarneliExe, public ::testing::WithParamInterface<DriverChoice> {};
 

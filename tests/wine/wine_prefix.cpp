@@ -20,7 +20,8 @@ std::string env_or_empty(const char* name) {
 // top of the prefix), the prefix's own links (its drive letters) as links.
 void copy_prefix(const fs::path& from, const fs::path& to) {
     fs::create_directories(to);
-    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(from); it != fs::recursive_directory_iterator();
+         ++it) {
         const fs::path rel = it->path().lexically_relative(from);
         const fs::path dest = to / rel;
         if (it->is_symlink()) {
@@ -59,7 +60,8 @@ WinePrefix::~WinePrefix() {
     }
 }
 
-std::pair<std::string, e2e::Launch> WinePrefix::launch(const fs::path& exe, e2e::Launch base) const {
+std::pair<std::string, e2e::Launch> WinePrefix::launch(const fs::path& exe,
+                                                       e2e::Launch base) const {
     base.args.insert(base.args.begin(), exe.string());
     base.env.emplace_back("WINEPREFIX", path_.string());
     base.env.emplace_back("WINEDEBUG", "-all");
@@ -69,13 +71,16 @@ std::pair<std::string, e2e::Launch> WinePrefix::launch(const fs::path& exe, e2e:
 
 std::string missing_setup() {
     std::string missing;
-    for (const char* name : {"VARNELI_EXE", "VARNELI_WINE", "VARNELI_WINE_TEMPLATE", "VARNELI_BIN"}) {
+    for (const char* name :
+         {"VARNELI_EXE", "VARNELI_WINE", "VARNELI_WINE_TEMPLATE", "VARNELI_BIN"}) {
         const std::string v = env_or_empty(name);
         if (v.empty() || !fs::exists(v)) missing += std::string(missing.empty() ? "" : ", ") + name;
     }
     return missing.empty() ? "" : missing + " must name what scripts/test-windows sets up";
 }
 
-fs::path varneli_exe() { return env_or_empty("VARNELI_EXE"); }
+fs::path varneli_exe() {
+    return env_or_empty("VARNELI_EXE");
+}
 
 } // namespace wine_e2e

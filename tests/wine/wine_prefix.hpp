@@ -30,7 +30,8 @@ class WinePrefix {
     // How to start `exe` (a Windows program) under wine in this prefix, with
     // wine's debug output off, in the pseudo-terminal of the harness: the
     // program to execute and the launch with the arguments and environment.
-    std::pair<std::string, e2e::Launch> launch(const std::filesystem::path& exe, e2e::Launch base) const;
+    std::pair<std::string, e2e::Launch> launch(const std::filesystem::path& exe,
+                                               e2e::Launch base) const;
 
   private:
     std::filesystem::path path_;
