@@ -10,13 +10,14 @@
 # layer's own sources see their headers through the same folder.
 #
 #   varneli_layer(<name> FOLDER <dir> | SOURCES <file>... HEADERS <file>...
-#                 [DEPS <target>...] [PRIVATE_DEPS <target>...])
+#                 [EXCLUDE <file>...] [DEPS <target>...] [PRIVATE_DEPS <target>...])
 #
-# FOLDER takes every .cpp and .hpp directly in <dir>; SOURCES and HEADERS name
-# the files instead, for a folder that holds more than one layer. Paths are
+# FOLDER takes every .cpp and .hpp directly in <dir>, but those EXCLUDE names
+# (another platform's sources); SOURCES and HEADERS name the files instead,
+# for a folder that holds more than one layer. Paths are
 # relative to the calling CMakeLists.txt's folder, which is the include root.
 function(varneli_layer name)
-  cmake_parse_arguments(L "" "FOLDER" "SOURCES;HEADERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "FOLDER" "SOURCES;HEADERS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(root ${CMAKE_CURRENT_SOURCE_DIR})
   set(sources)
   set(headers)
@@ -24,6 +25,10 @@ function(varneli_layer name)
     file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${root} ${root}/${L_FOLDER}/*.cpp)
     file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${root} ${root}/${L_FOLDER}/*.hpp)
   endif()
+  foreach(x IN LISTS L_EXCLUDE)
+    list(REMOVE_ITEM sources ${L_FOLDER}/${x})
+    list(REMOVE_ITEM headers ${L_FOLDER}/${x})
+  endforeach()
   list(APPEND sources ${L_SOURCES})
   list(APPEND headers ${L_HEADERS})
 

@@ -22,7 +22,11 @@ void put32(std::string& s, std::size_t at, std::uint32_t v) {
 Ymd today() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
     localtime_r(&t, &tm);
+#endif
     return Ymd{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 

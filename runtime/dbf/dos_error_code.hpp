@@ -24,22 +24,15 @@
 //   ENAMETOOLONG                206  file name too long
 //   EFBIG, EOVERFLOW            223  file too large
 //   anything else               31   general failure of the device
-// A successful call is 0.
+// A successful call is 0. Only the POSIX build has this table.
 #pragma once
+
+#include "dbf/dos_codes.hpp"
 
 namespace rt {
 
 // The operation that failed, where the same errno means different things.
 enum class FileOp { Open, Lock, Size, Read, Write, Flush, Close };
-
-// Codes the table driver compares against.
-namespace dos {
-inline constexpr int FileNotFound = 2;
-inline constexpr int SharingViolation = 32;  // the file is in use
-inline constexpr int DiskFull = 112;
-inline constexpr int HandleEof = 38;          // the file ends before the bytes asked for
-inline constexpr int GeneralFailure = 31;
-} // namespace dos
 
 int dos_error_code(FileOp op, int err);
 

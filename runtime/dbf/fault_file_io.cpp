@@ -6,25 +6,13 @@ namespace rt {
 namespace {
 std::size_t index(FaultyFileIo::Op op) { return static_cast<std::size_t>(op); }
 
-FileOp file_op(FaultyFileIo::Op op) {
-    switch (op) {
-    case FaultyFileIo::Op::Open: return FileOp::Open;
-    case FaultyFileIo::Op::Size: return FileOp::Size;
-    case FaultyFileIo::Op::Read: return FileOp::Read;
-    case FaultyFileIo::Op::Write: return FileOp::Write;
-    case FaultyFileIo::Op::FlushData:
-    case FaultyFileIo::Op::Flush: return FileOp::Flush;
-    case FaultyFileIo::Op::Close: return FileOp::Close;
-    }
-    return FileOp::Open;
-}
 } // namespace
 
 FaultyFileIo::FaultyFileIo(std::shared_ptr<FileIo> inner) : inner_(std::move(inner)) {}
 
-void FaultyFileIo::fail(Op op, int err, int times) {
+void FaultyFileIo::fail(Op op, int code, int times) {
     std::lock_guard lock(mutex_);
-    faults_[index(op)] = Fault{dos_error_code(file_op(op), err), times};
+    faults_[index(op)] = Fault{code, times};
 }
 
 void FaultyFileIo::short_write(int times) {

@@ -1,7 +1,7 @@
 // A FileIo that passes every call to another one and makes chosen calls fail
-// the way a full or broken disk makes them fail: with the code the POSIX
-// layer reports for an errno (so a test names the failure as the system
-// does, EIO or ENOSPC, and sees the code the operator would), or (for
+// the way a full or broken disk makes them fail: with the code the
+// operator is shown for that failure (dos_codes.hpp: the disk is full, a
+// write or read fault), which is the same on every platform, or (for
 // writes) by moving only part of the bytes. Used by tests through
 // Workspace::set_file_io; the faults can be armed after the table is open.
 //
@@ -24,11 +24,11 @@ class FaultyFileIo final : public FileIo {
     // Number of calls a fault lasts: `times` calls from now, or every call.
     static constexpr int kAlways = -1;
 
-    explicit FaultyFileIo(std::shared_ptr<FileIo> inner = posix_file_io());
+    explicit FaultyFileIo(std::shared_ptr<FileIo> inner = platform_file_io());
 
-    // The next `times` calls of `op` fail as errno `err` makes the POSIX
-    // layer fail them, and move nothing.
-    void fail(Op op, int err, int times = 1);
+    // The next `times` calls of `op` fail with the shown code `code`, and
+    // move nothing.
+    void fail(Op op, int code, int times = 1);
     // The next `times` writes write only the first half of their bytes and
     // report that count, with no error.
     void short_write(int times = 1);

@@ -25,7 +25,7 @@
 // - close releases the descriptor also when it reports an error.
 #pragma once
 
-#include "dbf/dos_error_code.hpp"
+#include "dbf/dos_codes.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,7 +61,8 @@ class FileIo {
     virtual IoResult close(int fd) = 0;
 };
 
-// The operating system's own files.
-std::shared_ptr<FileIo> posix_file_io();
+// The operating system's own files, through the layer of the platform the
+// program is built for.
+std::shared_ptr<FileIo> platform_file_io();
 
 } // namespace rt

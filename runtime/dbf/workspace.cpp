@@ -51,12 +51,12 @@ Workspace& Workspace::current() {
 std::shared_ptr<FileIo> Workspace::set_file_io(std::shared_ptr<FileIo> io) {
     auto old = io_slot();
     io_slot() = std::move(io);
-    return old ? old : posix_file_io();
+    return old ? old : platform_file_io();
 }
 
 std::shared_ptr<FileIo> Workspace::file_io() {
     auto io = io_slot();
-    return io ? io : posix_file_io();
+    return io ? io : platform_file_io();
 }
 
 bool Workspace::use(bool new_area, const Value& driver, std::string_view file, const Value& alias,

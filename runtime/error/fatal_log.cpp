@@ -13,7 +13,11 @@ void append_fatal_log(const std::string& directory, const std::string& text) {
     std::time_t now = std::time(nullptr);
     char when[64] = {};
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &now);
+#else
     localtime_r(&now, &tm);
+#endif
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
     log << "Application Internal Error - " << when << "\n"
         << "Unrecoverable error: " << text << "\n\n";

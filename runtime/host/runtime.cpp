@@ -8,7 +8,6 @@
 #include "text/cp437.hpp"
 #include "vm/exit.hpp"
 
-#include <csignal>
 #include <memory>
 #include <optional>
 #include <ostream>

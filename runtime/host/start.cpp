@@ -3,10 +3,11 @@
 #include "host/start.hpp"
 
 #include "host/driver_factory.hpp"
+#include "host/process_start.hpp"
 #include "host/switches.hpp"
 
 #include <cstdlib>
-#include <iostream>
+#include <ostream>
 
 namespace rt {
 
@@ -17,7 +18,10 @@ int start(int argc, char** argv, const ProgramRegistrar& program) {
     config.alerts = !sw.noalert;
     config.args = sw.args;
     const auto driver = make_driver(sw, std::getenv("HB_GT"));
-    return run(*driver, config, program, std::cerr);
+    std::ostream& err = process_error_stream();
+    const int code = run(*driver, config, program, err);
+    err.flush();
+    return code;
 }
 
 } // namespace rt

@@ -182,7 +182,7 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
         const std::string before = file_bytes(path);
         run.keys({key::Enter, '7', key::Enter});
         // The disk fills while the operator looks at the 7 typed into the edit.
-        run.when_shown(cells_read(kRow, 10, "7    "), [&] { seam->fail(rt::FaultyFileIo::Op::Write, ENOSPC, c.times); });
+        run.when_shown(cells_read(kRow, 10, "7    "), [&] { seam->fail(rt::FaultyFileIo::Op::Write, rt::dos::DiskFull, c.times); });
         for (int k : c.answers) run.batch({k});
         run.batch({key::Esc});
         auto r = run.run();

@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "support/exclusive_hold.hpp"
 
 using namespace testing_support;
 
@@ -32,15 +30,12 @@ std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
 // Holds ITENS.dbf locked as another process would, for as long as it lives.
 class HeldLock {
   public:
-    explicit HeldLock(const std::filesystem::path& p) : fd_(::open(p.c_str(), O_RDWR)) {
-        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) ADD_FAILURE() << "could not lock " << p;
-    }
-    ~HeldLock() {
-        if (fd_ >= 0) ::close(fd_);
+    explicit HeldLock(const std::filesystem::path& p) : hold_(p.string()) {
+        if (!hold_.try_take()) ADD_FAILURE() << "could not lock " << p;
     }
 
   private:
-    int fd_;
+    ExclusiveHold hold_;
 };
 
 std::unique_ptr<HeldLock> make_fault(Fault f, const std::filesystem::path& dir) {

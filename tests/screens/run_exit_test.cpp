@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "support/exclusive_hold.hpp"
 
 #include <sstream>
 
@@ -21,13 +19,7 @@ using namespace testing_support;
 namespace {
 
 // True when another open of the file can take its lock: the run let go of it.
-bool lock_released(const std::filesystem::path& p) {
-    int fd = ::open(p.c_str(), O_RDWR);
-    if (fd < 0) return false;
-    bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return ok;
-}
+bool lock_released(const std::filesystem::path& p) { return free_to_hold(p.string()); }
 
 TEST(RunExit, AltCCancelsWithTheTraceAndClosesTheTable) {
     ProgramRun run;

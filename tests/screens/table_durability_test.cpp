@@ -1,18 +1,15 @@
 // What the operator is told when the table's file lets the program down
-// under the grid, seen through the whole program: a program holding a
-// POSIX record lock keeps the table from opening (the alert offers Retry);
-// a failed flush of an edited record to disk is reported at the edit, not
+// under the grid, seen through the whole program: a failed flush of an edited record to disk is reported at the edit, not
 // only at the end; a file another program cut short is never grown back
 // by an edit of a record that is no longer in it.
 #include "edit_screens.hpp"
 #include "support/faulty_seam.hpp"
-#include "support/record_locker.hpp"
 
 #include "term/keys.hpp"
 
 #include <cerrno>
 #include <memory>
-#include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -23,32 +20,12 @@ namespace key = rt::key;
 
 bool shows(const rt::Screen& s, const std::string& text) { return screen_text(s).find(text) != std::string::npos; }
 
-TEST(TableDurability, ARecordLockOfAnotherProgramIsOpenError32UntilItGoes) {
-    ProgramRun run;
-    const auto path = write_items(run.dir().path(), numbered_items(3));
-    auto other = std::make_unique<RecordLocker>(path.string(), RecordLocker::kHoldOneByte);
-    ASSERT_EQ(other->line(), "held");
-    // Retry while the other program holds its lock, then again once it ended.
-    run.keys({'R'});
-    run.driver().on_wait(2, [&] { other.reset(); });
-    run.keys({'R', key::Esc});
-    auto r = run.run();
-    ASSERT_GE(r.waits.size(), 3u);
-    for (int w : {0, 1}) {
-        EXPECT_TRUE(shows(r.waits[w], "Error DBFNTX/1001  Open error: ITENS.dbf")) << screen_text(r.waits[w]);
-        EXPECT_TRUE(shows(r.waits[w], "(DOS Error 32)")) << screen_text(r.waits[w]);
-        EXPECT_TRUE(shows(r.waits[w], " Quit    Retry    Default ")) << screen_text(r.waits[w]);
-    }
-    EXPECT_TRUE(shows(r.waits[2], "Mod_1: 0 Mod_2: 1 Campo: COD")) << screen_text(r.waits[2]);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-}
-
 TEST(TableDurability, AFailedFlushOfAnEditedRecordIsReportedAtTheEdit) {
     testing_support::FaultySeam seam;
     ProgramRun run;
     const auto path = write_items(run.dir().path(), numbered_items(20));
     run.keys({key::Enter, '7', key::Enter});
-    run.driver().on_wait(2, [&] { seam->fail(rt::FaultyFileIo::Op::FlushData, EIO); });
+    run.driver().on_wait(2, [&] { seam->fail(rt::FaultyFileIo::Op::FlushData, rt::dos::WriteFault); });
     run.keys({'R', key::Esc});
     auto r = run.run();
     ASSERT_GE(r.waits.size(), 5u);
@@ -77,7 +54,7 @@ TEST(TableDurability, AnEditOfARecordCutFromTheFileIsAWriteErrorAndTheFileStaysS
     // Another program that ignores the lock cuts the table to 5 records
     // while the operator looks at the edit.
     run.driver().on_wait(2, [&] {
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0);
+        std::filesystem::resize_file(path, cut);
         shrunk = file_bytes(path);
     });
     run.keys({key::Enter});

@@ -252,7 +252,7 @@ TEST(Movement, GoBottomReadsOnlyTheEndOfTheTable) {
 TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     LongRun t(100'000);
     ASSERT_TRUE(t.env.open());
-    t.io->fail(rt::FaultyFileIo::Op::Read, EIO, 1);
+    t.io->fail(rt::FaultyFileIo::Op::Read, rt::dos::ReadFault, 1);
     t.env.answers = {Answer::Retry};
     rt::DBSKIP(1);
     ASSERT_EQ(t.env.errors.size(), 1u);
@@ -261,7 +261,7 @@ TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     EXPECT_EQ(t.env.errors[0].os_code, 30);  // read fault
     EXPECT_EQ(rt::RECNO(), 100'000);  // the retried read went on
 
-    t.io->fail(rt::FaultyFileIo::Op::Read, EIO, rt::FaultyFileIo::kAlways);
+    t.io->fail(rt::FaultyFileIo::Op::Read, rt::dos::ReadFault, rt::FaultyFileIo::kAlways);
     rt::DBGOTOP();
     EXPECT_TRUE(rt::EOF_());
     EXPECT_EQ(t.env.errors.size(), 2u);

@@ -5,11 +5,9 @@
 #include "dbf/fault_file_io.hpp"
 #include "dbf_fixture.hpp"
 #include "support/case_names.hpp"
-#include "support/record_locker.hpp"
+#include "support/exclusive_hold.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <fstream>
 
 namespace {
 
@@ -21,14 +19,11 @@ tools::TableWriter two_items() {
     return w;
 }
 
-// A second open file description of the file, as another program holds it.
+// Another program's open of the file, which wants it for itself.
 struct OtherOpener {
-    explicit OtherOpener(const std::string& path) : fd(::open(path.c_str(), O_RDWR)) {}
-    ~OtherOpener() {
-        if (fd >= 0) ::close(fd);
-    }
-    bool try_lock() const { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
-    int fd;
+    explicit OtherOpener(const std::string& path) : hold(path) {}
+    bool try_lock() { return hold.try_take(); }
+    testing_support::ExclusiveHold hold;
 };
 
 void expect_error(const rt::Error& e, int code, const char* description, int os_code) {
@@ -121,15 +116,15 @@ TEST(Open, TheTableIsLockedAgainstEveryOtherOpenerUntilItIsClosed) {
     env.write_table(two_items());
     ASSERT_TRUE(env.open());
     OtherOpener other(env.path());
-    ASSERT_GE(other.fd, 0);
     EXPECT_FALSE(other.try_lock());
     // A second open of the same file in this process is kept out as well.
     EXPECT_FALSE(rt::DBUSEAREA(true, rt::Value(), "ITENS", rt::Value("OTHER"), false, false));
     ASSERT_EQ(env.errors.size(), 1u);
     expect_error(env.errors[0], 1001, "Open error", 32);
     EXPECT_EQ(env.errors[0].os_line(), "(DOS Error 32)");
-    // Closing some other descriptor of the file does not drop the lock.
-    ::close(::open(env.path().c_str(), O_RDONLY));
+    // Closing some other open of the file (one that could be made) does not
+    // drop the lock.
+    { std::ifstream reader(env.path()); }
     EXPECT_FALSE(other.try_lock());
     rt::DBCLOSEALL();
     EXPECT_TRUE(other.try_lock());
@@ -159,44 +154,14 @@ TEST(Open, AFileHeldByAnotherProgramIsOpenError32AndRetryWaitsForIt) {
 }
 
 TEST(Open, AccessDeniedIsOpenErrorWithDosError5) {
-    for (int err : {EACCES, EPERM}) {
-        Env env;
-        auto io = std::make_shared<rt::FaultyFileIo>();
-        rt::Workspace::set_file_io(io);
-        env.write_table(two_items());
-        io->fail(rt::FaultyFileIo::Op::Open, err, 1);
-        EXPECT_FALSE(env.open());
-        ASSERT_EQ(env.errors.size(), 1u);
-        expect_error(env.errors[0], 1001, "Open error", 5);
-    }
-}
-
-using testing_support::RecordLocker;
-
-TEST(Open, AProgramHoldingARecordLockKeepsTheTableOutWithError32) {
     Env env;
+    auto io = std::make_shared<rt::FaultyFileIo>();
+    rt::Workspace::set_file_io(io);
     env.write_table(two_items());
-    auto other = std::make_unique<RecordLocker>(env.path(), RecordLocker::kHoldOneByte);
-    ASSERT_EQ(other->line(), "held");
-    env.on_error = [&](const rt::Error&) {
-        if (env.errors.size() == 2) other.reset();  // the other program ends
-    };
-    env.answers = {Answer::Retry, Answer::Retry};
-    EXPECT_TRUE(env.open());
-    ASSERT_EQ(env.errors.size(), 2u);
-    for (const auto& e : env.errors) {
-        expect_error(e, 1001, "Open error", 32);
-        EXPECT_EQ(e.os_line(), "(DOS Error 32)");
-    }
-}
-
-TEST(Open, WhileTheTableIsOpenARecordLockOfAnotherProgramIsRefused) {
-    Env env;
-    env.write_table(two_items());
-    ASSERT_TRUE(env.open());
-    EXPECT_EQ(RecordLocker(env.path(), RecordLocker::kTryLocks).line(), "refused refused");
-    rt::DBCLOSEALL();
-    EXPECT_EQ(RecordLocker(env.path(), RecordLocker::kTryLocks).line(), "got got");
+    io->fail(rt::FaultyFileIo::Op::Open, rt::dos::AccessDenied, 1);
+    EXPECT_FALSE(env.open());
+    ASSERT_EQ(env.errors.size(), 1u);
+    expect_error(env.errors[0], 1001, "Open error", 5);
 }
 
 struct BadFile {

@@ -4,14 +4,12 @@
 // width and type errors that store nothing, and the disk failures that are
 // never silent and leave each field on disk either old or new.
 #include "dbf_fixture.hpp"
+#include "support/exclusive_hold.hpp"
 #include "support/faulty_seam.hpp"
 #include "text/dates.hpp"
 
 #include <cstdio>
 #include <ostream>
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,12 +81,25 @@ TEST(FieldPut, StoresByTypeAndChangesNothingElseOfTheFile) {
         rt::DBGOTO(2);
         rt::field_put(c.field, c.value);
         EXPECT_TRUE(env.errors.empty()) << c.field;
-        // The record buffer has it at once; the file at the next move.
-        EXPECT_EQ(file_bytes(env.path()), before) << c.field;
         rt::DBSKIP(1);
         rt::DBCLOSEALL();
         expect_only_changed(before, file_bytes(env.path()), spot(table(), rt::symbol_name(c.field), 2), c.stored);
     }
+}
+
+// Read by another open of the file while the table holds it, which only
+// advisory locks allow.
+TEST(FieldPut, TheFileHasTheValueAtTheNextMoveNotBefore) {
+    Env env;
+    env.write_table(table());
+    const std::string before = file_bytes(env.path());
+    ASSERT_TRUE(env.open());
+    rt::DBGOTO(2);
+    rt::field_put("QTD", rt::Value::of(-12));
+    EXPECT_EQ(file_bytes(env.path()), before);
+    rt::DBSKIP(1);
+    expect_only_changed(before, file_bytes(env.path()), spot(table(), "QTD", 2), "-12");
+    EXPECT_TRUE(env.errors.empty());
 }
 
 TEST(FieldPut, TheValueIsReadBackFromTheRecordBeforeAndAfterItIsWritten) {
@@ -268,38 +279,36 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     if (f.new_on_disk) expect_only_changed(t.before, after, s, description);
     else EXPECT_EQ(after, t.before);
     // The lock went with the close.
-    int fd = ::open(t.env.path().c_str(), O_RDWR);
-    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    ::close(fd);
+    EXPECT_TRUE(testing_support::free_to_hold(t.env.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Disk, WriteFailure,
     ::testing::Values(
-        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, ENOSPC); }, {Answer::Retry}, {112}, true,
+        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, {Answer::Retry}, {112}, true,
                 true},
-        Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, EIO, 2); },
+        Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, rt::dos::WriteFault, 2); },
                 {Answer::Retry, Answer::Retry}, {29, 29}, true, true},
         Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, {112}, true, true},
-        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, ENOSPC, rt::FaultyFileIo::kAlways); },
+        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, rt::FaultyFileIo::kAlways); },
                 {Answer::Default}, {112}, true, false},
         Failure{"short writes for good, Retry then Default",
                 [](auto& io) { io.short_write(rt::FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default},
                 {112, 112}, true, false},
-        Failure{"flush of the record fails once, Retry", [](auto& io) { io.fail(Op::FlushData, EIO); },
+        Failure{"flush of the record fails once, Retry", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
                 {Answer::Retry}, {29}, true, true},
         Failure{"flush of the record fails for good, Default",
-                [](auto& io) { io.fail(Op::FlushData, EIO, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29},
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29},
                 true, true},
         Failure{"flush of the record fails, its rewrite comes out short, Default",
-                [](auto& io) { io.fail(Op::FlushData, EIO); }, {Answer::Retry, Answer::Default}, {29, 112}, true,
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, {Answer::Retry, Answer::Default}, {29, 112}, true,
                 false, [](auto& io) { io.short_write(1); }},
-        Failure{"flush at the end fails once, Retry", [](auto& io) { io.fail(Op::Flush, EIO); }, {Answer::Retry},
+        Failure{"flush at the end fails once, Retry", [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault); }, {Answer::Retry},
                 {29}, true, true},
         Failure{"flush at the end fails for good, Default",
-                [](auto& io) { io.fail(Op::Flush, EIO, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29}, true,
+                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29}, true,
                 true},
-        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, EIO); }, {Answer::Default}, {29}, false,
+        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); }, {Answer::Default}, {29}, false,
                 true}),
     [](const auto& test) {
         std::string n;
@@ -311,7 +320,7 @@ TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
     FaultyTable t;
     rt::field_put("QTD", rt::Value::of(7));
     const int writes = t.seam->calls(Op::Write);
-    t.seam->fail(Op::FlushData, EIO);
+    t.seam->fail(Op::FlushData, rt::dos::WriteFault);
     t.env.answers = {Answer::Retry};
     rt::DBSKIP(1);
     EXPECT_EQ(t.seam->calls(Op::Write), writes + 2);
@@ -321,7 +330,7 @@ TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
 TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
     FaultyTable t;
     rt::field_put("COD", rt::Value::of(4321));
-    t.seam->fail(Op::Write, ENOSPC);
+    t.seam->fail(Op::Write, rt::dos::DiskFull);
     t.env.answers = {Answer::Quit};
     EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
     EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
@@ -339,7 +348,7 @@ TEST(FieldPut, ARecordTornBeforeQuitIsPutBackWhenTheCloseCannotWriteIt) {
     t.seam->short_write(1);
     t.env.answers = {Answer::Quit};
     EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
-    t.seam->fail(Op::Write, ENOSPC);  // the new record once more; the old one goes back
+    t.seam->fail(Op::Write, rt::dos::DiskFull);  // the new record once more; the old one goes back
     t.env.answers = {Answer::Default};
     t.env.ws->close_all();
     EXPECT_EQ(file_bytes(t.env.path()), t.before);
@@ -352,7 +361,7 @@ TEST(FieldPut, AFlushThatFailedBeforeQuitIsWrittenAgainAtClose) {
     FaultyTable t;
     rt::field_put("QTD", rt::Value::of(7));
     const int writes = t.seam->calls(Op::Write);
-    t.seam->fail(Op::FlushData, EIO);
+    t.seam->fail(Op::FlushData, rt::dos::WriteFault);
     t.env.answers = {Answer::Quit};
     EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
     t.env.ws->close_all();
@@ -393,8 +402,8 @@ TEST(FieldPut, ARecordNoLongerInsideTheFileIsAWriteErrorAndNothingIsWritten) {
         ASSERT_TRUE(env.open());
         rt::DBGOTO(1500);
         rt::field_put("QTD", rt::Value::of(9));
-        const auto cut = static_cast<off_t>(w.record_offset(6));
-        ASSERT_EQ(::truncate(env.path().c_str(), cut), 0);
+        const auto cut = w.record_offset(6);
+        std::filesystem::resize_file(env.path(), static_cast<std::uintmax_t>(cut));
         const std::string shrunk = file_bytes(env.path());
         env.answers.assign(c.answers.begin(), c.answers.end());
         rt::DBSKIP(-1);

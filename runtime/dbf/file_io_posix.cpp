@@ -3,6 +3,8 @@
 // every errno leaves this file as its code from the one table.
 #include "dbf/file_io.hpp"
 
+#include "dbf/dos_error_code.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -76,7 +78,7 @@ class PosixFileIo final : public FileIo {
 
 } // namespace
 
-std::shared_ptr<FileIo> posix_file_io() {
+std::shared_ptr<FileIo> platform_file_io() {
     static const std::shared_ptr<FileIo> io = std::make_shared<PosixFileIo>();
     return io;
 }

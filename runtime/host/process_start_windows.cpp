@@ -1,0 +1,102 @@
+// On Windows the standard error may be a console, whose output code page is
+// seldom UTF-8: the run's UTF-8 bytes written through the C runtime would
+// show as wrong letters there. So the text is collected and, at each flush,
+// written to a console as UTF-16 (WriteConsoleW, which shows every glyph
+// whatever the code page), and to anything else (a file, a pipe) as the
+// UTF-8 bytes they are, as on POSIX.
+//
+// Invariant: a flush writes only whole UTF-8 sequences; an incomplete one at
+// the end stays for the next flush (or goes out as it is at exit).
+#include "host/process_start.hpp"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <streambuf>
+#include <string>
+
+namespace rt {
+
+namespace {
+
+// Bytes at the end of `s` that begin a UTF-8 sequence not yet complete.
+std::size_t incomplete_tail(const std::string& s) {
+    std::size_t back = 0;
+    while (back < s.size() && back < 4) {
+        const auto b = static_cast<unsigned char>(s[s.size() - 1 - back]);
+        ++back;
+        if ((b & 0xC0) != 0x80) {
+            const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+            return need > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
+class ConsoleAwareBuf final : public std::streambuf {
+  public:
+    ~ConsoleAwareBuf() override { write_out(pending_); }
+
+  protected:
+    int_type overflow(int_type ch) override {
+        if (!traits_type::eq_int_type(ch, traits_type::eof()))
+            pending_.push_back(traits_type::to_char_type(ch));
+        return traits_type::not_eof(ch);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        pending_.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int sync() override {
+        const std::size_t keep = incomplete_tail(pending_);
+        const std::string whole = pending_.substr(0, pending_.size() - keep);
+        pending_.erase(0, pending_.size() - keep);
+        return write_out(whole) ? 0 : -1;
+    }
+
+  private:
+    static bool write_out(const std::string& text) {
+        if (text.empty()) return true;
+        HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+        if (err == INVALID_HANDLE_VALUE || err == nullptr) return false;
+        DWORD mode = 0;
+        if (GetConsoleMode(err, &mode)) {
+            const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                              static_cast<int>(text.size()), nullptr, 0);
+            if (n <= 0) return false;
+            std::wstring wide(static_cast<std::size_t>(n), L'\0');
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                n);
+            return write_all(wide.data(), wide.size(), [&](const wchar_t* p, DWORD k, DWORD* done) {
+                return WriteConsoleW(err, p, k, done, nullptr) != 0;
+            });
+        }
+        return write_all(text.data(), text.size(), [&](const char* p, DWORD k, DWORD* done) {
+            return WriteFile(err, p, k, done, nullptr) != 0;
+        });
+    }
+
+    template <class Char, class Write>
+    static bool write_all(const Char* p, std::size_t n, Write write) {
+        while (n > 0) {
+            const DWORD chunk = n > 16384 ? 16384 : static_cast<DWORD>(n);
+            DWORD done = 0;
+            if (!write(p, chunk, &done) || done == 0) return false;
+            p += done;
+            n -= done;
+        }
+        return true;
+    }
+
+    std::string pending_;
+};
+
+} // namespace
+
+std::ostream& process_error_stream() {
+    static ConsoleAwareBuf buf;
+    static std::ostream stream(&buf);
+    return stream;
+}
+
+} // namespace rt
