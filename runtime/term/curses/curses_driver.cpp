@@ -38,6 +38,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <system_error>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -105,7 +106,19 @@ struct CursesDriver::State {
         return n;
     }
 
-    cchar_t cell_of(const Cell& c) {
+    // Each (byte, attribute) a screen uses is turned into its ncurses cell
+    // once per start: building the cell is most of the driver's own cost
+    // of a frame, and a screen holds few distinct ones.
+    std::unordered_map<std::uint16_t, cchar_t> cells;
+
+    const cchar_t& cell_of(const Cell& c) {
+        const auto key = static_cast<std::uint16_t>(c.ch | (static_cast<unsigned>(c.attr) << 8));
+        auto it = cells.find(key);
+        if (it == cells.end()) it = cells.emplace(key, make_cell(c)).first;
+        return it->second;
+    }
+
+    cchar_t make_cell(const Cell& c) {
         const curses::DeviceColors dc = curses::device_colors(c.attr, palette);
         attr_t attrs = A_NORMAL;
         if (dc.bold) attrs |= A_BOLD;
@@ -196,6 +209,7 @@ void CursesDriver::start() {
         if (COLORS >= 16) s.palette = curses::Palette::Sixteen;
         else if (COLORS >= 8) s.palette = curses::Palette::Eight;
     }
+    s.cells.clear();
     const int previous = ::curs_set(0);
     if (previous != ERR) s.saved_cursor = previous;
     s.cursor_visibility = 0;
