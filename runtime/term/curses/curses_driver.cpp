@@ -108,24 +108,35 @@ struct CursesDriver::State {
 
     // Each (byte, attribute) a screen uses is turned into its ncurses cell
     // once per start: building the cell is most of the driver's own cost
-    // of a frame, and a screen holds few distinct ones.
-    std::unordered_map<std::uint16_t, cchar_t> cells;
+    // of a frame, and a screen holds few distinct ones. A cell whose glyph
+    // is printable ASCII also gets its narrow form, which ncurses stores
+    // without asking the locale for the character's width.
+    struct CursesCell {
+        cchar_t wide;
+        chtype narrow = 0;  // 0: the glyph needs the wide form
+    };
+    std::unordered_map<std::uint16_t, CursesCell> cells;
 
-    const cchar_t& cell_of(const Cell& c) {
+    const CursesCell& cell_of(const Cell& c) {
         const auto key = static_cast<std::uint16_t>(c.ch | (static_cast<unsigned>(c.attr) << 8));
         auto it = cells.find(key);
         if (it == cells.end()) it = cells.emplace(key, make_cell(c)).first;
         return it->second;
     }
 
-    cchar_t make_cell(const Cell& c) {
+    CursesCell make_cell(const Cell& c) {
         const curses::DeviceColors dc = curses::device_colors(c.attr, palette);
         attr_t attrs = A_NORMAL;
         if (dc.bold) attrs |= A_BOLD;
         if (dc.reverse) attrs |= A_REVERSE;
-        const wchar_t text[2] = {glyphs[c.ch], L'\0'};
-        cchar_t out;
-        ::setcchar(&out, text, attrs, pair_for(dc.fg, dc.bg), nullptr);
+        const short pair = pair_for(dc.fg, dc.bg);
+        const wchar_t glyph = glyphs[c.ch];
+        const wchar_t text[2] = {glyph, L'\0'};
+        CursesCell out;
+        ::setcchar(&out.wide, text, attrs, pair, nullptr);
+        // A narrow cell holds its pair in eight bits.
+        if (glyph >= 0x20 && glyph < 0x7F && pair < 256)
+            out.narrow = static_cast<chtype>(glyph) | attrs | static_cast<chtype>(COLOR_PAIR(pair));
         return out;
     }
 
@@ -268,23 +279,33 @@ void CursesDriver::show(const Screen& screen) {
         s.shown_valid = false;
         changed = true;
     }
-    std::vector<cchar_t> run;
+    // A changed stretch of a row goes out as runs of one form each: the
+    // narrow form where the glyphs are plain ASCII, the wide one elsewhere.
+    std::vector<cchar_t> wide;
+    std::vector<chtype> narrow;
     for (int r = 0; r < rows; ++r) {
         int c = 0;
         while (c < cols) {
             auto index = [&](int col) { return static_cast<std::size_t>(r * cols + col); };
-            if (s.shown_valid && s.shown[index(c)] == screen.at(r, c)) {
+            auto differs = [&](int col) { return !(s.shown_valid && s.shown[index(col)] == screen.at(r, col)); };
+            if (!differs(c)) {
                 ++c;
                 continue;
             }
             const int first = c;
-            run.clear();
-            while (c < cols && !(s.shown_valid && s.shown[index(c)] == screen.at(r, c))) {
-                run.push_back(s.cell_of(screen.at(r, c)));
+            const bool is_narrow = s.cell_of(screen.at(r, c)).narrow != 0;
+            wide.clear();
+            narrow.clear();
+            while (c < cols && differs(c)) {
+                const State::CursesCell& out = s.cell_of(screen.at(r, c));
+                if ((out.narrow != 0) != is_narrow) break;
+                if (is_narrow) narrow.push_back(out.narrow);
+                else wide.push_back(out.wide);
                 s.shown[index(c)] = screen.at(r, c);
                 ++c;
             }
-            ::mvwadd_wchnstr(stdscr, r, first, run.data(), static_cast<int>(run.size()));
+            if (is_narrow) ::mvwaddchnstr(stdscr, r, first, narrow.data(), static_cast<int>(narrow.size()));
+            else ::mvwadd_wchnstr(stdscr, r, first, wide.data(), static_cast<int>(wide.size()));
             changed = true;
         }
     }
