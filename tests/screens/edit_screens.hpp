@@ -35,6 +35,11 @@ inline Shows status_reads(std::string text) {
     return [text](const rt::Screen& s) { return browse_screens::status(s) == text; };
 }
 // The grid is waiting for a key: its status line, not the edit notice.
+// The screen shows the text somewhere.
+inline bool shows(const rt::Screen& s, const std::string& text) {
+    return testing_support::screen_text(s).find(text) != std::string::npos;
+}
+
 inline bool grid_waiting(const rt::Screen& s) { return browse_screens::status(s).rfind("Mod_1: ", 0) == 0; }
 // The cell edit is open: its notice is on the status line.
 inline bool editing(const rt::Screen& s) { return browse_screens::status(s).rfind("Alterando campo ", 0) == 0; }

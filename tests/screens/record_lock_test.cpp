@@ -14,8 +14,6 @@ using namespace edit_screens;
 using namespace testing_support;
 namespace key = rt::key;
 
-bool shows(const rt::Screen& s, const std::string& text) { return screen_text(s).find(text) != std::string::npos; }
-
 TEST(TableDurability, ARecordLockOfAnotherProgramIsOpenError32UntilItGoes) {
     ProgramRun run;
     const auto path = write_items(run.dir().path(), numbered_items(3));

@@ -18,8 +18,6 @@ using namespace edit_screens;
 using namespace testing_support;
 namespace key = rt::key;
 
-bool shows(const rt::Screen& s, const std::string& text) { return screen_text(s).find(text) != std::string::npos; }
-
 TEST(TableDurability, AFailedFlushOfAnEditedRecordIsReportedAtTheEdit) {
     testing_support::FaultySeam seam;
     ProgramRun run;

@@ -37,6 +37,24 @@ inline std::vector<tools::Cell> item(long long cod, std::string desc, double pri
     return {cod, std::move(desc), price, qtd, date};
 }
 
+// A small table of two items.
+inline tools::TableWriter two_items() {
+    tools::TableWriter w(tools::item_fields());
+    w.add(item(1, "Parafuso")).add(item(2, "Porca"));
+    return w;
+}
+
+// An error of the table's open or reads, with Retry and Default offered.
+inline void expect_error(const rt::Error& e, int code, const char* description, int os_code) {
+    EXPECT_EQ(e.subsystem, "DBFNTX");
+    EXPECT_EQ(e.code, code);
+    EXPECT_EQ(e.description, description);
+    EXPECT_EQ(e.operation, "ITENS.dbf");
+    EXPECT_EQ(e.os_code, os_code);
+    EXPECT_TRUE(e.can_retry);
+    EXPECT_TRUE(e.can_default);
+}
+
 // A runtime (Vm, error handler, workspace over a temporary directory) for one test.
 class Env {
   public:

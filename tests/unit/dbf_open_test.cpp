@@ -13,28 +13,12 @@ namespace {
 
 using namespace dbf_test;
 
-tools::TableWriter two_items() {
-    tools::TableWriter w(tools::item_fields());
-    w.add(item(1, "Parafuso")).add(item(2, "Porca"));
-    return w;
-}
-
 // Another program's open of the file, which wants it for itself.
 struct OtherOpener {
     explicit OtherOpener(const std::string& path) : hold(path) {}
     bool try_lock() { return hold.try_take(); }
     testing_support::ExclusiveHold hold;
 };
-
-void expect_error(const rt::Error& e, int code, const char* description, int os_code) {
-    EXPECT_EQ(e.subsystem, "DBFNTX");
-    EXPECT_EQ(e.code, code);
-    EXPECT_EQ(e.description, description);
-    EXPECT_EQ(e.operation, "ITENS.dbf");
-    EXPECT_EQ(e.os_code, os_code);
-    EXPECT_TRUE(e.can_retry);
-    EXPECT_TRUE(e.can_default);
-}
 
 TEST(Open, OpensInANewAreaUnderTheFileNameAsAlias) {
     Env env;
