@@ -9,7 +9,6 @@
 #include "term/key_decoder.hpp"
 
 #include "term/keys.hpp"
-#include "text/cp437.hpp"
 
 #include <charconv>
 
@@ -122,10 +121,7 @@ int modified_char(char32_t c, int modifier) {
     }
     if (ctrl || alt) return 0;
     if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-    if (c >= 0x80) {
-        auto b = cp437::from_unicode(c);
-        return b && *b >= 0x80 ? *b : key::Untypeable;
-    }
+    if (c >= 0x80) return key::of_typed(c);
     return 0;
 }
 
@@ -467,11 +463,6 @@ void KeyDecoder::in_string(std::uint8_t b, std::vector<int>& out) {
     else if (b == 0x1B) state_ = State::StringEsc;
 }
 
-void KeyDecoder::emit_char(char32_t c, std::vector<int>& out) {
-    // A character whose glyph sits in the control range of the code page
-    // (a smiley, an arrow) would read as a control key: it cannot be typed.
-    auto b = cp437::from_unicode(c);
-    out.push_back(b && *b >= 0x80 ? *b : key::Untypeable);
-}
+void KeyDecoder::emit_char(char32_t c, std::vector<int>& out) { out.push_back(key::of_typed(c)); }
 
 } // namespace rt

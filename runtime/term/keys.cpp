@@ -2,6 +2,8 @@
 // along the three letter rows of the keyboard, not the alphabet.
 #include "term/keys.hpp"
 
+#include "text/cp437.hpp"
+
 namespace rt::key {
 
 int alt_of(int letter) {
@@ -12,6 +14,11 @@ int alt_of(int letter) {
     if (letter >= 'a' && letter <= 'z') return by_letter[letter - 'a'];
     if (letter >= 'A' && letter <= 'Z') return by_letter[letter - 'A'];
     return 0;
+}
+
+int of_typed(char32_t c) {
+    const auto b = cp437::from_unicode(c);
+    return b && *b >= 0x80 ? *b : Untypeable;
 }
 
 } // namespace rt::key

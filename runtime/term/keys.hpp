@@ -60,4 +60,9 @@ inline constexpr int AltQ = 272, AltW = 273, AltE = 274, AltR = 275, AltT = 276,
 // The Alt code of a letter ('a'..'z' or 'A'..'Z'), or 0.
 int alt_of(int letter);
 
+// The key of a character beyond ASCII typed at the keyboard: its code page
+// 437 byte, or Untypeable when the code page has none for it or only one in
+// the control range (a smiley, an arrow), which would read as a control key.
+int of_typed(char32_t c);
+
 } // namespace rt::key

@@ -4,7 +4,6 @@
 #include "term/wincon/console_keys.hpp"
 
 #include "term/keys.hpp"
-#include "text/cp437.hpp"
 
 namespace rt::wincon {
 
@@ -37,15 +36,16 @@ int function_key(std::uint16_t vkey) {
     return codes[vkey - vk::F1];
 }
 
-// A typed character as its key: its code page 437 byte, or 0 when it has
-// none or stands for a control key the runtime has no code for.
+// A typed character as its key: ASCII as it is, beyond it its code page 437
+// byte or the sign that it cannot be typed (as on the terminal); 0 for a
+// control character no key stands for. A character beyond the basic plane
+// comes as two events, one per surrogate half: the first half gives the
+// sign once, the second nothing.
 int typed_character(char16_t c) {
     if (c >= 0x20 && c < 0x7F) return c;
-    if (c < 0x80 || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-    const auto b = cp437::from_unicode(c);
-    // A glyph of the control range (a smiley, an arrow) would read as a
-    // control key: it has no key of its own.
-    return b && *b >= 0x80 ? *b : 0;
+    if (c < 0x80 || (c >= 0xDC00 && c <= 0xDFFF)) return 0;
+    if (c >= 0xD800 && c <= 0xDBFF) return key::Untypeable;
+    return key::of_typed(c);
 }
 
 int key_of(const ConsoleKeyEvent& e) {

@@ -9,9 +9,10 @@
 //   console that leaves the character empty or sets no enhanced-key flag
 //   still gives the right key; every other key is its typed character.
 // - A typed character becomes its code page 437 byte; one that code page 437
-//   has no byte for, a lone surrogate (each half of a character beyond the
-//   basic plane comes as an event of its own) and a control character no key
-//   stands for are dropped, as on the terminal.
+//   has no byte for (a character beyond the basic plane too, whose two
+//   surrogate halves come as events of their own) becomes key::Untypeable,
+//   which the edit field refuses with the bell, as on the terminal; a
+//   control character no key stands for is dropped.
 // - Key-up events give nothing, except the release of Alt that completes a
 //   character typed as Alt+numpad digits (the digits themselves give no
 //   key); a key-down event gives its key as many times as its repeat count
