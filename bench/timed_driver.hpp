@@ -23,7 +23,6 @@ class TimedDriver : public rt::Driver {
     void start() override {}
     void stop() override {}
     rt::DeviceSize device_size() override { return {25, 80}; }
-    rt::DeviceSize set_size(int rows, int cols) override { return {std::min(rows, 25), std::min(cols, 80)}; }
     void show(const rt::Screen&) override {}
     // A measured run makes no sound.
     void bell() override {}

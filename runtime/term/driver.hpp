@@ -6,6 +6,7 @@
 
 #include "term/screen.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -29,10 +30,13 @@ class Driver {
     // The size the device can show now.
     virtual DeviceSize device_size() = 0;
 
-    // Asks the device for rows x cols and returns the size it can show now
-    // (a device that cannot change its size: its own size, clamped to the
-    // request).
-    virtual DeviceSize set_size(int rows, int cols) = 0;
+    // Asks the device for rows x cols and returns the size it can show now.
+    // A device that cannot change its size keeps this one: its own size,
+    // clamped to the request.
+    virtual DeviceSize set_size(int rows, int cols) {
+        const DeviceSize d = device_size();
+        return DeviceSize{std::min(rows, d.rows), std::min(cols, d.cols)};
+    }
 
     // Brings the device up to date with the model (only what changed).
     virtual void show(const Screen& screen) = 0;

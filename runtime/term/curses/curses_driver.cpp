@@ -22,7 +22,6 @@
 #include <curses.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -81,10 +80,6 @@ struct CursesDriver::State {
     std::deque<int> keys;
 
     curses::Palette palette = curses::Palette::Mono;
-    // The wide character each byte shows as, worked out once the locale is
-    // set: asking the locale for widths cell by cell was the largest cost
-    // of drawing a frame.
-    std::array<wchar_t, 256> glyphs{};
     std::map<std::pair<int, int>, short> pairs;  // (fg, bg) -> pair number
     short next_pair = 1;
 
@@ -130,7 +125,7 @@ struct CursesDriver::State {
         if (dc.bold) attrs |= A_BOLD;
         if (dc.reverse) attrs |= A_REVERSE;
         const short pair = pair_for(dc.fg, dc.bg);
-        const wchar_t glyph = glyphs[c.ch];
+        const wchar_t glyph = glyph_of(c.ch);
         const wchar_t text[2] = {glyph, L'\0'};
         CursesCell out;
         ::setcchar(&out.wide, text, attrs, pair, nullptr);
@@ -157,9 +152,15 @@ struct CursesDriver::State {
         }
     }
 
-    // Takes the terminal's new size; true when it had changed.
+    // Takes the terminal's new size after the signals caught so far; true
+    // when it had changed.
     bool apply_resize() {
         take_signals();
+        return resize_if_pending();
+    }
+
+    // The same for signals already taken.
+    bool resize_if_pending() {
         if (!resize_pending) return false;
         resize_pending = false;
         struct winsize ws {};
@@ -185,7 +186,6 @@ void CursesDriver::start() {
     if (term == nullptr || *term == '\0') throw std::runtime_error("varneli: TERM is not set");
 
     use_utf8_ctype();
-    for (int b = 0; b < 256; ++b) s.glyphs[static_cast<std::size_t>(b)] = glyph_of(static_cast<std::uint8_t>(b));
     // Caught before ncurses starts, so that it installs no handlers of its
     // own for them (its own would end the process or read the input).
     s.signals.install({SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT});
@@ -257,11 +257,6 @@ DeviceSize CursesDriver::device_size() {
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         return DeviceSize{ws.ws_row, ws.ws_col};
     return DeviceSize{};
-}
-
-DeviceSize CursesDriver::set_size(int rows, int cols) {
-    const DeviceSize d = device_size();
-    return DeviceSize{std::min(rows, d.rows), std::min(cols, d.cols)};
 }
 
 void CursesDriver::show(const Screen& screen) {
@@ -349,7 +344,7 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
     if (waits) s.take_signals();
     if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
     if (waits) {
-        s.apply_resize();
+        s.resize_if_pending();
         show(screen);
     }
     const std::optional<Clock::time_point> until =
@@ -379,7 +374,9 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         if (fds[1].revents & POLLIN) {
             s.take_signals();
             if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
-            if (s.apply_resize()) show(screen);
+            // A look without waiting comes in the middle of the program's
+            // drawing: the repaint waits for the next key wait.
+            if (s.resize_if_pending() && waits) show(screen);
         }
 
         bool input = false;

@@ -38,9 +38,6 @@ class HeadlessDriver : public Driver {
     void stop() override { started_ = false; }
     DeviceSize device_size() override { return size_; }
     void set_device_size(DeviceSize s) { size_ = s; }
-    DeviceSize set_size(int rows, int cols) override {
-        return DeviceSize{rows < size_.rows ? rows : size_.rows, cols < size_.cols ? cols : size_.cols};
-    }
     void show(const Screen& screen) override { shown_ = screen; ++shows_; }
     // Noted, with the number of the key wait it came after (0: before the
     // first), so that a test can tell which key rang it.

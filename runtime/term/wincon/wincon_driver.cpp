@@ -303,10 +303,7 @@ DeviceSize WinConsoleDriver::device_size() {
 
 DeviceSize WinConsoleDriver::set_size(int rows, int cols) {
     State& s = *state_;
-    if (!s.started || s.own == INVALID_HANDLE_VALUE) {
-        const DeviceSize d = device_size();
-        return DeviceSize{std::min(rows, d.rows), std::min(cols, d.cols)};
-    }
+    if (!s.started || s.own == INVALID_HANDLE_VALUE) return Driver::set_size(rows, cols);
     const COORD largest = ::GetLargestConsoleWindowSize(s.own);
     if (largest.X > 0 && largest.Y > 0) {
         const int r = std::min(rows, static_cast<int>(largest.Y));
