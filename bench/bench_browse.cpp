@@ -175,15 +175,16 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         bench::write_items(huge, kHuge);
         bench::write_items(small, kSmall);
+
+        const bench::StartupFigures startup = bench::compare_with_bare(small, huge, runs);
+        if (!bench::print_startup_figures(startup, runs)) failed = true;
+        if (startup_only) return failed ? 1 : 0;
+
         bench::write_items(deleted, kDeletedRun + 20, kDeletedRun);
         bench::write_items(grid, 40);
         // One visible record, the deleted run, one visible record.
         bench::write_items(island, kDeletedRun + 2, kDeletedRun);
         bench::write_items(edit, 40);
-
-        const bench::StartupFigures startup = bench::compare_with_bare(small, huge, runs);
-        if (!bench::print_startup_figures(startup, runs)) failed = true;
-        if (startup_only) return failed ? 1 : 0;
 
         // Warm-up: the page cache holds what both sides read.
         first_frame_ms(small);

@@ -17,9 +17,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # -static also takes winpthread from its archive instead of its DLL.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Test executables run under wine on the build machine.
-find_program(VARNELI_WINE wine)
-if(VARNELI_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${VARNELI_WINE})
-endif()

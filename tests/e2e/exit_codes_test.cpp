@@ -4,6 +4,7 @@
 // sends none of them from the keyboard; each is taken after an accepted edit,
 // which must be in the file when the program has ended.
 #include "e2e/items_table.hpp"
+#include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "support/item_tables.hpp"
 
@@ -61,8 +62,8 @@ class ExitCodes : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
     const WayOut& w = GetParam();
-    const std::string bin = varneli_binary();
-    ASSERT_FALSE(bin.empty()) << "VARNELI_BIN names the program under test";
+    std::string bin;
+    ASSERT_TRUE(find_program(bin));
     TempDir dir;
     constexpr int kRecords = 20;
     if (w.table != Table::None) write_items_table(dir.path(), kRecords);

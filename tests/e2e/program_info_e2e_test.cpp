@@ -2,6 +2,7 @@
 // output, exit code 0, and nothing done to the terminal or the folder. Each
 // request is made with standard output to a pipe and once more with standard
 // input on a pseudo-terminal, where not one byte may reach that terminal.
+#include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "support/temp_dir.hpp"
 
@@ -51,8 +52,7 @@ bool folder_is_empty(const std::filesystem::path& dir) {
 class InfoRequest : public ::testing::TestWithParam<InfoCase> {
   protected:
     void SetUp() override {
-        bin_ = varneli_binary();
-        ASSERT_FALSE(bin_.empty()) << "VARNELI_BIN names the program under test";
+        ASSERT_TRUE(find_program(bin_));
     }
     std::string bin_;
     testing_support::TempDir dir_;  // no table in it: the program would otherwise stop at an alert
