@@ -294,7 +294,7 @@ void Table::put(int index, const Value& v) {
         return;  // Default: nothing is stored, the field keeps its value
     }
     if (request_.read_only) {
-        raise(error(errcode::Write, "Write error", 5, false, true));
+        raise(error(errcode::Write, "Write error", dos::AccessDenied, false, true));
         return;
     }
     const std::string& bytes = std::get<std::string>(encoded);

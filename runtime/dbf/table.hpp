@@ -11,10 +11,11 @@
 // - a record written is flushed to the disk before the write counts as
 //   done; a record is only ever written inside the file as it is now (a
 //   file cut short under the table is never extended);
-// - a record that could not be written or flushed is either written later
-//   (Retry) or given up with the file holding the old record (Default): a
-//   field on disk is old or new, never part of each, and the record buffer
-//   and the window show what the file holds;
+// - a record that could not be written is either written later (Retry) or
+//   given up with the file holding the old record (Default); one written
+//   whose flush to disk failed is flushed again (Retry) or left as written
+//   (Default). A field on disk is old or new, never part of each, and the
+//   record buffer and the window show what the file holds;
 // - errors go through the runtime's error door; after an exception from it
 //   (Quit) the table is still consistent and a later close writes what is
 //   still pending.
@@ -144,7 +145,8 @@ class Table {
     // flush can write them again before it is repeated (a failed flush may
     // drop the pages it could not write), with the record as it was before,
     // for when the operator gives the rewrite up. Every write is flushed at
-    // once, so this holds one record, or a few after a flush was defaulted.
+    // once and a flush that succeeds or is defaulted empties this, so it
+    // holds the one record whose flush a Quit cut short.
     struct Unsynced {
         std::vector<std::uint8_t> before, after;
     };

@@ -129,8 +129,8 @@ Step EditBuffer::type(int k) {
     switch (form_.kind) {
     case Kind::Number:
         if (c == '.' || c == ',') {
-            if (form_.decimals > 0) decimal_point();
-            else refused_char_ = true;
+            if (form_.decimals == 0) return refuse();
+            decimal_point();
             return Step::More;
         }
         if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-') return refuse();
