@@ -3,7 +3,8 @@
 // Output: a copy of what was last shown lets show() hand ncurses only the
 // cells that changed, as runs of wide characters placed without moving the
 // cursor (so the bottom-right cell never scrolls); ncurses then sends the
-// least it can. Colour pairs are allocated as attributes first appear.
+// least it can, and the repaint leaves in one write. Colour pairs are
+// allocated as attributes first appear.
 //
 // Input: standard input is polled and read here, beside the signal pipe, and
 // fed to the key decoder with the time of reading. A pending ESC bounds the
@@ -12,6 +13,7 @@
 #include "term/curses/curses_driver.hpp"
 
 #include "term/curses/color_map.hpp"
+#include "term/curses/frame_output.hpp"
 #include "term/curses/signal_pipe.hpp"
 #include "term/key_decoder.hpp"
 #include "text/cp437.hpp"
@@ -140,6 +142,15 @@ struct CursesDriver::State {
         shown_cursor_row = shown_cursor_col = -1;
     }
 
+    // A look without waiting that found nothing stands for a millisecond:
+    // the program looks for typed-ahead keys between every two rows it
+    // paints, and asking the terminal each time would cost more than the
+    // painting. A key typed meanwhile is taken at the next look after that,
+    // or at the next wait, which always asks.
+    static constexpr std::chrono::milliseconds kQuietLookLasts{1};
+    bool quiet_look = false;
+    Clock::time_point quiet_look_at{};
+
     // Signals caught since the last look, kept until they are acted on: a
     // resize as soon as anyone asks for the size, an ending at a key wait.
     bool resize_pending = false;
@@ -245,6 +256,7 @@ void CursesDriver::stop() {
     s.next_pair = 1;
     s.resize_pending = false;
     s.terminate_pending = 0;
+    s.quiet_look = false;
     s.forget_shown();
 }
 
@@ -324,7 +336,10 @@ void CursesDriver::show(const Screen& screen) {
         s.cursor_visibility = visibility;
         changed = true;
     }
-    if (changed) ::wrefresh(stdscr);
+    if (changed) {
+        const curses::FrameOutput one_write(STDOUT_FILENO);
+        ::wrefresh(stdscr);
+    }
 }
 
 void CursesDriver::bell() {
@@ -344,8 +359,11 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
     if (waits) s.take_signals();
     if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
     if (waits) {
+        s.quiet_look = false;
         s.resize_if_pending();
         show(screen);
+    } else if (s.quiet_look && s.keys.empty() && Clock::now() - s.quiet_look_at < State::kQuietLookLasts) {
+        return std::nullopt;
     }
     const std::optional<Clock::time_point> until =
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
@@ -354,6 +372,7 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         if (!s.keys.empty()) {
             const int k = s.keys.front();
             s.keys.pop_front();
+            s.quiet_look = false;
             return k;
         }
         std::optional<Clock::time_point> wake = until;
@@ -397,7 +416,16 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         if (!input)
             for (int k : s.decoder.poll(Clock::now())) s.keys.push_back(k);
 
-        if (s.keys.empty() && until && Clock::now() >= *until) return std::nullopt;
+        if (s.keys.empty() && until) {
+            const Clock::time_point now = Clock::now();
+            if (now >= *until) {
+                if (!waits) {
+                    s.quiet_look = true;
+                    s.quiet_look_at = now;
+                }
+                return std::nullopt;
+            }
+        }
     }
 }
 

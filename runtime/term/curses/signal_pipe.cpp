@@ -1,5 +1,7 @@
 // The self-pipe: the handler only writes the signal's number, one byte,
-// without blocking (a full pipe already holds enough to wake the wait).
+// without blocking (a full pipe already holds enough to wake the wait), and
+// raises a flag first, so that a look at the pipe when no signal came costs
+// no read.
 #include "term/curses/signal_pipe.hpp"
 
 #include <cerrno>
@@ -15,11 +17,13 @@ namespace {
 // Shared with the handler: a type it reads whole wherever the signal cuts
 // into the code that sets it.
 volatile std::sig_atomic_t g_write_fd = -1;
+volatile std::sig_atomic_t g_caught = 0;
 
 extern "C" void on_signal(int signo) {
     const int saved_errno = errno;
     const unsigned char b = static_cast<unsigned char>(signo);
     const int fd = g_write_fd;
+    g_caught = 1;
     if (fd >= 0) {
         ssize_t r = ::write(fd, &b, 1);
         (void)r;
@@ -37,6 +41,7 @@ void SignalPipe::install(const std::vector<int>& signals) {
     read_fd_ = fds[0];
     write_fd_ = fds[1];
     g_write_fd = write_fd_;
+    g_caught = 0;
     for (int signo : signals) {
         struct sigaction sa {};
         sa.sa_handler = on_signal;
@@ -63,7 +68,10 @@ void SignalPipe::uninstall() {
 
 std::vector<int> SignalPipe::drain() {
     std::vector<int> out;
-    if (read_fd_ < 0) return out;
+    if (read_fd_ < 0 || g_caught == 0) return out;
+    // Lowered before the read: a signal that comes during it raises the flag
+    // again, and its byte is read now or at the next look.
+    g_caught = 0;
     unsigned char buf[64];
     for (;;) {
         ssize_t n = ::read(read_fd_, buf, sizeof buf);
