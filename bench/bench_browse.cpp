@@ -10,6 +10,7 @@
 // child processes of their own, the terminal bytes through the built
 // program in a pseudo-terminal.
 #include "bench_tables.hpp"
+#include "median.hpp"
 #include "startup_compare.hpp"
 #include "terminal_runs.hpp"
 #include "timed_driver.hpp"
@@ -35,10 +36,7 @@ namespace fs = std::filesystem;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
 
 bool failed = false;
 
@@ -195,8 +193,8 @@ int main(int argc, char** argv) {
             in_huge.push_back(first_frame_ms(huge));
         }
         for (int i = 0; i < runs; ++i) {
-            tty_small.push_back(bench::first_frame_in_terminal_ms(small));
-            tty_huge.push_back(bench::first_frame_in_terminal_ms(huge));
+            tty_small.push_back(bench::program_first_frame(small).ms);
+            tty_huge.push_back(bench::program_first_frame(huge).ms);
         }
         const double ts = median(tty_small), th = median(tty_huge);
         std::printf("\nfirst frame: the program started until its grid is on the terminal, median of %d runs\n", runs);

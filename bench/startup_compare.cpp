@@ -3,74 +3,48 @@
 // the bare program's once its own closing text is.
 #include "startup_compare.hpp"
 
-#include "e2e/pty_terminal.hpp"
+#include "median.hpp"
+#include "terminal_runs.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
-#include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
 
 namespace {
 
-constexpr const char* kProgramReady = "Mod_1: 0 Mod_2: 1 Campo: COD";
 constexpr const char* kBareReady = "bare frame shown";
 
-struct Run {
-    double ms = 0;
-    long kib = 0;
-};
-
-long peak_of(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    throw std::runtime_error("no VmHWM for process " + std::to_string(pid));
+// Any key ends the bare program; ESC would keep it a second in case a
+// sequence followed.
+FirstFrame bare_first_frame(const std::filesystem::path& dir) {
+    return first_frame_on_terminal(BARE_CURSES_BIN, dir, kBareReady, "x");
 }
 
-Run run_until_shown(const std::string& binary, const std::filesystem::path& dir, const char* ready) {
-    e2e::Launch launch;
-    launch.cwd = dir;
-    const auto t0 = std::chrono::steady_clock::now();
-    e2e::PtyTerminal t(binary, launch);
-    const bool shown = t.wait_until([ready](const e2e::PtyTerminal& s) {
-        return s.row_text(24).find(ready) != std::string::npos;
-    });
-    const auto t1 = std::chrono::steady_clock::now();
-    if (!shown) throw std::runtime_error(binary + " showed no first frame:\n" + t.screen_text());
-    Run r;
-    r.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    r.kib = peak_of(t.pid());
-    t.send(e2e::xterm::Esc);
-    if (t.wait_exit() != 0) throw std::runtime_error(binary + " did not end with exit code 0");
-    return r;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+// Each start follows the same quiet time, whatever the run before it left
+// behind (the program flushes and closes its table after ESC; the bare
+// program ends at once).
+void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
 } // namespace
 
 StartupFigures compare_with_bare(const std::filesystem::path& small_dir, const std::filesystem::path& huge_dir,
                                  int runs) {
     // Warm-up: both binaries and their libraries in the page cache.
-    run_until_shown(VARNELI_BIN, small_dir, kProgramReady);
-    run_until_shown(BARE_CURSES_BIN, small_dir, kBareReady);
+    program_first_frame(small_dir);
+    bare_first_frame(small_dir);
     std::vector<double> program_ms, bare_ms, program_kib, bare_kib;
     for (int i = 0; i < runs; ++i) {
-        program_ms.push_back(run_until_shown(VARNELI_BIN, small_dir, kProgramReady).ms);
-        bare_ms.push_back(run_until_shown(BARE_CURSES_BIN, small_dir, kBareReady).ms);
+        settle();
+        program_ms.push_back(program_first_frame(small_dir).ms);
+        settle();
+        bare_ms.push_back(bare_first_frame(small_dir).ms);
     }
     for (int i = 0; i < 3; ++i) {
-        program_kib.push_back(static_cast<double>(run_until_shown(VARNELI_BIN, huge_dir, kProgramReady).kib));
-        bare_kib.push_back(static_cast<double>(run_until_shown(BARE_CURSES_BIN, huge_dir, kBareReady).kib));
+        program_kib.push_back(static_cast<double>(program_first_frame(huge_dir).peak_kib));
+        bare_kib.push_back(static_cast<double>(bare_first_frame(huge_dir).peak_kib));
     }
     StartupFigures f;
     f.program_ms = median(program_ms);

@@ -4,12 +4,24 @@
 
 #include "e2e/pty_terminal.hpp"
 
+#include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
 namespace bench {
 
 namespace {
+
+constexpr const char* kIdleStatus = "Mod_1: 0 Mod_2: 1 Campo: COD";
+
+long peak_of(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    throw std::runtime_error("no VmHWM for process " + std::to_string(pid));
+}
 
 // The highlighted cell (bright white on red) stands in the code column on
 // this screen row.
@@ -20,7 +32,7 @@ bool highlight_on(const e2e::PtyTerminal& t, int row) { return t.cell(row, 10).b
 // every byte of the key is counted.
 void settle(e2e::PtyTerminal& t, int row, const char* what) {
     const bool ok = t.wait_until([row](const e2e::PtyTerminal& s) {
-        return highlight_on(s, row) && s.row_text(24).find("Mod_1: 0 Mod_2: 1 Campo: COD") != std::string::npos;
+        return highlight_on(s, row) && s.row_text(24).find(kIdleStatus) != std::string::npos;
     });
     if (!ok) throw std::runtime_error(std::string("the grid did not show ") + what + ":\n" + t.screen_text());
     t.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
@@ -59,19 +71,27 @@ TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
     return b;
 }
 
-double first_frame_in_terminal_ms(const std::filesystem::path& dir) {
+FirstFrame first_frame_on_terminal(const std::string& binary, const std::filesystem::path& dir,
+                                   std::string_view ready, std::string_view end_key) {
     e2e::Launch launch;
     launch.cwd = dir;
     const auto t0 = std::chrono::steady_clock::now();
-    e2e::PtyTerminal t(VARNELI_BIN, launch);
-    const bool shown = t.wait_until([](const e2e::PtyTerminal& s) {
-        return s.row_text(24).find("Mod_1: 0 Mod_2: 1 Campo: COD") != std::string::npos;
+    e2e::PtyTerminal t(binary, launch);
+    const bool shown = t.wait_until([ready](const e2e::PtyTerminal& s) {
+        return s.row_text(s.rows() - 1).find(ready) != std::string::npos;
     });
     const auto t1 = std::chrono::steady_clock::now();
-    if (!shown) throw std::runtime_error("no first frame in " + dir.string() + ":\n" + t.screen_text());
-    t.send(e2e::xterm::Esc);
-    if (t.wait_exit() != 0) throw std::runtime_error("the program did not end with exit code 0");
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (!shown) throw std::runtime_error(binary + " showed no first frame in " + dir.string() + ":\n" + t.screen_text());
+    FirstFrame f;
+    f.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    f.peak_kib = peak_of(t.pid());
+    t.send(end_key);
+    if (t.wait_exit() != 0) throw std::runtime_error(binary + " did not end with exit code 0");
+    return f;
+}
+
+FirstFrame program_first_frame(const std::filesystem::path& dir) {
+    return first_frame_on_terminal(VARNELI_BIN, dir, kIdleStatus, e2e::xterm::Esc);
 }
 
 } // namespace bench

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace bench {
 
@@ -18,9 +20,19 @@ struct TerminalBytes {
 // records (so that the grid is full and can scroll).
 TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir);
 
-// Milliseconds from starting the program in `dir` until its first grid is
-// on the terminal (the first idle status text shown); the program is then
-// ended with ESC.
-double first_frame_in_terminal_ms(const std::filesystem::path& dir);
+struct FirstFrame {
+    double ms = 0;     // from the start until `ready` was on the terminal
+    long peak_kib = 0; // the process's peak memory (VmHWM) then
+};
+
+// Starts `binary` in `dir` and waits until the terminal's last row shows
+// `ready`; then sends `end_key` and expects exit code 0. Throws when the
+// text never comes or the exit code is another.
+FirstFrame first_frame_on_terminal(const std::string& binary, const std::filesystem::path& dir,
+                                   std::string_view ready, std::string_view end_key);
+
+// The same for the program, until its first grid is on the terminal (the
+// first idle status text shown), ended with ESC.
+FirstFrame program_first_frame(const std::filesystem::path& dir);
 
 } // namespace bench
