@@ -5,15 +5,18 @@
 # quoted include in the runtime must therefore not resolve next to its file,
 # and no quoted include anywhere climbs out of its folder with "..".
 #
-#   cmake -DTOP=<source tree> -P check_layer_includes.cmake
-# Lists every offending include and fails if there is one.
-if(NOT TOP)
-  message(FATAL_ERROR "usage: cmake -DTOP=<source tree> -P check_layer_includes.cmake")
+#   cmake -DTOP=<source tree> -DFOLDERS=<folder>,<folder>... -P check_layer_includes.cmake
+# Lists every offending include below those folders of the tree and fails if
+# there is one.
+if(NOT TOP OR NOT FOLDERS)
+  message(FATAL_ERROR "usage: cmake -DTOP=<source tree> -DFOLDERS=<folder>,... -P check_layer_includes.cmake")
 endif()
 
 set(found 0)
-file(GLOB_RECURSE files ${TOP}/runtime/*.?pp ${TOP}/src/*.?pp ${TOP}/tests/*.?pp
-     ${TOP}/bench/*.?pp ${TOP}/fuzz/*.?pp ${TOP}/tools/*.?pp)
+string(REPLACE "," ";" globs "${FOLDERS}")
+list(TRANSFORM globs PREPEND "${TOP}/")
+list(TRANSFORM globs APPEND "/*.?pp")
+file(GLOB_RECURSE files ${globs})
 foreach(f IN LISTS files)
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   get_filename_component(dir ${f} DIRECTORY)

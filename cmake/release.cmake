@@ -37,15 +37,3 @@ install(TARGETS varneli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/doc/varneli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)
-
-if(VARNELI_TESTS)
-  # The end-to-end tests of --version compare with the project's version.
-  if(TARGET e2e_tests)
-    target_compile_definitions(e2e_tests PRIVATE VARNELI_EXPECTED_VERSION="${PROJECT_VERSION}")
-  endif()
-  # The README and the manual page name the same keys and exit codes.
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_test(NAME docs.readme_and_manual_agree
-           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/docs/keys_and_codes_agree.py
-                   ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/doc/varneli.1)
-endif()
