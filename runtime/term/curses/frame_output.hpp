@@ -13,9 +13,11 @@
 //
 // Invariants: only the one descriptor is kept, and only while a FrameOutput
 // lives; every other write, the signal handler's included, goes straight
-// through; nothing kept is lost or reordered: the end sends it all (a
-// short write continues, an interrupted one is retried) before any later
-// write can pass. At most one FrameOutput lives at a time.
+// through; nothing kept is reordered, and the end sends it all (a short
+// write continues, an interrupted one is retried) before any later write can
+// pass; only a descriptor that fails (the terminal is gone) loses the rest,
+// as it does when ncurses writes itself. At most one FrameOutput lives at a
+// time.
 #pragma once
 
 namespace rt::curses {
