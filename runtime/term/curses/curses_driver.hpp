@@ -29,7 +29,6 @@ class CursesDriver final : public Driver {
     void start() override;
     void stop() override;
     DeviceSize device_size() override;
-    // A terminal's size is the terminal's own: the request is clamped to it.
     void show(const Screen& screen) override;
     // Waits on the keyboard and on the signals of the run: a resize repaints
     // and goes on waiting; SIGTERM, SIGHUP, SIGINT and SIGQUIT throw
