@@ -2,7 +2,9 @@
 // what it leaves on the error stream: the built program in a pseudo-terminal
 // (or without one). The signals come from outside, as a terminal in raw mode
 // sends none of them from the keyboard; each is taken after an accepted edit,
-// which must be in the file when the program has ended.
+// which must be in the file when the program has ended. A signal for a
+// fault of the program's own ends it with the signal's default action, the
+// terminal given back first.
 #include "e2e/items_table.hpp"
 #include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +67,9 @@ TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
     const WayOut& w = GetParam();
     std::string bin;
     ASSERT_TRUE(find_program(bin));
+    // The fault rows end the program as a fault does: no core file.
+    const struct rlimit no_core {0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
     TempDir dir;
     constexpr int kRecords = 20;
     if (w.table != Table::None) write_items_table(dir.path(), kRecords);
@@ -95,10 +101,20 @@ TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
     if (!w.end_closes_the_terminal) {
         EXPECT_FALSE(t.screen_contains("Varneli")) << "the terminal is given back\n" << t.screen_text();
         EXPECT_TRUE(t.cursor_visible());
+        const TerminalModes m = t.modes();
+        EXPECT_TRUE(m.canonical) << "the line is edited again";
+        EXPECT_TRUE(m.echo) << "typing is echoed again";
+        EXPECT_FALSE(m.alternate_screen);
     }
     if (w.edit_first) {
         EXPECT_EQ(last_code_in_file(dir.path() / "ITENS.dbf", kRecords), "    7");
     }
+}
+
+// A signal sent after an edit: the program ends with 128 + its number,
+// whether it handled it as SIGTERM or ended with the default action.
+WayOut signal_ending(const char* name, int signo) {
+    return {name, Table::Items, [signo](PtyTerminal& t) { send_signal(t, signo); }, true, 128 + signo, ""};
 }
 
 const WayOut kWaysOut[] = {
@@ -120,6 +136,15 @@ const WayOut kWaysOut[] = {
     {"sigint", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGINT); }, true, 128 + SIGINT, ""},
     {"sigquit", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGQUIT); }, true, 128 + SIGQUIT, ""},
     {"sigterm", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGTERM); }, true, 128 + SIGTERM, ""},
+    signal_ending("sigusr1", SIGUSR1), signal_ending("sigusr2", SIGUSR2), signal_ending("sigalrm", SIGALRM),
+    signal_ending("sigxcpu", SIGXCPU), signal_ending("sigxfsz", SIGXFSZ), signal_ending("sigpwr", SIGPWR),
+    signal_ending("sigvtalrm", SIGVTALRM), signal_ending("sigprof", SIGPROF), signal_ending("sigio", SIGIO),
+    signal_ending("sigstkflt", SIGSTKFLT), signal_ending("sigsys", SIGSYS), signal_ending("sigtrap", SIGTRAP),
+    signal_ending("sigpipe", SIGPIPE), signal_ending("sigrtmin", SIGRTMIN),
+    signal_ending("sigrtmax", SIGRTMAX),
+    // Faults: the default action, after the terminal is given back.
+    signal_ending("sigsegv", SIGSEGV), signal_ending("sigbus", SIGBUS), signal_ending("sigill", SIGILL),
+    signal_ending("sigfpe", SIGFPE), signal_ending("sigabrt", SIGABRT),
     {"terminal_closed", Table::Items, [](PtyTerminal& t) { t.hang_up(); }, true, 128 + SIGHUP, "", true},
     {"output_not_a_terminal", Table::ItemsOutputToAFile, [](PtyTerminal&) {}, false, 1,
      "standard output is not a terminal"},

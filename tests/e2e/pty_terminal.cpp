@@ -20,6 +20,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -114,6 +115,7 @@ struct PtyCallbacks {
     }
     static int settermprop(VTermProp prop, VTermValue* val, void* user) {
         if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<PtyTerminal*>(user)->cursor_visible_ = val->boolean != 0;
+        if (prop == VTERM_PROP_ALTSCREEN) static_cast<PtyTerminal*>(user)->alternate_screen_ = val->boolean != 0;
         return 1;
     }
     static int movecursor(VTermPos, VTermPos, int visible, void* user) {
@@ -331,6 +333,18 @@ int PtyTerminal::cursor_col() const {
     VTermPos pos{};
     vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
     return pos.col;
+}
+
+TerminalModes PtyTerminal::modes() const {
+    TerminalModes m;
+    m.alternate_screen = alternate_screen_;
+    // The master end reads the modes the program set on its end.
+    struct termios t {};
+    if (master_ >= 0 && ::tcgetattr(master_, &t) == 0) {
+        m.canonical = (t.c_lflag & ICANON) != 0;
+        m.echo = (t.c_lflag & ECHO) != 0;
+    }
+    return m;
 }
 
 std::string PtyTerminal::error_output() const { return read_whole(errors_); }

@@ -46,6 +46,14 @@ struct ShownCell {
     bool reverse = false;
 };
 
+// The line discipline's modes and the screen the terminal shows: a shell
+// needs the line edited and echoed, on the normal screen.
+struct TerminalModes {
+    bool canonical = false;  // input by lines (ICANON)
+    bool echo = false;       // typed characters echoed (ECHO)
+    bool alternate_screen = false;
+};
+
 struct Launch {
     std::vector<std::string> args;  // after the program's name
     int rows = 25;
@@ -97,6 +105,8 @@ class PtyTerminal {
     int cursor_row() const;
     int cursor_col() const;
     bool cursor_visible() const { return cursor_visible_; }
+    // As the terminal is now, read back from the pseudo-terminal.
+    TerminalModes modes() const;
 
     bool running() const { return !exit_code_.has_value(); }
     std::optional<int> exit_code() const { return exit_code_; }
@@ -122,6 +132,7 @@ class PtyTerminal {
     VTermScreen* screen_ = nullptr;
     bool output_closed_ = false;
     bool cursor_visible_ = true;
+    bool alternate_screen_ = false;
     std::optional<int> exit_code_;
     std::size_t bytes_received_ = 0;
 

@@ -39,6 +39,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <system_error>
+#include <termios.h>
 #include <unordered_map>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +79,7 @@ struct CursesDriver::State {
     int cursor_visibility = -1;  // as last set; -1 unknown
 
     curses::SignalPipe signals;
+    curses::FaultRestore fault_restore;
     KeyDecoder decoder;
     std::deque<int> keys;
 
@@ -199,7 +201,11 @@ void CursesDriver::start() {
     use_utf8_ctype();
     // Caught before ncurses starts, so that it installs no handlers of its
     // own for them (its own would end the process or read the input).
-    s.signals.install({SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT});
+    std::vector<int> caught = curses::ending_signals();
+    caught.push_back(SIGWINCH);
+    s.signals.install(caught);
+    struct termios found {};
+    const bool modes_found = ::tcgetattr(STDIN_FILENO, &found) == 0;
 
     // The size from the terminal itself, not from LINES/COLUMNS left over in
     // the environment.
@@ -211,6 +217,12 @@ void CursesDriver::start() {
     s.started = true;
     if (capability("cup") == nullptr)
         throw std::runtime_error(std::string("varneli: the terminal \"") + term + "\" cannot place the cursor");
+    if (modes_found) {
+        std::string restore;
+        for (const char* name : {"sgr0", "cnorm", "rmcup"})
+            if (const char* bytes = capability(name)) restore += bytes;
+        s.fault_restore.install(restore, STDOUT_FILENO, STDIN_FILENO, found);
+    }
 
     const char* backspace = capability("kbs");
     s.decoder = KeyDecoder(backspace != nullptr && std::strcmp(backspace, "\b") == 0);
@@ -240,6 +252,7 @@ void CursesDriver::start() {
 
 void CursesDriver::stop() {
     State& s = *state_;
+    s.fault_restore.uninstall();
     if (s.screen != nullptr) {
         ::set_term(s.screen);
         ::curs_set(s.saved_cursor == 0 ? 1 : s.saved_cursor);

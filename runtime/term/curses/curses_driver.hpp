@@ -31,9 +31,9 @@ class CursesDriver final : public Driver {
     DeviceSize device_size() override;
     void show(const Screen& screen) override;
     // Waits on the keyboard and on the signals of the run: a resize repaints
-    // and goes on waiting; SIGTERM, SIGHUP, SIGINT and SIGQUIT throw
-    // TerminateSignal, and so does the end of the input (the terminal hung
-    // up).
+    // and goes on waiting; a signal whose default action ends the process
+    // throws TerminateSignal, and so does the end of the input (the terminal
+    // hung up).
     std::optional<int> read_key(const Screen& screen,
                                 std::optional<std::chrono::milliseconds> timeout) override;
     // The terminal's audible bell (its visible one when it has no other).

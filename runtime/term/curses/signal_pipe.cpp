@@ -2,15 +2,41 @@
 // without blocking (a full pipe already holds enough to wake the wait), and
 // raises a flag first, so that a look at the pipe when no signal came costs
 // no read.
+//
+// The fault path: the handler runs on a stack of its own (a fault may be
+// the stack running out), writes the restore bytes, sets the modes found at
+// start, puts the default action back and raises the signal again, which
+// ends the process as the fault would have (a core file where the system
+// makes one). Everything it touches is static and filled before the
+// handlers are installed.
 #include "term/curses/signal_pipe.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace rt::curses {
+
+std::vector<int> ending_signals() {
+    std::vector<int> out = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                            SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP};
+#ifdef SIGSTKFLT
+    out.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    out.push_back(SIGPWR);
+#endif
+#ifdef SIGRTMIN
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+#endif
+    return out;
+}
+
+std::vector<int> fault_signals() { return {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}; }
 
 namespace {
 
@@ -29,6 +55,42 @@ extern "C" void on_signal(int signo) {
         (void)r;
     }
     errno = saved_errno;
+}
+
+// What the fault handler gives back; `g_fault_armed` is raised only once
+// the rest is complete, and lowered before any of it changes.
+char g_restore[FaultRestore::max_restore_bytes];
+std::size_t g_restore_len = 0;
+int g_output_fd = -1;
+int g_tty_fd = -1;
+struct termios g_found {};
+volatile std::sig_atomic_t g_fault_armed = 0;
+
+// A fault stack: enough for the handler's few calls.
+constexpr std::size_t kFaultStackBytes = 64 * 1024;
+alignas(16) char g_fault_stack[kFaultStackBytes];
+
+extern "C" void on_fault(int signo) {
+    if (g_fault_armed != 0) {
+        g_fault_armed = 0;  // a fault inside the handler goes straight on
+        std::size_t done = 0;
+        while (done < g_restore_len) {
+            const ssize_t n = ::write(g_output_fd, g_restore + done, g_restore_len - done);
+            if (n > 0) done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR) continue;
+            else break;
+        }
+        // Now, not after the output drains: a terminal that stopped reading
+        // must not keep the process from ending.
+        ::tcsetattr(g_tty_fd, TCSANOW, &g_found);
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(signo, &dfl, nullptr);
+    // Delivered as soon as the handler returns (the signal is blocked while
+    // it runs); a fault of an instruction comes again then by itself.
+    ::raise(signo);
 }
 
 } // namespace
@@ -83,6 +145,42 @@ std::vector<int> SignalPipe::drain() {
         break;
     }
     return out;
+}
+
+void FaultRestore::install(std::string_view restore, int output_fd, int tty_fd, const struct termios& found) {
+    uninstall();
+    g_restore_len = std::min(restore.size(), max_restore_bytes);
+    std::memcpy(g_restore, restore.data(), g_restore_len);
+    g_output_fd = output_fd;
+    g_tty_fd = tty_fd;
+    g_found = found;
+    g_fault_armed = 1;
+
+    stack_t stack{};
+    stack.ss_sp = g_fault_stack;
+    stack.ss_size = kFaultStackBytes;
+    stack_set_ = ::sigaltstack(&stack, &old_stack_) == 0;
+    for (int signo : fault_signals()) {
+        struct sigaction sa {};
+        sa.sa_handler = on_fault;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_ONSTACK;
+        Saved s{signo, {}};
+        if (::sigaction(signo, &sa, &s.action) != 0) {
+            const int e = errno;
+            uninstall();
+            throw std::system_error(e, std::generic_category(), "sigaction");
+        }
+        saved_.push_back(s);
+    }
+}
+
+void FaultRestore::uninstall() {
+    g_fault_armed = 0;
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) ::sigaction(it->signo, &it->action, nullptr);
+    saved_.clear();
+    if (stack_set_) ::sigaltstack(&old_stack_, nullptr);
+    stack_set_ = false;
 }
 
 } // namespace rt::curses
