@@ -5,6 +5,7 @@
 #include "text/decimal.hpp"
 #include "text/strings.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -51,9 +52,7 @@ std::optional<Digits> scan_number(std::span<const std::uint8_t> b) {
 
 Value decode_number(const FieldDesc& f, std::span<const std::uint8_t> b) {
     auto d = scan_number(b);
-    if (!d)
-        return f.decimals == 0 ? Value(Number::integer(0, f.width))
-                               : Value(Number::real(0.0, f.width, f.decimals));
+    if (!d) return Value(Number::exact(0, 0, f.width, f.decimals));
     return Value(text::number_of_digits(d->negative, d->integer, d->fraction, f.width, f.decimals));
 }
 
@@ -88,11 +87,17 @@ bool memo_pointer(const FieldDesc& f) {
            (f.type == 'B' && f.width == 10);
 }
 
-// A whole number in range for a binary integer field, or nothing.
-std::optional<std::int64_t> whole(const Number& n, double scale, double lo, double hi) {
-    double v = n.is_integer() ? static_cast<double>(n.as_integer()) * scale : n.as_double() * scale;
-    if (!std::isfinite(v)) return std::nullopt;
-    v = std::round(v);
+// `n` as a count of units of 10^-places for a binary integer field,
+// rounded half away from zero; nothing outside lo..hi.
+std::optional<std::int64_t> units_of(const Number& n, int places, std::int64_t lo, std::int64_t hi) {
+    auto d = text::round_decimal(n, places);
+    if (!d) return std::nullopt;
+    const std::string all = d->integer + d->fraction;
+    // Beyond 64 bits whatever the sign: then out of range anyway.
+    if (all.size() > 19) return std::nullopt;
+    std::uint64_t m = 0;
+    std::from_chars(all.data(), all.data() + all.size(), m);
+    const Int128 v = d->negative ? -static_cast<Int128>(m) : static_cast<Int128>(m);
     if (v < lo || v > hi) return std::nullopt;
     return static_cast<std::int64_t>(v);
 }
@@ -111,7 +116,7 @@ Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
     }
     case 'I':
     case '+': return Value(Number::integer(le_int(b, 4), 11));
-    case 'Y': return Value(Number::real(static_cast<double>(le_int(b, 8)) / 10000.0, 20, 4));
+    case 'Y': return Value(Number::exact(le_int(b, 8), 4, 20, 4));
     case 'B':
     case 'O': {
         double v = le_double(b);
@@ -162,14 +167,13 @@ std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const 
     case 'I':
     case '+': {
         if (!v.is_number()) return EncodeFailure::Type;
-        auto i = whole(v.number(), 1.0, -2147483648.0, 2147483647.0);
+        auto i = units_of(v.number(), 0, INT32_MIN, INT32_MAX);
         if (!i) return EncodeFailure::Width;
         return le_bytes(static_cast<std::uint64_t>(*i), 4);
     }
     case 'Y': {
         if (!v.is_number()) return EncodeFailure::Type;
-        // Within the range that a double still holds to the unit.
-        auto i = whole(v.number(), 10000.0, -9.0e18, 9.0e18);
+        auto i = units_of(v.number(), 4, INT64_MIN, INT64_MAX);
         if (!i) return EncodeFailure::Width;
         return le_bytes(static_cast<std::uint64_t>(*i), 8);
     }

@@ -15,7 +15,7 @@ EditForm number_form(const Number& n) {
     EditForm f;
     f.kind = Kind::Number;
     f.width = n.width();
-    f.decimals = n.is_integer() ? 0 : n.decimals();
+    f.decimals = n.decimals();
     // A number without a width of its own is edited in the width it shows in.
     const int shown = n.width() > 0 ? n.width() : static_cast<int>(STR(n).size());
     f.integer_positions = f.decimals > 0 ? std::max(shown - f.decimals - 1, 0) : shown;

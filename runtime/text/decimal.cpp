@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <system_error>
 
 namespace rt::text {
@@ -30,24 +29,25 @@ void strip_leading_zeros(std::string& s) {
     s = nz == std::string::npos ? std::string("0") : s.substr(nz);
 }
 
-} // namespace
+// The digits of |n| before and after the point, exactly as the number
+// holds them; nothing for a double that is not finite.
+struct Digits {
+    bool negative = false;
+    std::string integer, fraction;
+};
 
-std::optional<Decimal> round_decimal(const Number& n, int decimals) {
-    if (decimals < 0) decimals = 0;
-    const auto places = static_cast<std::size_t>(decimals);
-    Decimal d;
-    if (n.is_integer()) {
-        std::int64_t v = n.as_integer();
-        // Through unsigned so that the most negative value has a magnitude too.
-        std::uint64_t mag =
-            v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-        d.integer = std::to_string(mag);
-        d.fraction.assign(places, '0');
-        d.negative = v < 0;
+std::optional<Digits> digits(const Number& n) {
+    Digits d;
+    if (n.is_exact()) {
+        std::string all = digits_of(n.units());
+        const auto scale = static_cast<std::size_t>(n.scale());
+        if (all.size() <= scale) all.insert(0, scale + 1 - all.size(), '0');
+        d.integer = all.substr(0, all.size() - scale);
+        d.fraction = all.substr(all.size() - scale);
+        d.negative = n.units() < 0;
         return d;
     }
-
-    double v = n.as_double();
+    const double v = n.as_double();
     if (!std::isfinite(v)) return std::nullopt;
     // The shortest fixed form that reads back as the same double: at most
     // 309 integer digits, or some 330 characters for the smallest values.
@@ -55,10 +55,21 @@ std::optional<Decimal> round_decimal(const Number& n, int decimals) {
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
     if (res.ec != std::errc()) return std::nullopt;
     std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t point = text.find('.');
+    d.integer = std::string(text.substr(0, point));
+    if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
+    d.negative = v < 0;
+    return d;
+}
 
-    std::size_t point = text.find('.');
-    std::string ip(text.substr(0, point));
-    std::string fp(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
+} // namespace
+
+std::optional<Decimal> round_decimal(const Number& n, int decimals) {
+    if (decimals < 0) decimals = 0;
+    const auto places = static_cast<std::size_t>(decimals);
+    auto got = digits(n);
+    if (!got) return std::nullopt;
+    std::string ip = std::move(got->integer), fp = std::move(got->fraction);
 
     bool round_up = fp.size() > places && fp[places] >= '5';
     if (fp.size() > places)
@@ -72,28 +83,35 @@ std::optional<Decimal> round_decimal(const Number& n, int decimals) {
         fp = all.substr(all.size() - places);
     }
     strip_leading_zeros(ip);
+    Decimal d;
     d.integer = std::move(ip);
     d.fraction = std::move(fp);
-    d.negative = v < 0 && !d.is_zero();
+    d.negative = got->negative && !d.is_zero();
     return d;
 }
 
 Number number_of_digits(bool negative, std::string_view integer, std::string_view fraction,
                         int width, int decimals) {
-    if (integer.empty()) integer = "0";
-    if (decimals == 0 && fraction.find_first_not_of('0') == std::string_view::npos) {
-        std::int64_t v = 0;
-        auto r = std::from_chars(integer.data(), integer.data() + integer.size(), v);
-        if (r.ec == std::errc()) return Number::integer(negative ? -v : v, width);
+    const std::size_t lead = integer.find_first_not_of('0');
+    integer = lead == std::string_view::npos ? std::string_view() : integer.substr(lead);
+    // Zeros at the end of the fraction add no digit the number needs.
+    const std::size_t tail = fraction.find_last_not_of('0');
+    fraction = tail == std::string_view::npos ? std::string_view() : fraction.substr(0, tail + 1);
+
+    if (integer.size() + fraction.size() <= static_cast<std::size_t>(Number::kMaxDigits)) {
+        Int128 units = 0;
+        for (std::string_view part : {integer, fraction})
+            for (char c : part) units = units * 10 + (c - '0');
+        return Number::exact(negative ? -units : units, static_cast<int>(fraction.size()), width, decimals);
     }
-    // The trailing 0 gives the point a digit after it when the fraction is empty.
-    std::string all(integer);
+    // More digits than any field holds: only a table made by hand has them.
+    std::string all(integer.empty() ? std::string_view("0") : integer);
     all += '.';
     all += fraction;
-    all += '0';
+    all += '0';  // a digit after the point when the fraction is empty
     double v = 0.0;
     auto r = std::from_chars(all.data(), all.data() + all.size(), v);
-    if (r.ec != std::errc()) return decimals == 0 ? Number::integer(0, width) : Number::real(0.0, width, decimals);
+    if (r.ec != std::errc()) v = 0.0;
     if (negative && v != 0.0) v = -v;
     return Number::real(v, width, decimals);
 }

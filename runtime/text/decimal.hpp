@@ -1,11 +1,12 @@
 // A number as decimal digits rounded to a fixed count of decimals: the one
-// place where the runtime turns a binary number into the digits that STR,
-// HB_NTOS and the display pictures lay out; and back, the number that the
-// digits read from a field or an edit stand for.
+// place where the runtime turns a number into the digits that STR, HB_NTOS
+// and the display pictures lay out; and back, the number that the digits
+// read from a field or an edit stand for.
 //
-// Rounding is half away from zero on the number as it reads in decimal
-// (its shortest exact round-trip form), so that 2.675 rounds to 2.68 as the
-// operator who typed it expects, not to 2.67 as its binary value would.
+// An exact number is rounded on its own digits. A double is rounded on the
+// number as it reads in decimal (its shortest exact round-trip form), so
+// that 2.675 rounds to 2.68 as the operator who typed it expects, not to
+// 2.67 as its binary value would. Both round half away from zero.
 #pragma once
 
 #include "vm/value.hpp"
@@ -28,10 +29,9 @@ struct Decimal {
 std::optional<Decimal> round_decimal(const Number& n, int decimals);
 
 // The number of a sign and the digits before and after the point (either
-// may be empty, read as 0), carrying `width` and `decimals`. With no
-// decimals and no fraction but zeros, a whole number that fits 64 bits is
-// exact; any other is the nearest double, and never a negative zero. Digits
-// that no double holds give 0.
+// may be empty, read as 0), carrying `width` and `decimals`: exact, and
+// never a negative zero. Only more significant digits than an exact number
+// holds (38) make it the nearest double; digits that no double holds give 0.
 Number number_of_digits(bool negative, std::string_view integer, std::string_view fraction,
                         int width, int decimals);
 

@@ -33,7 +33,7 @@ std::string STR(const Number& n, int width, int decimals) {
 }
 
 std::string STR(const Number& n) {
-    const int decimals = n.is_integer() ? 0 : n.decimals();
+    const int decimals = n.decimals();
     if (n.width() > 0) return STR(n, n.width(), decimals);
     const int fraction = decimals > 0 ? decimals + 1 : 0;
     std::string s = STR(n, 10 + fraction, decimals);
@@ -42,7 +42,7 @@ std::string STR(const Number& n) {
 }
 
 std::string HB_NTOS(const Number& n) {
-    auto d = text::round_decimal(n, n.is_integer() ? 0 : n.decimals());
+    auto d = text::round_decimal(n, n.decimals());
     if (!d) return ALLTRIM(STR(n));
     return plain_text(*d);
 }

@@ -146,8 +146,7 @@ std::string TRANSFORM(const Value& v, std::string_view picture) {
         std::string out;
         if (p.tmpl.empty()) {
             out = display_form(v);
-            const auto shown = text::round_decimal(
-                v.number(), v.number().is_integer() ? 0 : v.number().decimals());
+            const auto shown = text::round_decimal(v.number(), v.number().decimals());
             if (p.zero_blank && shown && shown->is_zero()) out.assign(out.size(), ' ');
         } else {
             out = number_by_template(v.number(), p.tmpl, p.zero_blank);

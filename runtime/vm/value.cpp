@@ -2,45 +2,112 @@
 #include "vm/value.hpp"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace rt {
 
-Number Number::integer(std::int64_t v, int width) {
+namespace {
+
+__extension__ using UInt128 = unsigned __int128;
+
+// Through unsigned so that the most negative value has a magnitude too.
+UInt128 magnitude(Int128 v) { return v < 0 ? UInt128(0) - static_cast<UInt128>(v) : static_cast<UInt128>(v); }
+
+Int128 power_of_ten(int n) {
+    Int128 p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// Trailing zero units dropped: equal numbers have equal forms.
+void normalise(Int128& units, int& scale) {
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
+    }
+}
+
+} // namespace
+
+std::string digits_of(Int128 v) {
+    UInt128 m = magnitude(v);
+    char buf[40];
+    char* p = buf + sizeof buf;
+    do {
+        *--p = static_cast<char>('0' + static_cast<int>(m % 10));
+        m /= 10;
+    } while (m != 0);
+    return std::string(p, buf + sizeof buf);
+}
+
+Number Number::integer(std::int64_t v, int width) { return exact(v, 0, width, 0); }
+
+Number Number::exact(Int128 units, int scale, int width, int decimals) {
+    assert(scale >= 0 && scale <= kMaxDigits && decimals >= 0);
     Number n;
-    n.is_integer_ = true;
-    n.i_ = v;
-    n.d_ = static_cast<double>(v);
+    n.exact_ = true;
+    n.units_ = units;
+    n.scale_ = scale;
     n.width_ = width;
-    n.decimals_ = 0;
+    n.decimals_ = decimals;
     return n;
 }
 
 Number Number::real(double v, int width, int decimals) {
     assert(decimals >= 0);
     Number n;
-    n.is_integer_ = false;
+    n.exact_ = false;
     n.d_ = v;
-    n.i_ = 0;
     n.width_ = width;
     n.decimals_ = decimals;
     return n;
 }
 
 std::int64_t Number::as_integer() const {
-    if (is_integer_) return i_;
-    return static_cast<std::int64_t>(std::llround(d_));
+    constexpr auto lo = std::numeric_limits<std::int64_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int64_t>::max();
+    if (!exact_) {
+        if (std::isnan(d_)) return 0;
+        const double r = std::round(d_);
+        if (r <= static_cast<double>(lo)) return lo;
+        if (r >= static_cast<double>(hi)) return hi;
+        return static_cast<std::int64_t>(r);
+    }
+    const Int128 p = power_of_ten(scale_);
+    Int128 whole = units_ / p;
+    const Int128 rest = units_ % p;
+    // Half away from zero: the remainder has the sign of the units.
+    if (scale_ > 0 && magnitude(rest) * 2 >= static_cast<UInt128>(p)) whole += units_ < 0 ? -1 : 1;
+    if (whole < lo) return lo;
+    if (whole > hi) return hi;
+    return static_cast<std::int64_t>(whole);
 }
 
-double Number::as_double() const { return is_integer_ ? static_cast<double>(i_) : d_; }
+double Number::as_double() const {
+    if (!exact_) return d_;
+    // Through the decimal text, so that the double is the nearest one.
+    std::string text = digits_of(units_);
+    if (text.size() <= static_cast<std::size_t>(scale_))
+        text.insert(0, static_cast<std::size_t>(scale_) + 1 - text.size(), '0');
+    text.insert(text.size() - static_cast<std::size_t>(scale_), 1, '.');
+    double v = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return units_ < 0 ? -v : v;
+}
 
-bool Number::is_zero() const { return is_integer_ ? i_ == 0 : d_ == 0.0; }
+bool Number::is_zero() const { return exact_ ? units_ == 0 : d_ == 0.0; }
 
-bool Number::is_negative() const { return is_integer_ ? i_ < 0 : d_ < 0.0; }
+bool Number::is_negative() const { return exact_ ? units_ < 0 : d_ < 0.0; }
 
 bool Number::operator==(const Number& o) const {
-    if (is_integer_ && o.is_integer_) return i_ == o.i_;
-    return as_double() == o.as_double();
+    if (!exact_ || !o.exact_) return as_double() == o.as_double();
+    Int128 a = units_, b = o.units_;
+    int sa = scale_, sb = o.scale_;
+    normalise(a, sa);
+    normalise(b, sb);
+    return a == b && sa == sb;
 }
 
 const Number& Value::number() const {

@@ -1,10 +1,14 @@
 // The runtime's value: NIL, number, character string, date, logical, array
 // or object. A number remembers the width and decimals it came with (a table
 // field's value carries the field's own), because the edit field and the
-// default display form are built from them. Whole numbers are kept as 64-bit
-// integers so that no digit of a wide integer field is lost on the way from
-// the file to the edit field and back. Strings are raw CP437 bytes. Arrays and
-// objects are shared by reference, as the language has them.
+// default display form are built from them. A number read from a field's
+// digits or typed into an edit field is exact: a count of units of
+// 10^-scale in 128 bits, which holds every value of the widest numeric field
+// (20 positions) with room to spare, so that no digit is lost on the way from
+// the file to the screen, the edit field and back; only numbers made from a
+// binary double (the binary floating-point fields) are doubles. Strings are
+// raw CP437 bytes. Arrays and objects are shared by reference, as the
+// language has them.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +20,8 @@
 
 namespace rt {
 
+__extension__ using Int128 = __int128;
+
 struct Nil {
     bool operator==(const Nil&) const = default;
 };
@@ -23,13 +29,22 @@ struct Nil {
 class Number {
   public:
     Number() = default;
-    // A whole number; width 0 means "no width of its own".
+    // The most units an exact number holds: 38 digits.
+    static constexpr int kMaxDigits = 38;
+
+    // A whole number, exact; width 0 means "no width of its own".
     static Number integer(std::int64_t v, int width = 0);
-    // A number with decimals; decimals < 0 is not allowed.
+    // units x 10^-scale, exact; |units| < 10^38 and 0 <= scale <= 38.
+    static Number exact(Int128 units, int scale, int width = 0, int decimals = 0);
+    // A binary double; decimals < 0 is not allowed.
     static Number real(double v, int width = 0, int decimals = 0);
 
-    bool is_integer() const { return is_integer_; }
+    bool is_exact() const { return exact_; }
+    Int128 units() const { return units_; }  // exact numbers
+    int scale() const { return scale_; }     // exact numbers
+    // The nearest whole number, half away from zero, held to 64 bits.
     std::int64_t as_integer() const;
+    // The nearest double.
     double as_double() const;
     int width() const { return width_; }
     int decimals() const { return decimals_; }
@@ -39,12 +54,16 @@ class Number {
     bool operator==(const Number& o) const;
 
   private:
-    bool is_integer_ = true;
-    std::int64_t i_ = 0;
+    bool exact_ = true;
+    Int128 units_ = 0;
+    int scale_ = 0;
     double d_ = 0.0;
     int width_ = 0;
     int decimals_ = 0;
 };
+
+// The decimal digits of |v|, without leading zeros ("0" for 0).
+std::string digits_of(Int128 v);
 
 // A calendar date as a Julian day number; 0 is the blank (empty) date.
 struct Date {

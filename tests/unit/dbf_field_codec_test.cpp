@@ -41,36 +41,35 @@ struct NumberRead {
     FieldDesc f;
     std::string bytes;
     double value;
-    bool integer;
 };
 
 TEST(FieldRead, NumbersCarryTheFieldsWidthAndDecimals) {
     const NumberRead cases[] = {
-        {field('N', 5), "  123", 123, true},
-        {field('N', 5), "     ", 0, true},
-        {field('N', 5), " -12 ", -12, true},
-        {field('N', 5), "- 12 ", -12, true},
-        {field('N', 5), "+  7 ", 7, true},
-        {field('N', 5), std::string("\0\0\0 7", 5), 7, true},
-        {field('N', 5), "12a  ", 0, true},
-        {field('N', 5), "1 2  ", 0, true},
-        {field('N', 5), "*****", 0, true},
-        {field('N', 5), "  -  ", 0, true},
-        {field('N', 5), "0012 ", 12, true},
-        {field('N', 9, 2), "    12.50", 12.5, false},
-        {field('N', 9, 2), "         ", 0, false},
-        {field('N', 9, 2), "      .50", 0.5, false},
-        {field('N', 9, 2), "  -1234.5", -1234.5, false},
-        {field('N', 9, 2), "   12    ", 12, false},
-        {field('F', 9, 2), "     3.25", 3.25, false},
-        {field('N', 20), "12345678901234567890", 12345678901234567890.0, false},
-        {field('N', 19), "9223372036854775807", 9223372036854775807.0, true},
+        {field('N', 5), "  123", 123},
+        {field('N', 5), "     ", 0},
+        {field('N', 5), " -12 ", -12},
+        {field('N', 5), "- 12 ", -12},
+        {field('N', 5), "+  7 ", 7},
+        {field('N', 5), std::string("\0\0\0 7", 5), 7},
+        {field('N', 5), "12a  ", 0},
+        {field('N', 5), "1 2  ", 0},
+        {field('N', 5), "*****", 0},
+        {field('N', 5), "  -  ", 0},
+        {field('N', 5), "0012 ", 12},
+        {field('N', 9, 2), "    12.50", 12.5},
+        {field('N', 9, 2), "         ", 0},
+        {field('N', 9, 2), "      .50", 0.5},
+        {field('N', 9, 2), "  -1234.5", -1234.5},
+        {field('N', 9, 2), "   12    ", 12},
+        {field('F', 9, 2), "     3.25", 3.25},
+        {field('N', 20), "12345678901234567890", 12345678901234567890.0},
+        {field('N', 19), "9223372036854775807", 9223372036854775807.0},
     };
     for (const auto& c : cases) {
         Value v = decode(c.f, c.bytes);
         ASSERT_TRUE(v.is_number()) << "[" << c.bytes << "]";
         EXPECT_DOUBLE_EQ(v.number().as_double(), c.value) << "[" << c.bytes << "]";
-        EXPECT_EQ(v.number().is_integer(), c.integer) << "[" << c.bytes << "]";
+        EXPECT_TRUE(v.number().is_exact()) << "[" << c.bytes << "]";
         EXPECT_EQ(v.number().width(), c.f.width) << "[" << c.bytes << "]";
         EXPECT_EQ(v.number().decimals(), c.f.decimals) << "[" << c.bytes << "]";
     }
@@ -214,3 +213,51 @@ TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
 }
 
 } // namespace
+
+// A value read from one numeric field and written into another: exact to
+// the last digit at every width up to 20, rounded half away from zero only
+// where the field has fewer decimals than the value.
+struct Carry {
+    FieldDesc from;
+    std::string bytes;
+    FieldDesc to;
+    std::string stored;  // empty: too wide
+};
+
+TEST(FieldWrite, WideNumbersKeepEveryDigitAndRoundOnlyForTheFieldsDecimals) {
+    const Carry cases[] = {
+        {field('N', 20), "99999999999999999999", field('N', 20), "99999999999999999999"},
+        {field('N', 20), "-9999999999999999999", field('N', 20), "-9999999999999999999"},
+        {field('N', 20), "  123456789012345678", field('N', 18), "123456789012345678"},
+        {field('N', 20, 2), "99999999999999999.99", field('N', 20, 2), "99999999999999999.99"},
+        {field('N', 20, 4), "123456789012345.6789", field('N', 20, 4), "123456789012345.6789"},
+        {field('N', 20, 3), "1234567890123456.785", field('N', 20, 2), " 1234567890123456.79"},
+        {field('N', 21, 3), "-1234567890123456.785", field('N', 20, 2), "-1234567890123456.79"},
+        {field('N', 20, 3), "1234567890123456.784", field('N', 20, 2), " 1234567890123456.78"},
+        {field('N', 21, 1), "9999999999999999999.5", field('N', 19), ""},
+        {field('N', 20, 2), "  9007199254740993.5", field('N', 16), "9007199254740994"},
+        {field('N', 15, 2), "         -0.005", field('N', 15, 2), "          -0.01"},
+        {field('N', 20, 4), "             -0.0049", field('N', 15, 2), "           0.00"},
+    };
+    for (const auto& c : cases) {
+        auto r = rt::dbf::encode_field(c.to, decode(c.from, c.bytes));
+        if (c.stored.empty()) {
+            ASSERT_TRUE(std::holds_alternative<EncodeFailure>(r)) << c.bytes;
+            EXPECT_EQ(std::get<EncodeFailure>(r), EncodeFailure::Width) << c.bytes;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.bytes;
+            EXPECT_EQ(std::get<std::string>(r), c.stored) << c.bytes;
+        }
+    }
+}
+
+TEST(FieldWrite, CurrencyIsExactToTheLastOfItsSixtyFourBits) {
+    const FieldDesc y = field('Y', 8);
+    for (std::uint64_t units : {std::uint64_t{0x7FFFFFFFFFFFFFFF}, std::uint64_t{0x8000000000000000}, std::uint64_t{1}}) {
+        auto r = rt::dbf::encode_field(y, decode(y, le(units, 8)));
+        ASSERT_TRUE(std::holds_alternative<std::string>(r)) << units;
+        EXPECT_EQ(std::get<std::string>(r), le(units, 8));
+    }
+    EXPECT_EQ(rt::dbf::encode_field(field('N', 20, 4), decode(y, le(0x7FFFFFFFFFFFFFFF, 8))),
+              (std::variant<std::string, EncodeFailure>(std::string("922337203685477.5807"))));
+}

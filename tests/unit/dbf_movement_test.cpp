@@ -158,7 +158,7 @@ TEST(Movement, FieldsReadByNameInAnyCase) {
     auto cod = rt::field_get("Cod");
     ASSERT_TRUE(cod.has_value());
     EXPECT_EQ(cod->number().as_integer(), 42);
-    EXPECT_TRUE(cod->number().is_integer());
+    EXPECT_TRUE(cod->number().is_exact());
     EXPECT_EQ(cod->number().width(), 5);
     EXPECT_EQ(rt::field_get("nome")->string(), "Caf\x82      ");
     EXPECT_DOUBLE_EQ(rt::field_get("preco")->number().as_double(), 12.5);

@@ -2,6 +2,7 @@
 // as a value of the same type with the number's width and decimals kept.
 #include "get/edit_form.hpp"
 #include "text/dates.hpp"
+#include "text/strings.hpp"
 
 #include "support/case_names.hpp"
 
@@ -68,8 +69,7 @@ struct ReadCase {
     const char* name;
     Value start;  // gives the form
     const char* text;
-    double value;
-    bool integer;
+    const char* value;  // as HB_NTOS shows it: every digit the number holds
 };
 
 std::ostream& operator<<(std::ostream& o, const ReadCase& c) { return o << c.name; }
@@ -83,8 +83,8 @@ TEST_P(EditFormNumberRead, KeepsWidthAndDecimals) {
     auto v = value_of(c.text, *f, 1900);
     ASSERT_TRUE(v && v->is_number());
     const Number& n = v->number();
-    EXPECT_DOUBLE_EQ(n.as_double(), c.value);
-    EXPECT_EQ(n.is_integer(), c.integer);
+    EXPECT_EQ(rt::HB_NTOS(n), c.value);
+    EXPECT_TRUE(n.is_exact());
     EXPECT_EQ(n.width(), c.start.number().width());
     EXPECT_EQ(n.decimals(), c.start.number().decimals());
 }
@@ -92,24 +92,19 @@ TEST_P(EditFormNumberRead, KeepsWidthAndDecimals) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, EditFormNumberRead,
     ::testing::Values(
-        ReadCase{"left_aligned_digits", Value(Number::integer(0, 5)), "7    ", 7, true},
-        ReadCase{"blanks_between_digits_ignored", Value(Number::integer(0, 5)), "1 2  ", 12, true},
-        ReadCase{"all_blank_is_zero", Value(Number::integer(9, 5)), "     ", 0, true},
-        ReadCase{"minus_anywhere", Value(Number::integer(0, 5)), "5-   ", -5, true},
-        ReadCase{"plus_is_no_digit", Value(Number::integer(0, 5)), "+5   ", 5, true},
-        ReadCase{"blank_decimal_is_zero", Value(Number::real(0, 9, 2)), "    12.5 ", 12.5, false},
-        ReadCase{"decimal_by_position", Value(Number::real(0, 9, 2)), "     1. 5", 1.05, false},
-        ReadCase{"negative_fraction", Value(Number::real(0, 9, 2)), "    -0.75", -0.75, false},
-        ReadCase{"wider_than_64_bits",  Value(Number::integer(0, 20)), "99999999999999999999", 1e20,
-                 false}),
+        ReadCase{"left_aligned_digits", Value(Number::integer(0, 5)), "7    ", "7"},
+        ReadCase{"blanks_between_digits_ignored", Value(Number::integer(0, 5)), "1 2  ", "12"},
+        ReadCase{"all_blank_is_zero", Value(Number::integer(9, 5)), "     ", "0"},
+        ReadCase{"minus_anywhere", Value(Number::integer(0, 5)), "5-   ", "-5"},
+        ReadCase{"plus_is_no_digit", Value(Number::integer(0, 5)), "+5   ", "5"},
+        ReadCase{"blank_decimal_is_zero", Value(Number::real(0, 9, 2)), "    12.5 ", "12.50"},
+        ReadCase{"decimal_by_position", Value(Number::real(0, 9, 2)), "     1. 5", "1.05"},
+        ReadCase{"negative_fraction", Value(Number::real(0, 9, 2)), "    -0.75", "-0.75"},
+        ReadCase{"wider_than_64_bits", Value(Number::integer(0, 20)), "99999999999999999999",
+                 "99999999999999999999"},
+        ReadCase{"wide_with_decimals", Value(Number::real(0, 20, 2)), " 1234567890123456.78",
+                 "1234567890123456.78"}),
     testing_support::PrintedName());
-
-TEST(EditForm, WholeNumbersOfNineteenDigitsStayExact) {
-    auto f = form_of(Value(Number::integer(0, 19)), "");
-    auto v = value_of("1234567890123456789", *f, 1900);
-    ASSERT_TRUE(v && v->number().is_integer());
-    EXPECT_EQ(v->number().as_integer(), 1234567890123456789LL);
-}
 
 TEST(EditForm, OtherTypesReadBack) {
     auto date = form_of(kDate, "MM/DD/YYYY");
