@@ -1,14 +1,18 @@
-// The table driver's way to the operating system's files: an open that
-// also takes the table's locks, the size, positioned reads and writes, two
-// flushes to disk and close. The interface is a seam: tests replace it
-// (Workspace::set_file_io) to make a call fail as a full or broken disk
-// would, and each platform has a layer of its own behind it.
+// The table driver's one door to the operating system's files. FileIo is
+// the file system: it opens a file (taking the table's locks in the same
+// step), tells what a name is, and lists a folder. File is one open file,
+// owning its handle: reads and writes at 64-bit offsets, two flushes to
+// disk, what the open file is, and close. Each platform has a layer of its
+// own behind the two; the run hands the layer to the workspace (through its
+// configuration), and tests hand in counting or fault-injecting layers
+// that pass the calls on to the platform's.
 //
 // The contract every layer keeps:
-// - no call throws; a failure comes back in IoResult.error as the code the
-//   operator is shown in "(DOS Error n)": on POSIX the errno mapped through
-//   the one table of dos_error_code.hpp, on Windows the system's own error
-//   code as it is. 0 is success. Above the seam nothing sees errno;
+// - no call throws; a failure comes back in its result's `error` as the
+//   code the operator is shown in "(DOS Error n)": on POSIX the errno
+//   mapped through the one table of dos_error_code.hpp, on Windows the
+//   system's own error code as it is. 0 is success. Above the seam nothing
+//   sees errno or a handle;
 // - open(path, {writable, exclusive}) opens the file and takes its locks in
 //   the same step, never waiting: exclusive keeps out every other open of
 //   the file that takes a lock of any kind (on POSIX a whole-file flock and
@@ -16,13 +20,18 @@
 //   using either kind of lock are kept out); not exclusive takes the shared
 //   (read) form of both. A conflict is code 32 and nothing stays open.
 //   Closing releases the locks; there is no other way to drop them;
-// - pread and pwrite move up to n bytes at an offset and may move fewer (a
-//   read at the end of the file moves 0); pwrite may extend the file, so
-//   the caller checks size() first where it must not;
+// - read and write move up to n bytes at an offset and may move fewer (a
+//   read at the end of the file moves 0); write may extend the file, so the
+//   caller checks the size first where it must not;
 // - flush_data returns once the bytes written so far are on the disk (what
 //   is needed to read them back after a power cut); flush also brings the
 //   file's metadata there;
-// - close releases the descriptor also when it reports an error.
+// - stat tells the file's identity (device and file number), its link count
+//   and size, for an open file and for a name, so that a caller can see
+//   whether the name still leads to the file it holds;
+// - close releases the handle also when it reports an error; a File that is
+//   destroyed open is closed then, its error unheard. Every call after
+//   close fails.
 #pragma once
 
 #include "dbf/dos_codes.hpp"
@@ -31,12 +40,26 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
 
 struct IoResult {
-    std::int64_t value = 0;  // the descriptor, a byte count or a size
+    std::int64_t value = 0;  // a byte count
     int error = 0;           // the code shown as "(DOS Error n)"; 0 on success
+    bool ok() const { return error == 0; }
+};
+
+struct FileStat {
+    std::uint64_t device = 0;  // with `file`, the same pair for the same file
+    std::uint64_t file = 0;    // the file's number on its device
+    std::uint64_t links = 0;   // names that lead to it; 0 once it is removed
+    std::int64_t size = 0;     // in bytes
+};
+
+struct StatResult {
+    FileStat stat;
+    int error = 0;
     bool ok() const { return error == 0; }
 };
 
@@ -45,20 +68,40 @@ struct OpenMode {
     bool exclusive = false;
 };
 
+class File {
+  public:
+    virtual ~File() = default;
+
+    virtual IoResult read(void* buf, std::size_t n, std::int64_t offset) = 0;
+    virtual IoResult write(const void* buf, std::size_t n, std::int64_t offset) = 0;
+    virtual IoResult flush_data() = 0;
+    virtual IoResult flush() = 0;
+    virtual StatResult stat() = 0;
+    virtual IoResult close() = 0;
+};
+
+struct OpenedFile {
+    std::unique_ptr<File> file;  // null on failure
+    int error = 0;
+    bool ok() const { return error == 0; }
+};
+
+struct FolderListing {
+    std::vector<std::string> names;  // every entry, in no particular order
+    int error = 0;
+    bool ok() const { return error == 0; }
+};
+
 class FileIo {
   public:
     virtual ~FileIo() = default;
 
-    // A new open file description of `path`, locked as `mode` says; value
-    // is the descriptor.
-    virtual IoResult open(const std::string& path, OpenMode mode) = 0;
-    // Size of the open file in bytes.
-    virtual IoResult size(int fd) = 0;
-    virtual IoResult pread(int fd, void* buf, std::size_t n, std::int64_t offset) = 0;
-    virtual IoResult pwrite(int fd, const void* buf, std::size_t n, std::int64_t offset) = 0;
-    virtual IoResult flush_data(int fd) = 0;
-    virtual IoResult flush(int fd) = 0;
-    virtual IoResult close(int fd) = 0;
+    // A new open of `path`, locked as `mode` says.
+    virtual OpenedFile open(const std::string& path, OpenMode mode) = 0;
+    // What `path` leads to now (the file a link leads to, not the link).
+    virtual StatResult stat(const std::string& path) = 0;
+    // The names in `folder` ("." and ".." left out).
+    virtual FolderListing list(const std::string& folder) = 0;
 };
 
 // The operating system's own files, through the layer of the platform the

@@ -1,12 +1,15 @@
-// The table files through POSIX calls. Interrupted calls are repeated here,
-// so that a signal arriving during a write is not taken for a failure, and
-// every errno leaves this file as its code from the one table.
+// The table files through POSIX calls. A PosixFile owns its descriptor.
+// Interrupted calls are repeated here, so that a signal arriving during a
+// write is not taken for a failure, and every errno leaves this file as its
+// code from the one table.
 #include "dbf/file_io.hpp"
 
 #include "dbf/dos_error_code.hpp"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +25,12 @@ template <class F> std::int64_t again(F call) {
         auto r = static_cast<std::int64_t>(call());
         if (r >= 0 || errno != EINTR) return r;
     }
+}
+
+StatResult stat_of(const struct stat& st) {
+    return StatResult{FileStat{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                               static_cast<std::uint64_t>(st.st_nlink), static_cast<std::int64_t>(st.st_size)},
+                      0};
 }
 
 // Both kinds of whole-file lock, never waiting. The record lock belongs to
@@ -41,38 +50,68 @@ int take_locks(int fd, OpenMode mode) {
     return 0;
 }
 
-class PosixFileIo final : public FileIo {
+class PosixFile final : public File {
   public:
-    IoResult open(const std::string& path, OpenMode mode) override {
-        int flags = (mode.writable ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-        const std::int64_t fd = again([&] { return ::open(path.c_str(), flags); });
-        if (fd < 0) return done(FileOp::Open, fd);
-        if (int err = take_locks(static_cast<int>(fd), mode)) {
-            ::close(static_cast<int>(fd));
-            return IoResult{-1, dos_error_code(FileOp::Lock, err)};
-        }
-        return IoResult{fd, 0};
+    explicit PosixFile(int fd) : fd_(fd) {}
+    ~PosixFile() override {
+        if (fd_ >= 0) ::close(fd_);
     }
-    IoResult size(int fd) override {
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
+
+    IoResult read(void* buf, std::size_t n, std::int64_t offset) override {
+        return done(FileOp::Read, again([&] { return ::pread(fd_, buf, n, static_cast<off_t>(offset)); }));
+    }
+    IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
+        return done(FileOp::Write, again([&] { return ::pwrite(fd_, buf, n, static_cast<off_t>(offset)); }));
+    }
+    IoResult flush_data() override { return done(FileOp::Flush, again([&] { return ::fdatasync(fd_); })); }
+    IoResult flush() override { return done(FileOp::Flush, again([&] { return ::fsync(fd_); })); }
+    StatResult stat() override {
         struct stat st {};
-        if (::fstat(fd, &st) != 0) return IoResult{0, dos_error_code(FileOp::Size, errno)};
-        return IoResult{static_cast<std::int64_t>(st.st_size), 0};
+        if (::fstat(fd_, &st) != 0) return StatResult{{}, dos_error_code(FileOp::Size, errno)};
+        return stat_of(st);
     }
-    IoResult pread(int fd, void* buf, std::size_t n, std::int64_t offset) override {
-        return done(FileOp::Read, again([&] { return ::pread(fd, buf, n, static_cast<off_t>(offset)); }));
-    }
-    IoResult pwrite(int fd, const void* buf, std::size_t n, std::int64_t offset) override {
-        return done(FileOp::Write, again([&] { return ::pwrite(fd, buf, n, static_cast<off_t>(offset)); }));
-    }
-    IoResult flush_data(int fd) override {
-        return done(FileOp::Flush, again([&] { return ::fdatasync(fd); }));
-    }
-    IoResult flush(int fd) override { return done(FileOp::Flush, again([&] { return ::fsync(fd); })); }
-    IoResult close(int fd) override {
+    IoResult close() override {
         // Never repeated: on Linux the descriptor is gone even when close
         // reports EINTR, and closing it again could close someone else's.
         // The locks go with it.
+        const int fd = fd_;
+        fd_ = -1;
         return done(FileOp::Close, ::close(fd));
+    }
+
+  private:
+    int fd_;
+};
+
+class PosixFileIo final : public FileIo {
+  public:
+    OpenedFile open(const std::string& path, OpenMode mode) override {
+        int flags = (mode.writable ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+        const std::int64_t fd = again([&] { return ::open(path.c_str(), flags); });
+        if (fd < 0) return OpenedFile{nullptr, dos_error_code(FileOp::Open, errno)};
+        auto file = std::make_unique<PosixFile>(static_cast<int>(fd));
+        if (int err = take_locks(static_cast<int>(fd), mode)) return OpenedFile{nullptr, dos_error_code(FileOp::Lock, err)};
+        return OpenedFile{std::move(file), 0};
+    }
+    StatResult stat(const std::string& path) override {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return StatResult{{}, dos_error_code(FileOp::Open, errno)};
+        return stat_of(st);
+    }
+    FolderListing list(const std::string& folder) override {
+        DIR* d = ::opendir(folder.c_str());
+        if (!d) return FolderListing{{}, dos_error_code(FileOp::Open, errno)};
+        FolderListing out;
+        errno = 0;
+        while (const dirent* e = ::readdir(d)) {
+            std::string_view n = e->d_name;
+            if (n != "." && n != "..") out.names.emplace_back(n);
+        }
+        if (errno != 0) out.error = dos_error_code(FileOp::Read, errno);
+        ::closedir(d);
+        return out;
     }
 };
 

@@ -1,12 +1,14 @@
-// The table files through the Windows file API. The exclusive open is the
-// system's own: the file is opened with no sharing, so that every other open
-// of it, by any program, fails with the sharing violation (32) for as long as
-// the table holds it; a shared open lets others read and write beside it.
-// Every failure leaves this file as the system's own error code, which is
-// what the operator is shown.
+// The table files through the Windows file API. A WindowsFile owns its
+// HANDLE. The exclusive open is the system's own: the file is opened with
+// no sharing, so that every other open of it, by any program, fails with
+// the sharing violation (32) for as long as the table holds it; a shared
+// open lets others read and write beside it. Every failure leaves this file
+// as the system's own error code, which is what the operator is shown.
 //
-// Descriptors: a file handle is a kernel handle, whose value always fits in
-// 32 bits, so it travels through the seam's int as it is.
+// Names: a path that is valid UTF-8 is read as UTF-8 (plain ASCII names
+// among them), any other in the system's ANSI code page, which is what the
+// C runtime's narrow names (the current folder) are in; a folder's names
+// come back as UTF-8, so that each one opens as the file it names.
 #include "dbf/file_io.hpp"
 
 #define WIN32_LEAN_AND_MEAN
@@ -15,24 +17,19 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
 namespace {
 
-IoResult failed() {
+int last_error() {
     DWORD e = GetLastError();
-    return IoResult{-1, e == 0 ? dos::GeneralFailure : static_cast<int>(e)};
+    return e == 0 ? dos::GeneralFailure : static_cast<int>(e);
 }
 
-HANDLE handle_of(int fd) {
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
-}
+IoResult failed() { return IoResult{-1, last_error()}; }
 
-// The path as the wide string the API takes. A path that is valid UTF-8 is
-// read as UTF-8 (plain ASCII names among them); any other is taken in the
-// system's ANSI code page, which is what the C runtime's narrow names (the
-// current folder, a folder listing) are in.
 std::wstring wide_in(UINT code_page, DWORD flags, const std::string& s) {
     const int n =
         MultiByteToWideChar(code_page, flags, s.data(), static_cast<int>(s.size()), nullptr, 0);
@@ -48,6 +45,15 @@ std::wstring wide(const std::string& path) {
     return w.empty() ? wide_in(CP_ACP, 0, path) : w;
 }
 
+std::string utf8(const wchar_t* w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return {};
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
+    s.pop_back();  // the terminating zero
+    return s;
+}
+
 OVERLAPPED at(std::int64_t offset) {
     OVERLAPPED o{};
     o.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xFFFFFFFFu);
@@ -61,48 +67,113 @@ DWORD clamp(std::size_t n) {
     return static_cast<DWORD>(n < most ? n : most);
 }
 
-class WindowsFileIo final : public FileIo {
+StatResult stat_of(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info)) return StatResult{{}, last_error()};
+    FileStat s;
+    s.device = info.dwVolumeSerialNumber;
+    s.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    s.links = info.nNumberOfLinks;
+    s.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return StatResult{s, 0};
+}
+
+class WindowsFile final : public File {
   public:
-    IoResult open(const std::string& path, OpenMode mode) override {
-        std::wstring name = wide(path);
-        if (name.empty()) return IoResult{-1, ERROR_INVALID_NAME};
-        DWORD access = GENERIC_READ | (mode.writable ? GENERIC_WRITE : 0);
-        DWORD share = mode.exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
-        HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return failed();
-        return IoResult{static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(h)), 0};
+    explicit WindowsFile(HANDLE h) : h_(h) {}
+    ~WindowsFile() override {
+        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
-    IoResult size(int fd) override {
-        LARGE_INTEGER s{};
-        if (!GetFileSizeEx(handle_of(fd), &s)) return failed();
-        return IoResult{static_cast<std::int64_t>(s.QuadPart), 0};
-    }
-    IoResult pread(int fd, void* buf, std::size_t n, std::int64_t offset) override {
+    WindowsFile(const WindowsFile&) = delete;
+    WindowsFile& operator=(const WindowsFile&) = delete;
+
+    IoResult read(void* buf, std::size_t n, std::int64_t offset) override {
+        if (closed()) return gone();
         OVERLAPPED o = at(offset);
         DWORD got = 0;
-        if (!ReadFile(handle_of(fd), buf, clamp(n), &got, &o)) {
+        if (!ReadFile(h_, buf, clamp(n), &got, &o)) {
             // A read that starts at or past the end of the file.
             if (GetLastError() == ERROR_HANDLE_EOF) return IoResult{0, 0};
             return failed();
         }
         return IoResult{static_cast<std::int64_t>(got), 0};
     }
-    IoResult pwrite(int fd, const void* buf, std::size_t n, std::int64_t offset) override {
+    IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
+        if (closed()) return gone();
         OVERLAPPED o = at(offset);
         DWORD put = 0;
-        if (!WriteFile(handle_of(fd), buf, clamp(n), &put, &o)) return failed();
+        if (!WriteFile(h_, buf, clamp(n), &put, &o)) return failed();
         return IoResult{static_cast<std::int64_t>(put), 0};
     }
     // The system has one flush: the data and the file's metadata together.
-    IoResult flush_data(int fd) override { return flush(fd); }
-    IoResult flush(int fd) override {
-        if (!FlushFileBuffers(handle_of(fd))) return failed();
+    IoResult flush_data() override { return flush(); }
+    IoResult flush() override {
+        if (closed()) return gone();
+        if (!FlushFileBuffers(h_)) return failed();
         return IoResult{0, 0};
     }
-    IoResult close(int fd) override {
-        if (!CloseHandle(handle_of(fd))) return failed();
+    StatResult stat() override {
+        if (closed()) return StatResult{{}, ERROR_INVALID_HANDLE};
+        return stat_of(h_);
+    }
+    IoResult close() override {
+        if (closed()) return gone();
+        HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(h)) return failed();
         return IoResult{0, 0};
+    }
+
+  private:
+    // A closed file holds INVALID_HANDLE_VALUE, which the API takes for the
+    // current process: no call may pass it on.
+    bool closed() const { return h_ == INVALID_HANDLE_VALUE; }
+    static IoResult gone() { return IoResult{-1, ERROR_INVALID_HANDLE}; }
+
+    HANDLE h_;
+};
+
+class WindowsFileIo final : public FileIo {
+  public:
+    OpenedFile open(const std::string& path, OpenMode mode) override {
+        std::wstring name = wide(path);
+        if (name.empty()) return OpenedFile{nullptr, ERROR_INVALID_NAME};
+        DWORD access = GENERIC_READ | (mode.writable ? GENERIC_WRITE : 0);
+        DWORD share = mode.exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
+        HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return OpenedFile{nullptr, last_error()};
+        return OpenedFile{std::make_unique<WindowsFile>(h), 0};
+    }
+    // An open that asks for no access to the data is not subject to the
+    // sharing of other opens, so a file the table holds exclusively can be
+    // looked at by name too.
+    StatResult stat(const std::string& path) override {
+        std::wstring name = wide(path);
+        if (name.empty()) return StatResult{{}, ERROR_INVALID_NAME};
+        HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return StatResult{{}, last_error()};
+        StatResult r = stat_of(h);
+        CloseHandle(h);
+        return r;
+    }
+    FolderListing list(const std::string& folder) override {
+        std::wstring pattern = wide(folder.empty() ? std::string(".") : folder);
+        if (pattern.empty()) return FolderListing{{}, ERROR_INVALID_NAME};
+        if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+        pattern += L'*';
+        WIN32_FIND_DATAW found{};
+        HANDLE h = FindFirstFileW(pattern.c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE) return FolderListing{{}, last_error()};
+        FolderListing out;
+        do {
+            const std::wstring_view n = found.cFileName;
+            if (n != L"." && n != L"..") out.names.push_back(utf8(found.cFileName));
+        } while (FindNextFileW(h, &found));
+        if (GetLastError() != ERROR_NO_MORE_FILES) out.error = last_error();
+        FindClose(h);
+        return out;
     }
 };
 

@@ -25,7 +25,7 @@ class RecordWindow {
     static constexpr std::size_t kSmallBlock = 16 * 1024;
     static constexpr std::size_t kLargeBlock = 256 * 1024;
 
-    RecordWindow(FileIo& io, int fd, const TableHeader& header);
+    explicit RecordWindow(const TableHeader& header);
 
     // The bytes of record `recno` when the window holds it, else nullptr.
     const std::uint8_t* find(std::uint64_t recno) const;
@@ -36,7 +36,7 @@ class RecordWindow {
         bool ok = true;
         int error = 0;
     };
-    LoadResult load(std::uint64_t recno, bool forward, bool large);
+    LoadResult load(File& file, std::uint64_t recno, bool forward, bool large);
 
     std::uint64_t first() const { return first_; }
     std::uint64_t last() const { return first_ + count_ - 1; }  // valid when count() > 0
@@ -46,8 +46,6 @@ class RecordWindow {
     void store(std::uint64_t recno, const std::uint8_t* bytes);
 
   private:
-    FileIo& io_;
-    int fd_;
     const TableHeader& header_;
     std::vector<std::uint8_t> bytes_;
     std::uint64_t first_ = 1;

@@ -13,37 +13,28 @@
 namespace rt::dbf {
 
 
-OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
+OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
     auto fail = [&](int code, const char* description, int os_code) {
         return Error{rq.driver, code, description, rq.file, os_code, true, true};
     };
     const bool writable = !rq.read_only;
     std::string path = join_path(rq.dir, rq.file);
     const OpenMode mode{writable, !rq.shared};
-    IoResult o = io->open(path, mode);
+    OpenedFile o = io.open(path, mode);
     if (!o.ok() && o.error == dos::FileNotFound) {
-        if (auto other = find_ignoring_case(rq.dir, rq.file)) {
+        if (auto other = find_ignoring_case(io, rq.dir, rq.file)) {
             path = *other;
-            o = io->open(path, mode);
+            o = io.open(path, mode);
         }
     }
     if (!o.ok()) return fail(errcode::Open, "Open error", o.error);
-    const int fd = static_cast<int>(o.value);
+    // `o` owns the file until the table does: every way out before that
+    // releases it, and with it the locks.
+    File& file = *o.file;
 
-    // Until the table owns the descriptor, every way out releases it (and
-    // with it the locks).
-    struct Holder {
-        FileIo& io;
-        int fd;
-        bool release = true;
-        ~Holder() {
-            if (release) io.close(fd);
-        }
-    } holder{*io, fd};
-
-    IoResult s = io->size(fd);
+    StatResult s = file.stat();
     if (!s.ok()) return fail(errcode::Read, "Read error", s.error);
-    const auto size = static_cast<std::uint64_t>(s.value);
+    const auto size = static_cast<std::uint64_t>(s.stat.size);
 
     // The fixed part first, then as much as its header length says: a large
     // table costs no more to open than a small one.
@@ -53,7 +44,7 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
     auto read_up_to = [&](std::uint64_t want) -> int {
         head.resize(static_cast<std::size_t>(std::min({want, size, std::uint64_t{kMaxHeaderBytes}})));
         while (got < head.size()) {
-            IoResult r = io->pread(fd, head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
+            IoResult r = file.read(head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
             if (!r.ok()) return r.error;
             if (r.value == 0) break;
             got += static_cast<std::size_t>(r.value);
@@ -73,14 +64,13 @@ OpenResult Table::open(std::shared_ptr<FileIo> io, const OpenRequest& rq) {
         if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::Read, "Read error", 0);
         return fail(errcode::Corruption, "Corruption detected", 0);
     }
-    holder.release = false;
     return std::unique_ptr<Table>(
-        new Table(std::move(io), fd, rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
+        new Table(std::move(o.file), rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
 }
 
-Table::Table(std::shared_ptr<FileIo> io, int fd, OpenRequest request, std::string path, TableHeader header)
-    : io_(std::move(io)), fd_(fd), request_(std::move(request)), path_(std::move(path)),
-      header_(std::move(header)), window_(*io_, fd_, header_) {
+Table::Table(std::unique_ptr<File> file, OpenRequest request, std::string path, TableHeader header)
+    : file_(std::move(file)), request_(std::move(request)), path_(std::move(path)), header_(std::move(header)),
+      window_(header_) {
     blank_.assign(header_.record_length, ' ');
     for (const auto& f : header_.fields) {
         upper_names_.push_back(UPPER(f.name));
@@ -93,11 +83,7 @@ Table::Table(std::shared_ptr<FileIo> io, int fd, OpenRequest request, std::strin
 
 Table::~Table() { release(); }
 
-void Table::release() noexcept {
-    if (fd_ < 0) return;
-    io_->close(fd_);
-    fd_ = -1;
-}
+void Table::release() noexcept { file_.reset(); }
 
 Error Table::error(int code, std::string description, int os_code, bool retry, bool dflt) const {
     return Error{request_.driver, code, std::move(description), request_.file, os_code, retry, dflt};
@@ -107,8 +93,9 @@ bool Table::hide_deleted() const { return Vm::current().settings().on(set::Delet
 
 bool Table::ensure(std::uint64_t recno, bool forward, bool large) {
     if (window_.find(recno)) return true;
+    if (!file_) return false;
     for (;;) {
-        auto r = window_.load(recno, forward, large);
+        auto r = window_.load(*file_, recno, forward, large);
         if (r.ok) return true;
         if (raise(error(errcode::Read, "Read error", r.error, true, true)) == Recovery::Default)
             return false;
@@ -307,11 +294,11 @@ int Table::write_once(std::uint64_t recno, const std::uint8_t* bytes) {
     const std::uint64_t at = header_.record_offset(recno);
     // A record lies inside the file or it is not written: a file that
     // another program cut short must not grow back with a gap of zeros.
-    IoResult s = io_->size(fd_);
+    StatResult s = file_->stat();
     if (!s.ok()) return s.error;
-    if (static_cast<std::uint64_t>(s.value) < at + n) return dos::HandleEof;
+    if (static_cast<std::uint64_t>(s.stat.size) < at + n) return dos::HandleEof;
     if (hidden_.holds(recno)) hidden_ = HiddenRun{};
-    IoResult r = io_->pwrite(fd_, bytes, n, static_cast<std::int64_t>(at));
+    IoResult r = file_->write(bytes, n, static_cast<std::int64_t>(at));
     if (!r.ok()) return r.error;
     // Fewer bytes and no error: the usual reason is a full disk, and the
     // operator is told so.
@@ -341,7 +328,7 @@ bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const s
 }
 
 void Table::flush() {
-    if (!dirty_ || fd_ < 0) return;
+    if (!dirty_ || !file_) return;
     const bool written = write_record(recno_, record_.data(), clean_.data());
     dirty_ = false;
     if (!written) {
@@ -380,7 +367,7 @@ void Table::sync(Flush what) {
                 unsynced_.erase(recno);
             }
         }
-        IoResult r = what == Flush::Data ? io_->flush_data(fd_) : io_->flush(fd_);
+        IoResult r = what == Flush::Data ? file_->flush_data() : file_->flush();
         if (r.ok()) break;
         resync_needed_ = true;
         if (raise(error(errcode::Write, "Write error", r.error, true, true)) == Recovery::Default) break;
@@ -390,19 +377,19 @@ void Table::sync(Flush what) {
 }
 
 void Table::commit() {
-    if (fd_ < 0 || request_.read_only) return;
+    if (!file_ || request_.read_only) return;
     flush();
     sync(Flush::All);
 }
 
 void Table::close() {
-    if (fd_ < 0) return;
+    if (!file_) return;
     if (!request_.read_only) {
         flush();
         sync(Flush::All);
     }
-    IoResult r = io_->close(fd_);
-    fd_ = -1;
+    IoResult r = file_->close();
+    file_.reset();
     place_eof(true);
     if (!r.ok()) {
         // The descriptor is gone whatever close says, so there is nothing

@@ -54,7 +54,7 @@ class Table {
     // Opens and locks the file and reads its header; the record pointer is
     // not placed yet (go_top). On failure the error to raise, the file
     // already released.
-    static OpenResult open(std::shared_ptr<FileIo> io, const OpenRequest& request);
+    static OpenResult open(FileIo& io, const OpenRequest& request);
 
     // Releases the file without writing: close() is the way that writes.
     ~Table();
@@ -65,7 +65,7 @@ class Table {
     const std::string& file_name() const { return request_.file; }
     const std::string& path() const { return path_; }
     const TableHeader& header() const { return header_; }
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return file_ != nullptr; }
 
     // --- the record pointer
     void go_top();
@@ -92,7 +92,7 @@ class Table {
     void close();
 
   private:
-    Table(std::shared_ptr<FileIo> io, int fd, OpenRequest request, std::string path, TableHeader header);
+    Table(std::unique_ptr<File> file, OpenRequest request, std::string path, TableHeader header);
 
     bool hide_deleted() const;
     bool visible(const std::uint8_t* record) const;
@@ -125,8 +125,7 @@ class Table {
     void sync(Flush what);
     void release() noexcept;
 
-    std::shared_ptr<FileIo> io_;
-    int fd_;
+    std::unique_ptr<File> file_;  // null once closed
     OpenRequest request_;
     std::string path_;
     TableHeader header_;

@@ -2,9 +2,6 @@
 #include "dbf/table_name.hpp"
 #include "text/strings.hpp"
 
-#include <dirent.h>
-#include <memory>
-
 namespace rt::dbf {
 
 namespace {
@@ -37,20 +34,15 @@ std::string join_path(const std::string& dir, const std::string& file) {
     return dir + "/" + file;
 }
 
-std::optional<std::string> find_ignoring_case(const std::string& dir, const std::string& file) {
+std::optional<std::string> find_ignoring_case(FileIo& io, const std::string& dir, const std::string& file) {
     std::string full = join_path(dir, file);
     std::size_t slash = full.rfind('/');
     std::string folder = slash == std::string::npos ? "." : full.substr(0, slash + 1);
     std::string last = slash == std::string::npos ? full : full.substr(slash + 1);
 
-    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(folder.c_str()), ::closedir);
-    if (!d) return std::nullopt;
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d.get())) {
-        std::string_view n = e->d_name;
-        if (same_ignoring_case(n, last)) names.emplace_back(n);
-    }
-    auto m = match_name(last, names);
+    FolderListing listing = io.list(folder);
+    if (!listing.ok()) return std::nullopt;
+    auto m = match_name(last, listing.names);
     if (!m) return std::nullopt;
     return slash == std::string::npos ? *m : folder + *m;
 }

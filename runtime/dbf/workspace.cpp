@@ -10,11 +10,6 @@ namespace {
 
 Workspace* g_current = nullptr;
 
-std::shared_ptr<FileIo>& io_slot() {
-    static std::shared_ptr<FileIo> io;
-    return io;
-}
-
 // The alias a table gets when none is given: its file name without
 // directory and extension, upper-cased.
 std::string default_alias(std::string_view file) {
@@ -26,8 +21,8 @@ std::string default_alias(std::string_view file) {
 
 } // namespace
 
-Workspace::Workspace(std::string working_dir)
-    : dir_(std::move(working_dir)), vm_(&Vm::current()), previous_(g_current) {
+Workspace::Workspace(std::string working_dir, std::shared_ptr<FileIo> files)
+    : dir_(std::move(working_dir)), files_(std::move(files)), vm_(&Vm::current()), previous_(g_current) {
     g_current = this;
     vm_->set_field_resolver(this);
 }
@@ -46,17 +41,6 @@ Workspace::~Workspace() {
 Workspace& Workspace::current() {
     if (!g_current) throw FatalError("no work areas: the runtime has not been started");
     return *g_current;
-}
-
-std::shared_ptr<FileIo> Workspace::set_file_io(std::shared_ptr<FileIo> io) {
-    auto old = io_slot();
-    io_slot() = std::move(io);
-    return old ? old : platform_file_io();
-}
-
-std::shared_ptr<FileIo> Workspace::file_io() {
-    auto io = io_slot();
-    return io ? io : platform_file_io();
 }
 
 bool Workspace::use(bool new_area, const Value& driver, std::string_view file, const Value& alias,
@@ -78,7 +62,7 @@ bool Workspace::use(bool new_area, const Value& driver, std::string_view file, c
         close_area();
     }
     for (;;) {
-        dbf::OpenResult r = dbf::Table::open(file_io(), rq);
+        dbf::OpenResult r = dbf::Table::open(*files_, rq);
         if (auto* t = std::get_if<std::unique_ptr<dbf::Table>>(&r)) {
             dbf::Table& table = **t;
             areas_[current_] = std::move(*t);

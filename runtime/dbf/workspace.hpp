@@ -27,23 +27,17 @@ namespace rt {
 class Workspace final : public FieldResolver {
   public:
     // Tables are looked for in `working_dir` ("" is the process's current
-    // directory). Becomes the current workspace and the current Vm's field
-    // resolver; the destructor closes what is still open (errors through
-    // the error door, an exception from it swallowed) and puts the
-    // previous workspace back.
-    explicit Workspace(std::string working_dir);
+    // directory) and reached through `files`. Becomes the current workspace
+    // and the current Vm's field resolver; the destructor closes what is
+    // still open (errors through the error door, an exception from it
+    // swallowed) and puts the previous workspace back.
+    Workspace(std::string working_dir, std::shared_ptr<FileIo> files);
     ~Workspace() override;
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
     // The workspace the xBase functions act on; a FatalError when none.
     static Workspace& current();
-
-    // The file layer that tables opened from now on use, in every
-    // workspace; nullptr restores the operating system's own. Returns the
-    // one it replaces. The seam through which tests make the disk fail.
-    static std::shared_ptr<FileIo> set_file_io(std::shared_ptr<FileIo> io);
-    static std::shared_ptr<FileIo> file_io();
 
     const std::string& working_dir() const { return dir_; }
 
@@ -77,6 +71,7 @@ class Workspace final : public FieldResolver {
 
   private:
     std::string dir_;
+    std::shared_ptr<FileIo> files_;
     std::map<int, std::unique_ptr<dbf::Table>> areas_;
     int current_ = 1;
     Vm* vm_;

@@ -75,7 +75,7 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
             vm.emplace();
             install_default_error_handler(config.alerts);
             term.emplace(driver);
-            db.emplace(config.working_dir);
+            db.emplace(config.working_dir, config.files);
             program(*vm);
             if (auto refusal = too_small(driver.device_size(), vm->screen_need())) {
                 message = *refusal;

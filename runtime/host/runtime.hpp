@@ -5,11 +5,13 @@
 // back before anything is written to the error stream.
 #pragma once
 
+#include "dbf/file_io.hpp"
 #include "term/driver.hpp"
 #include "vm/vm.hpp"
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,9 @@ struct RunConfig {
     std::string working_dir = ".";     // where tables and hb_out.log are
     bool alerts = true;                // false: //NOALERT
     std::vector<std::string> args;     // the words passed on to MAIN
+    // The door to the table files: the operating system's, or a layer over
+    // it that counts or fails calls.
+    std::shared_ptr<FileIo> files = platform_file_io();
 };
 
 using ProgramRegistrar = std::function<void(Vm&)>;

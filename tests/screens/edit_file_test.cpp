@@ -7,10 +7,9 @@
 // and the field ends up old or new, never torn; and an independent reader
 // reads the new value.
 #include "edit_screens.hpp"
-#include "support/faulty_seam.hpp"
+#include "support/faulty_file_io.hpp"
 #include "support/key_script.hpp"
 
-#include "dbf/fault_file_io.hpp"
 #include "dbf/workspace.hpp"
 #include "term/keys.hpp"
 
@@ -172,17 +171,18 @@ TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
     };
     const Case cases[] = {
         {"once_then_retry", 1, {'R'}, true},
-        {"for_good_then_default", rt::FaultyFileIo::kAlways, {'D', 'D'}, false},
+        {"for_good_then_default", testing_support::FaultyFileIo::kAlways, {'D', 'D'}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_support::FaultySeam seam;
+        auto seam = std::make_shared<testing_support::FaultyFileIo>();
         ProgramRun run;
+        run.files(seam);
         const auto path = write_items(run.dir().path(), numbered_items(20));
         const std::string before = file_bytes(path);
         run.keys({key::Enter, '7', key::Enter});
         // The disk fills while the operator looks at the 7 typed into the edit.
-        run.when_shown(cells_read(kRow, 10, "7    "), [&] { seam->fail(rt::FaultyFileIo::Op::Write, rt::dos::DiskFull, c.times); });
+        run.when_shown(cells_read(kRow, 10, "7    "), [&] { seam->fail(testing_support::FaultyFileIo::Op::Write, rt::dos::DiskFull, c.times); });
         for (int k : c.answers) run.batch({k});
         run.batch({key::Esc});
         auto r = run.run();

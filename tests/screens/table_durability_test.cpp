@@ -3,7 +3,7 @@
 // only at the end; a file another program cut short is never grown back
 // by an edit of a record that is no longer in it.
 #include "edit_screens.hpp"
-#include "support/faulty_seam.hpp"
+#include "support/faulty_file_io.hpp"
 
 #include "term/keys.hpp"
 
@@ -19,11 +19,12 @@ using namespace testing_support;
 namespace key = rt::key;
 
 TEST(TableDurability, AFailedFlushOfAnEditedRecordIsReportedAtTheEdit) {
-    testing_support::FaultySeam seam;
+    auto seam = std::make_shared<FaultyFileIo>();
     ProgramRun run;
+    run.files(seam);
     const auto path = write_items(run.dir().path(), numbered_items(20));
     run.keys({key::Enter, '7', key::Enter});
-    run.driver().on_wait(2, [&] { seam->fail(rt::FaultyFileIo::Op::FlushData, rt::dos::WriteFault); });
+    run.driver().on_wait(2, [&] { seam->fail(FaultyFileIo::Op::FlushData, rt::dos::WriteFault); });
     run.keys({'R', key::Esc});
     auto r = run.run();
     ASSERT_GE(r.waits.size(), 5u);

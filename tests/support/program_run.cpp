@@ -32,6 +32,11 @@ ProgramRun& ProgramRun::noalert() {
     return *this;
 }
 
+ProgramRun& ProgramRun::files(std::shared_ptr<rt::FileIo> layer) {
+    files_ = std::move(layer);
+    return *this;
+}
+
 ProgramRun& ProgramRun::when_shown(std::function<bool(const rt::Screen&)> shows, std::function<void()> action) {
     trigger_ = std::move(shows);
     action_ = std::move(action);
@@ -52,6 +57,7 @@ RunResult ProgramRun::run() {
     rt::RunConfig cfg;
     cfg.working_dir = dir_.path().string();
     cfg.alerts = alerts_;
+    cfg.files = files_;
     std::ostringstream err;
     try {
         r.exit_code = rt::run(driver_, cfg, varneli::register_routines, err);

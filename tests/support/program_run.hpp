@@ -4,12 +4,14 @@
 // error stream. The table is whatever the test put into the directory.
 #pragma once
 
+#include "dbf/file_io.hpp"
 #include "term/headless/headless_driver.hpp"
 #include "term/screen.hpp"
 #include "support/temp_dir.hpp"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,9 @@ class ProgramRun {
     ProgramRun& batch(std::vector<int> keys);
     ProgramRun& text(const std::string& typed);  // each byte a batch of its own
     ProgramRun& noalert();
+    // The file layer the run reaches its table through (the operating
+    // system's when none is given): one that counts or fails calls.
+    ProgramRun& files(std::shared_ptr<rt::FileIo> layer);
     // Runs `action` once, at the first key wait whose screen `shows` holds
     // for, before that wait's keys are handed out: the world changing while
     // the operator looks at that screen. It watches every wait, so a run
@@ -48,6 +53,7 @@ class ProgramRun {
     TempDir dir_;
     rt::HeadlessDriver driver_;
     bool alerts_ = true;
+    std::shared_ptr<rt::FileIo> files_ = rt::platform_file_io();
     std::function<bool(const rt::Screen&)> trigger_;
     std::function<void()> action_;
     bool fired_ = false;

@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,10 +56,11 @@ inline void expect_error(const rt::Error& e, int code, const char* description, 
     EXPECT_TRUE(e.can_default);
 }
 
-// A runtime (Vm, error handler, workspace over a temporary directory) for one test.
+// A runtime (Vm, error handler, workspace over a temporary directory) for
+// one test, its tables reached through `files`.
 class Env {
   public:
-    Env() {
+    explicit Env(std::shared_ptr<rt::FileIo> files = rt::platform_file_io()) {
         rt::set_error_handler([this](const rt::Error& e) {
             errors.push_back(e);
             if (on_error) on_error(e);
@@ -74,12 +76,9 @@ class Env {
             EXPECT_TRUE(e.can_default) << e.text();
             return rt::Recovery::Default;
         });
-        ws.emplace(dir.path().string());
+        ws.emplace(dir.path().string(), std::move(files));
     }
-    ~Env() {
-        ws.reset();
-        rt::Workspace::set_file_io(nullptr);
-    }
+    ~Env() { ws.reset(); }
 
     std::string path(const std::string& name = "ITENS.dbf") const { return (dir / name).string(); }
     void write_table(const tools::TableWriter& w, const std::string& name = "ITENS.dbf") const { w.write(path(name)); }

@@ -2,13 +2,16 @@
 // every move while the deleted setting is on, the begin and end states are
 // as the browse relies on them, the end-of-file record reads blank, and
 // long runs of deleted records are crossed with a few large reads.
-#include "dbf/fault_file_io.hpp"
 #include "dbf_fixture.hpp"
+#include "support/counting_file_io.hpp"
+#include "support/faulty_file_io.hpp"
 #include "text/dates.hpp"
 
 namespace {
 
 using namespace dbf_test;
+using testing_support::CountingFileIo;
+using testing_support::FaultyFileIo;
 
 // Codes 1..n; the records whose codes are in `deleted` are marked deleted.
 tools::TableWriter items(int n, std::initializer_list<int> deleted) {
@@ -179,11 +182,9 @@ TEST(Movement, ANameReadFindsTheFieldBeforeAMemoryVariable) {
 }
 
 // A table of `n` records whose records 2..n-1 are deleted, read through a
-// counting file layer.
+// counting file layer over one that can make the reads fail.
 struct LongRun {
     explicit LongRun(int n) {
-        io = std::make_shared<rt::FaultyFileIo>();
-        rt::Workspace::set_file_io(io);
         tools::TableWriter layout(tools::item_fields());
         tools::TableStream out(layout, env.path(), static_cast<std::uint32_t>(n));
         const std::string visible = layout.record(item(1, "x"), false), deleted = layout.record(item(1, "x"), true);
@@ -191,9 +192,11 @@ struct LongRun {
         out.finish();
         env.deleted_on();
     }
-    int reads() const { return io->calls(rt::FaultyFileIo::Op::Read); }
-    Env env;
-    std::shared_ptr<rt::FaultyFileIo> io;
+    int reads() const { return static_cast<int>(counted->peek().reads.size()); }
+    std::int64_t bytes_read() const { return counted->peek().bytes_read; }
+    std::shared_ptr<FaultyFileIo> io = std::make_shared<FaultyFileIo>();
+    std::shared_ptr<CountingFileIo> counted = std::make_shared<CountingFileIo>(io);
+    Env env{counted};
 };
 
 TEST(Movement, ARunOfDeletedRecordsIsCrossedWithLargeReads) {
@@ -223,7 +226,7 @@ TEST(Movement, ARunOfDeletedRecordsCrossedBackAndForthIsReadOnce) {
     LongRun t(n);
     ASSERT_TRUE(t.env.open());
     rt::DBGOBOTTOM();
-    const std::int64_t before = t.io->bytes_read();
+    const std::int64_t before = t.bytes_read();
     rt::DBSKIP(-1);
     EXPECT_EQ(rt::RECNO(), 1);
     rt::DBSKIP(1);
@@ -231,7 +234,7 @@ TEST(Movement, ARunOfDeletedRecordsCrossedBackAndForthIsReadOnce) {
     rt::DBSKIP(-1);
     EXPECT_EQ(rt::RECNO(), 1);
     const double run = static_cast<double>(n - 2) * static_cast<double>(tools::TableWriter(tools::item_fields()).record_length());
-    EXPECT_LE(static_cast<double>(t.io->bytes_read() - before), 1.1 * run);
+    EXPECT_LE(static_cast<double>(t.bytes_read() - before), 1.1 * run);
 }
 
 TEST(Movement, GoBottomReadsOnlyTheEndOfTheTable) {
@@ -252,7 +255,7 @@ TEST(Movement, GoBottomReadsOnlyTheEndOfTheTable) {
 TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     LongRun t(100'000);
     ASSERT_TRUE(t.env.open());
-    t.io->fail(rt::FaultyFileIo::Op::Read, rt::dos::ReadFault, 1);
+    t.io->fail(FaultyFileIo::Op::Read, rt::dos::ReadFault, 1);
     t.env.answers = {Answer::Retry};
     rt::DBSKIP(1);
     ASSERT_EQ(t.env.errors.size(), 1u);
@@ -261,7 +264,7 @@ TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     EXPECT_EQ(t.env.errors[0].os_code, 30);  // read fault
     EXPECT_EQ(rt::RECNO(), 100'000);  // the retried read went on
 
-    t.io->fail(rt::FaultyFileIo::Op::Read, rt::dos::ReadFault, rt::FaultyFileIo::kAlways);
+    t.io->fail(FaultyFileIo::Op::Read, rt::dos::ReadFault, FaultyFileIo::kAlways);
     rt::DBGOTOP();
     EXPECT_TRUE(rt::EOF_());
     EXPECT_EQ(t.env.errors.size(), 2u);

@@ -2,10 +2,10 @@
 // that keeps every other opener out for the whole run, and each failure of
 // the open with the texts, OS codes and choices the operator is shown, and
 // what Retry and Default then do.
-#include "dbf/fault_file_io.hpp"
 #include "dbf_fixture.hpp"
 #include "support/case_names.hpp"
 #include "support/exclusive_hold.hpp"
+#include "support/faulty_file_io.hpp"
 
 #include <fstream>
 
@@ -138,11 +138,10 @@ TEST(Open, AFileHeldByAnotherProgramIsOpenError32AndRetryWaitsForIt) {
 }
 
 TEST(Open, AccessDeniedIsOpenErrorWithDosError5) {
-    Env env;
-    auto io = std::make_shared<rt::FaultyFileIo>();
-    rt::Workspace::set_file_io(io);
+    auto io = std::make_shared<testing_support::FaultyFileIo>();
+    Env env(io);
     env.write_table(two_items());
-    io->fail(rt::FaultyFileIo::Op::Open, rt::dos::AccessDenied, 1);
+    io->fail(testing_support::FaultyFileIo::Op::Open, rt::dos::AccessDenied, 1);
     EXPECT_FALSE(env.open());
     ASSERT_EQ(env.errors.size(), 1u);
     expect_error(env.errors[0], 1001, "Open error", 5);
@@ -216,10 +215,10 @@ TEST(Open, TheWorkspaceIsCurrentWhileItLives) {
     rt::Vm vm;
     EXPECT_THROW(rt::Workspace::current(), rt::FatalError);
     {
-        rt::Workspace outer("");
+        rt::Workspace outer("", rt::platform_file_io());
         EXPECT_EQ(&rt::Workspace::current(), &outer);
         {
-            rt::Workspace inner("/tmp");
+            rt::Workspace inner("/tmp", rt::platform_file_io());
             EXPECT_EQ(&rt::Workspace::current(), &inner);
         }
         EXPECT_EQ(&rt::Workspace::current(), &outer);

@@ -5,7 +5,7 @@
 // never silent and leave each field on disk either old or new.
 #include "dbf_fixture.hpp"
 #include "support/exclusive_hold.hpp"
-#include "support/faulty_seam.hpp"
+#include "support/faulty_file_io.hpp"
 #include "text/dates.hpp"
 
 #include <cstdio>
@@ -14,7 +14,8 @@
 namespace {
 
 using namespace dbf_test;
-using Op = rt::FaultyFileIo::Op;
+using testing_support::FaultyFileIo;
+using Op = FaultyFileIo::Op;
 
 // The item fields and a logical one; three records.
 tools::TableWriter table() {
@@ -225,21 +226,21 @@ struct FaultyTable {
         before = file_bytes(env.path());
         EXPECT_TRUE(env.open());
     }
-    Env env;
-    testing_support::FaultySeam seam;
+    std::shared_ptr<FaultyFileIo> seam = std::make_shared<FaultyFileIo>();
+    Env env{seam};
     std::string before;
 };
 
 // A disk failure, how the operator answers it, and what the file then holds.
 struct Failure {
     const char* what;
-    std::function<void(rt::FaultyFileIo&)> arm;
+    std::function<void(FaultyFileIo&)> arm;
     std::vector<Answer> answers;
     std::vector<int> os_codes;  // one per alert, in order
     bool retry_offered;
     bool new_on_disk;
     // Armed when the first alert shows, before it is answered.
-    std::function<void(rt::FaultyFileIo&)> at_first_alert = nullptr;
+    std::function<void(FaultyFileIo&)> at_first_alert = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const Failure& f) { return os << f.what; }
@@ -253,10 +254,10 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     const std::string old_description = rt::field_get("DESCRICAO")->string();
     const std::string description = "Caf\x82 torrado e mo\xa1" "do 500g     ";  // all 30 positions new
     rt::field_put("DESCRICAO", rt::Value(description));
-    f.arm(t.seam.io());
+    f.arm(*t.seam);
     if (f.at_first_alert)
         t.env.on_error = [&](const rt::Error&) {
-            if (t.env.errors.size() == 1) f.at_first_alert(t.seam.io());
+            if (t.env.errors.size() == 1) f.at_first_alert(*t.seam);
         };
     t.env.answers.assign(f.answers.begin(), f.answers.end());
     rt::DBSKIP(1);
@@ -290,15 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, rt::dos::WriteFault, 2); },
                 {Answer::Retry, Answer::Retry}, {29, 29}, true, true},
         Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, {112}, true, true},
-        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, rt::FaultyFileIo::kAlways); },
+        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways); },
                 {Answer::Default}, {112}, true, false},
         Failure{"short writes for good, Retry then Default",
-                [](auto& io) { io.short_write(rt::FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default},
+                [](auto& io) { io.short_write(FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default},
                 {112, 112}, true, false},
         Failure{"flush of the record fails once, Retry", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
                 {Answer::Retry}, {29}, true, true},
         Failure{"flush of the record fails for good, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29},
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways); }, {Answer::Default}, {29},
                 true, true},
         Failure{"flush of the record fails, its rewrite comes out short, Default",
                 [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, {Answer::Retry, Answer::Default}, {29, 112}, true,
@@ -306,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"flush at the end fails once, Retry", [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault); }, {Answer::Retry},
                 {29}, true, true},
         Failure{"flush at the end fails for good, Default",
-                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, rt::FaultyFileIo::kAlways); }, {Answer::Default}, {29}, true,
+                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, FaultyFileIo::kAlways); }, {Answer::Default}, {29}, true,
                 true},
         Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); }, {Answer::Default}, {29}, false,
                 true}),
