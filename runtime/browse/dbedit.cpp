@@ -41,7 +41,7 @@ constexpr const char* kColumnSep = " \xB3 ";
 // Arguments the browse cannot work with. The error allows neither retry
 // nor default; if a handler lets it go all the same, DBEDIT returns at once.
 Value argument_error() {
-    raise(Error{"BASE", 1127, "Argument error", "DBEDIT", 0, false, false});
+    raise(Error::base(errcode::base::DbeditArgument, "DBEDIT"));
     return Value();
 }
 

@@ -14,8 +14,8 @@ namespace rt::dbf {
 
 
 OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
-    auto fail = [&](int code, const char* description, int os_code) {
-        return Error{rq.driver, code, description, rq.file, os_code, true, true};
+    auto fail = [&](ErrorCode code, int os_code) {
+        return Error::of(rq.driver, code, rq.file).with_os_code(os_code).allow_retry().allow_default();
     };
     const bool writable = !rq.read_only;
     std::string path = join_path(rq.dir, rq.file);
@@ -27,13 +27,13 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
             o = io.open(path, mode);
         }
     }
-    if (!o.ok()) return fail(errcode::Open, "Open error", o.error);
+    if (!o.ok()) return fail(errcode::dbf::Open, o.error);
     // `o` owns the file until the table does: every way out before that
     // releases it, and with it the locks.
     File& file = *o.file;
 
     StatResult s = file.stat();
-    if (!s.ok()) return fail(errcode::Read, "Read error", s.error);
+    if (!s.ok()) return fail(errcode::dbf::Read, s.error);
     const auto size = static_cast<std::uint64_t>(s.stat.size);
 
     // The fixed part first, then as much as its header length says: a large
@@ -53,16 +53,16 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
         return 0;
     };
     constexpr std::uint64_t kFixedPart = 32;
-    if (int e = read_up_to(kFixedPart)) return fail(errcode::Read, "Read error", e);
+    if (int e = read_up_to(kFixedPart)) return fail(errcode::dbf::Read, e);
     if (got == kFixedPart) {
         const std::uint64_t stated = stated_header_length(head);
-        if (int e = read_up_to(std::max(stated, kFixedPart + 1))) return fail(errcode::Read, "Read error", e);
+        if (int e = read_up_to(std::max(stated, kFixedPart + 1))) return fail(errcode::dbf::Read, e);
     }
 
     HeaderResult parsed = parse_header(head, size);
     if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
-        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::Read, "Read error", 0);
-        return fail(errcode::Corruption, "Corruption detected", 0);
+        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, 0);
+        return fail(errcode::dbf::Corruption, 0);
     }
     return std::unique_ptr<Table>(
         new Table(std::move(o.file), rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
@@ -85,8 +85,8 @@ Table::~Table() { release(); }
 
 void Table::release() noexcept { file_.reset(); }
 
-Error Table::error(int code, std::string description, int os_code, bool retry, bool dflt) const {
-    return Error{request_.driver, code, std::move(description), request_.file, os_code, retry, dflt};
+Error Table::error(ErrorCode code, int os_code) const {
+    return Error::of(request_.driver, code, request_.file).with_os_code(os_code);
 }
 
 bool Table::hide_deleted() const { return Vm::current().settings().on(set::Deleted); }
@@ -97,7 +97,7 @@ bool Table::ensure(std::uint64_t recno, bool forward, bool large) {
     for (;;) {
         auto r = window_.load(*file_, recno, forward, large);
         if (r.ok) return true;
-        if (raise(error(errcode::Read, "Read error", r.error, true, true)) == Recovery::Default)
+        if (raise(error(errcode::dbf::Read, r.error).allow_retry().allow_default()) == Recovery::Default)
             return false;
     }
 }
@@ -275,13 +275,13 @@ void Table::put(int index, const Value& v) {
     auto encoded = encode_field(f, v);
     if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
         if (*failure == EncodeFailure::Type)
-            raise(Error{request_.driver, errcode::DataType, "Data type error", upper_names_[i], 0, false, true});
+            raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i]).allow_default());
         else
-            raise(Error{request_.driver, errcode::DataWidth, "Data width error", upper_names_[i], 0, false, true});
+            raise(Error::of(request_.driver, errcode::dbf::DataWidth, upper_names_[i]).allow_default());
         return;  // Default: nothing is stored, the field keeps its value
     }
     if (request_.read_only) {
-        raise(error(errcode::Write, "Write error", dos::AccessDenied, false, true));
+        raise(error(errcode::dbf::Write, dos::AccessDenied).allow_default());
         return;
     }
     const std::string& bytes = std::get<std::string>(encoded);
@@ -315,7 +315,7 @@ bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const s
             window_.store(recno, bytes);
             return true;
         }
-        if (raise(error(errcode::Write, "Write error", code, true, true)) == Recovery::Retry) continue;
+        if (raise(error(errcode::dbf::Write, code).allow_retry().allow_default()) == Recovery::Retry) continue;
         // Given up. Part of the new record may be in the file, from this
         // attempt or from one that Quit interrupted before the table was
         // closed: put the old one back, so that no field is left half old
@@ -370,16 +370,10 @@ void Table::sync(Flush what) {
         IoResult r = what == Flush::Data ? file_->flush_data() : file_->flush();
         if (r.ok()) break;
         resync_needed_ = true;
-        if (raise(error(errcode::Write, "Write error", r.error, true, true)) == Recovery::Default) break;
+        if (raise(error(errcode::dbf::Write, r.error).allow_retry().allow_default()) == Recovery::Default) break;
     }
     unsynced_.clear();
     resync_needed_ = false;
-}
-
-void Table::commit() {
-    if (!file_ || request_.read_only) return;
-    flush();
-    sync(Flush::All);
 }
 
 void Table::close() {
@@ -395,7 +389,7 @@ void Table::close() {
         // The descriptor is gone whatever close says, so there is nothing
         // to try again; the operator still learns that the file may not
         // hold what was written.
-        raise(error(errcode::Write, "Write error", r.error, false, true));
+        raise(error(errcode::dbf::Write, r.error).allow_default());
     }
 }
 

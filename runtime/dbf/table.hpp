@@ -85,8 +85,6 @@ class Table {
     // Stores into the record buffer; raises the data type and width errors.
     void put(int index, const Value& v);
 
-    // Writes a pending change and flushes the file to disk.
-    void commit();
     // Writes a pending change, flushes and closes (which releases the
     // locks). Safe to call again after it threw, and after it succeeded.
     void close();
@@ -108,7 +106,8 @@ class Table {
 
     void remember_hidden(std::uint64_t lo, std::uint64_t hi);
 
-    Error error(int code, std::string description, int os_code, bool retry, bool dflt) const;
+    // An error of this table's file, allowing Quit only until more is added.
+    Error error(ErrorCode code, int os_code) const;
     // Writes the pending change and flushes it to disk; raises until it is
     // written or given up.
     void flush();

@@ -26,12 +26,6 @@ void DBCLOSEALL() {
     Workspace::current().close_all();
 }
 
-void DBCLOSEAREA() { Workspace::current().close_area(); }
-
-void DBCOMMIT() {
-    if (auto* t = current_table()) t->commit();
-}
-
 bool USED() { return current_table() != nullptr; }
 
 std::string ALIAS() {
@@ -108,7 +102,7 @@ void field_put(std::string_view name, const Value& v) {
             t->put(i, v);
             return;
         }
-        Error e{"BASE", errcode::NoVariable, "Variable does not exist", symbol_name(name), 0, true, true};
+        const Error e = Error::base(errcode::base::NoVariable, symbol_name(name)).allow_retry().allow_default();
         if (raise(e) == Recovery::Default) return;
     }
 }

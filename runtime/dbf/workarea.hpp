@@ -23,10 +23,6 @@ bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const 
                bool shared, bool read_only);
 // Closes every table: a pending change is written and the file flushed.
 void DBCLOSEALL();
-// Closes the current area's table.
-void DBCLOSEAREA();
-// Writes the current area's pending change and flushes its file to disk.
-void DBCOMMIT();
 
 bool USED();
 std::string ALIAS();

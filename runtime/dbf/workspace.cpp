@@ -73,21 +73,7 @@ bool Workspace::use(bool new_area, const Value& driver, std::string_view file, c
     }
 }
 
-void Workspace::select(int area) { current_ = area < 1 ? 1 : area; }
-
-int Workspace::find_alias(std::string_view alias) const {
-    std::string a = symbol_name(alias);
-    for (const auto& [n, t] : areas_)
-        if (t && t->alias() == a) return n;
-    return 0;
-}
-
 dbf::Table* Workspace::table() {
-    auto it = areas_.find(current_);
-    return it == areas_.end() ? nullptr : it->second.get();
-}
-
-const dbf::Table* Workspace::table() const {
     auto it = areas_.find(current_);
     return it == areas_.end() ? nullptr : it->second.get();
 }

@@ -51,16 +51,11 @@ class Workspace final : public FieldResolver {
              bool shared, bool read_only);
 
     int area() const { return current_; }
-    // Makes `area` (>= 1) current.
-    void select(int area);
-    // The area whose table has that alias (any case), or 0.
-    int find_alias(std::string_view alias) const;
 
     // The table of the current area, or nullptr.
     dbf::Table* table();
-    const dbf::Table* table() const;
 
-    // Closes the current area's table (DBCLOSEAREA).
+    // Closes the current area's table.
     void close_area();
     // Closes every table: pending changes written, files flushed to disk,
     // locks released. Safe to call twice and after it threw.

@@ -20,7 +20,7 @@ Value GET(const Value& block, std::string_view var_name, const Value& picture, c
           const Value& when) {
     Vm::FrameGuard frame("__GET", 5);
     if (!block.is_nil() || !picture.is_nil() || !valid.is_nil() || !when.is_nil()) {
-        raise(Error{"BASE", 1125, "Argument error", "__GET", 0, false, true});
+        raise(Error::base(errcode::base::GetArgument, "__GET").allow_default());
         return Value();
     }
     const std::string name = symbol_name(var_name);

@@ -18,7 +18,7 @@ Value GetField::send(std::string_view message, const std::vector<Value>&) {
         display();
         return Value(ObjectRef(shared_from_this()));
     }
-    raise(Error{"BASE", 1004, "No exported method", std::string(message), 0, false, true});
+    raise(Error::base(errcode::base::NoMethod, std::string(message)).allow_default());
     return Value();
 }
 
@@ -56,8 +56,8 @@ bool GetField::focus(const EditOptions& options) {
         buffer_ = EditBuffer::start(v, Vm::current().settings().date_format(), options);
         if (buffer_) return true;
         // A value of a type that has no edit field (NIL, an array, an object).
-        Error e{"BASE", 1125, "Argument error", name_, 0, true, true};
-        if (raise(e) == Recovery::Default) return false;
+        if (raise(Error::base(errcode::base::GetArgument, name_).allow_retry().allow_default()) == Recovery::Default)
+            return false;
     }
 }
 

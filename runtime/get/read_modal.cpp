@@ -44,7 +44,7 @@ void show_insert(bool insert) { scoreboard(insert ? kInsertOn : kInsertOff); }
 std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
     std::vector<std::shared_ptr<GetField>> fields;
     if (!getlist.is_array()) {
-        raise(Error{"BASE", 1125, "Argument error", "READMODAL", 0, false, true});
+        raise(Error::base(errcode::base::GetArgument, "READMODAL").allow_default());
         return fields;
     }
     bool foreign = false;
@@ -54,7 +54,7 @@ std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
         if (g) fields.push_back(std::move(g));
         else foreign = true;
     }
-    if (foreign) raise(Error{"BASE", 1125, "Argument error", "READMODAL", 0, false, true});
+    if (foreign) raise(Error::base(errcode::base::GetArgument, "READMODAL").allow_default());
     return fields;
 }
 

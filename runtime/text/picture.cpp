@@ -166,7 +166,7 @@ std::string TRANSFORM(const Value& v, std::string_view picture) {
     }
     if (v.is_date() || v.is_nil()) return display_form(v);
     // Only a number, a text, a date or a logical has a picture form.
-    raise(Error{"BASE", 1122, "Argument error", "TRANSFORM", 0, false, true});
+    raise(Error::base(errcode::base::TransformArgument, "TRANSFORM").allow_default());
     return {};
 }
 

@@ -6,6 +6,15 @@
 
 namespace rt {
 
+Error Error::of(std::string_view subsystem, ErrorCode code, std::string operation) {
+    Error e;
+    e.subsystem = std::string(subsystem);
+    e.code = code.number;
+    e.description = std::string(code.description);
+    e.operation = std::move(operation);
+    return e;
+}
+
 std::string Error::text() const {
     std::string t = "Error " + subsystem + "/" + std::to_string(code) + "  " + description;
     if (!operation.empty()) t += ": " + operation;

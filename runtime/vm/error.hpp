@@ -2,22 +2,50 @@
 // them. The handler that decides what happens (the alert box, the Quit path)
 // is installed from above; the layers below only learn whether to retry the
 // failed operation or to let it fail quietly and go on.
+//
+// An error is built by name: its code carries the one description the code
+// has in its subsystem, and what the operator may do besides Quit is added
+// by name (allow_retry, allow_default), so that the two cannot be swapped.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
-// Error codes of the runtime (the numbers the messages show).
+// An error code and the one description it has in its subsystem.
+struct ErrorCode {
+    int number;
+    std::string_view description;
+};
+
+// The error codes of the runtime (the numbers the messages show), one set
+// per subsystem: the same number means different things in two subsystems.
 namespace errcode {
-inline constexpr int NoVariable = 1003;   // BASE: variable does not exist
-inline constexpr int Open = 1001;         // table driver: open error
-inline constexpr int Read = 1010;         // read error
-inline constexpr int Write = 1011;        // write error
-inline constexpr int Corruption = 1012;   // corruption detected
-inline constexpr int DataType = 1020;     // data type error
-inline constexpr int DataWidth = 1021;    // data width error
+
+// The runtime's own errors, subsystem "BASE".
+namespace base {
+inline constexpr std::string_view Subsystem = "BASE";
+inline constexpr ErrorCode UndefinedFunction{1001, "Undefined function"};
+inline constexpr ErrorCode NoVariable{1003, "Variable does not exist"};
+inline constexpr ErrorCode NoMethod{1004, "No exported method"};
+// Arguments a function cannot work with, one code per function family.
+inline constexpr ErrorCode TransformArgument{1122, "Argument error"};
+inline constexpr ErrorCode GetArgument{1125, "Argument error"};  // __GET, READMODAL, the edit field
+inline constexpr ErrorCode DbeditArgument{1127, "Argument error"};
+} // namespace base
+
+// The table driver's errors; the subsystem is the driver's name ("DBFNTX").
+namespace dbf {
+inline constexpr ErrorCode Open{1001, "Open error"};
+inline constexpr ErrorCode Read{1010, "Read error"};
+inline constexpr ErrorCode Write{1011, "Write error"};
+inline constexpr ErrorCode Corruption{1012, "Corruption detected"};
+inline constexpr ErrorCode DataType{1020, "Data type error"};
+inline constexpr ErrorCode DataWidth{1021, "Data width error"};
+} // namespace dbf
+
 } // namespace errcode
 
 struct Error {
@@ -28,6 +56,26 @@ struct Error {
     int os_code = 0;          // 0: no operating-system code
     bool can_retry = false;
     bool can_default = false;
+
+    // An error of `subsystem` about `operation` (a file, field, variable or
+    // function name) that allows Quit only until more is allowed.
+    static Error of(std::string_view subsystem, ErrorCode code, std::string operation);
+    // The runtime's own error.
+    static Error base(ErrorCode code, std::string operation) {
+        return of(errcode::base::Subsystem, code, std::move(operation));
+    }
+    Error& allow_retry() {
+        can_retry = true;
+        return *this;
+    }
+    Error& allow_default() {
+        can_default = true;
+        return *this;
+    }
+    Error& with_os_code(int os) {
+        os_code = os;
+        return *this;
+    }
 
     // "Error DBFNTX/1001  Open error: ITENS.dbf"
     std::string text() const;

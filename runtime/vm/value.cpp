@@ -99,8 +99,6 @@ double Number::as_double() const {
 
 bool Number::is_zero() const { return exact_ ? units_ == 0 : d_ == 0.0; }
 
-bool Number::is_negative() const { return exact_ ? units_ < 0 : d_ < 0.0; }
-
 bool Number::operator==(const Number& o) const {
     if (!exact_ || !o.exact_) return as_double() == o.as_double();
     Int128 a = units_, b = o.units_;

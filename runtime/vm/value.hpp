@@ -49,7 +49,6 @@ class Number {
     int width() const { return width_; }
     int decimals() const { return decimals_; }
     bool is_zero() const;
-    bool is_negative() const;
 
     bool operator==(const Number& o) const;
 

@@ -51,8 +51,8 @@ Value Vm::call(std::string_view name, const Args& args) {
             FrameGuard frame(sym, args.size());
             return (*r)(args);
         }
-        Error e{"BASE", 1001, "Undefined function", sym, 0, true, false};
-        if (raise(e) == Recovery::Default) return Value();
+        if (raise(Error::base(errcode::base::UndefinedFunction, sym).allow_retry()) == Recovery::Default)
+            return Value();
     }
 }
 
@@ -102,8 +102,8 @@ Value Vm::read_name(std::string_view name) {
         if (fields_)
             if (auto f = fields_->read_field(sym)) return *f;
         if (Value* m = memvar(sym)) return *m;
-        Error e{"BASE", errcode::NoVariable, "Variable does not exist", sym, 0, true, false};
-        if (raise(e) == Recovery::Default) return Value();
+        if (raise(Error::base(errcode::base::NoVariable, sym).allow_retry()) == Recovery::Default)
+            return Value();
     }
 }
 
@@ -121,8 +121,6 @@ Vm::FrameGuard::FrameGuard(std::string_view name, std::size_t argc) : vm_(Vm::cu
 Vm::FrameGuard::~FrameGuard() {
     while (vm_.frames_.size() >= depth_) vm_.pop_frame();
 }
-
-void Vm::FrameGuard::at(int line) { vm_.frames_[depth_ - 1].line = line; }
 
 Value PCOUNT() { return Value::of(static_cast<std::int64_t>(Vm::current().pcount())); }
 

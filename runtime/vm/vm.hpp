@@ -108,8 +108,6 @@ class Vm {
         ~FrameGuard();
         FrameGuard(const FrameGuard&) = delete;
         FrameGuard& operator=(const FrameGuard&) = delete;
-        // Marks the routine's current position (its source line).
-        void at(int line);
 
       private:
         Vm& vm_;
