@@ -2,7 +2,7 @@
 #   cpack -G DEB   (in the release build directory)
 # gives varneli_<version>_amd64.deb. Its dependencies are computed by
 # dpkg-shlibdeps from the libraries the binary really loads, so that a
-# statically linked C++ runtime or curses library is not asked for.
+# statically linked C++ runtime is not asked for.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varneli)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -1,12 +1,8 @@
-// The pseudo-terminal, the child process and the libvterm screen they feed.
+// The pseudo-terminal, the child process and the emulator they feed.
 // Everything the child needs (arguments, environment) is built before the
 // fork, so the child only changes directory, redirects its error stream and
 // executes.
 #include "e2e/pty_terminal.hpp"
-
-#include "text/utf8.hpp"
-
-#include <vterm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,12 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The runtime colour of an ANSI colour number 0-15 (the inverse of the
-// driver's mapping: blue and red, cyan and brown trade places).
-int runtime_color_of_ansi(int ansi) {
-    static constexpr int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return table[ansi & 7] + (ansi & 8);
-}
 
 
 // The child's environment: the test's, less the size variables and
@@ -101,44 +91,16 @@ int exit_code_of(int status) {
 
 } // namespace
 
-struct PtyCallbacks {
-    static void output(const char* bytes, std::size_t len, void* user) {
-        // The terminal's answers to the program's queries go back to it.
-        auto* self = static_cast<PtyTerminal*>(user);
-        while (len > 0 && self->master_ >= 0) {
-            const ssize_t n = ::write(self->master_, bytes, len);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            bytes += n;
-            len -= static_cast<std::size_t>(n);
-        }
-    }
-    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<PtyTerminal*>(user)->cursor_visible_ = val->boolean != 0;
-        if (prop == VTERM_PROP_ALTSCREEN) static_cast<PtyTerminal*>(user)->alternate_screen_ = val->boolean != 0;
-        return 1;
-    }
-    static int movecursor(VTermPos, VTermPos, int visible, void* user) {
-        static_cast<PtyTerminal*>(user)->cursor_visible_ = visible != 0;
-        return 1;
-    }
-};
-
-namespace {
-const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, PtyCallbacks::movecursor, PtyCallbacks::settermprop, nullptr, nullptr, nullptr, nullptr,
-};
-}
-
 PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
-    : rows_(launch.rows), cols_(launch.cols) {
-    vt_ = vterm_new(rows_, cols_);
-    vterm_set_utf8(vt_, 1);
-    vterm_output_set_callback(vt_, PtyCallbacks::output, this);
-    screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
+    : screen_(launch.rows, launch.cols, [this](std::string_view answer) {
+          // The terminal's answers to the program's queries go back to it.
+          while (!answer.empty() && master_ >= 0) {
+              const ssize_t n = ::write(master_, answer.data(), answer.size());
+              if (n < 0 && errno == EINTR) continue;
+              if (n <= 0) break;
+              answer.remove_prefix(static_cast<std::size_t>(n));
+          }
+      }) {
 
     errors_ = std::tmpfile();
     if (errors_ == nullptr) throw std::runtime_error("harness: no temporary file for the error stream");
@@ -153,8 +115,8 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
     std::vector<char*> argv = pointers_to(args), envp = pointers_to(env);
 
     struct winsize ws {};
-    ws.ws_row = static_cast<unsigned short>(rows_);
-    ws.ws_col = static_cast<unsigned short>(cols_);
+    ws.ws_row = static_cast<unsigned short>(launch.rows);
+    ws.ws_col = static_cast<unsigned short>(launch.cols);
     const int error_fd = fileno(errors_);
     const int output_fd = output_ != nullptr ? fileno(output_) : -1;
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
@@ -169,7 +131,6 @@ PtyTerminal::~PtyTerminal() {
         reap(true);
     }
     if (master_ >= 0) ::close(master_);
-    if (vt_ != nullptr) vterm_free(vt_);
     if (errors_ != nullptr) std::fclose(errors_);
     if (output_ != nullptr) std::fclose(output_);
 }
@@ -186,9 +147,7 @@ void PtyTerminal::send(std::string_view bytes) {
 void PtyTerminal::resize(int rows, int cols) {
     // Everything sent at the old size is taken in first.
     pump(0ms);
-    rows_ = rows;
-    cols_ = cols;
-    vterm_set_size(vt_, rows, cols);
+    screen_.resize(rows, cols);
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
@@ -227,7 +186,7 @@ void PtyTerminal::pump(std::chrono::milliseconds wait) {
         }
         bytes_received_ += static_cast<std::size_t>(got);
         taken += static_cast<std::size_t>(got);
-        vterm_input_write(vt_, buf, static_cast<std::size_t>(got));
+        screen_.feed(std::string_view(buf, static_cast<std::size_t>(got)));
         // Take in whatever else is already there, without waiting again.
         timeout = 0;
     }
@@ -273,71 +232,9 @@ std::optional<int> PtyTerminal::wait_exit(std::chrono::milliseconds patience) {
     }
 }
 
-ShownCell PtyTerminal::cell(int row, int col) const {
-    VTermScreenCell c{};
-    ShownCell out;
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return out;
-    vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-    if (c.chars[0] == 0) {
-        out.text.push_back(' ');
-    } else {
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) rt::append_utf8(out.text, c.chars[i]);
-    }
-    VTermState* state = vterm_obtain_state(vt_);
-    auto color = [&](VTermColor shown, bool is_default) {
-        if (is_default) return kDefaultColor;
-        if (VTERM_COLOR_IS_INDEXED(&shown))
-            return shown.indexed.idx < 16 ? runtime_color_of_ansi(shown.indexed.idx) : kOtherColor;
-        // An RGB colour counts as one of the sixteen when it is that entry
-        // of the emulator's palette.
-        for (int i = 0; i < 16; ++i) {
-            VTermColor p;
-            vterm_state_get_palette_color(state, i, &p);
-            if (p.rgb.red == shown.rgb.red && p.rgb.green == shown.rgb.green && p.rgb.blue == shown.rgb.blue)
-                return runtime_color_of_ansi(i);
-        }
-        return kOtherColor;
-    };
-    out.fg = color(c.fg, VTERM_COLOR_IS_DEFAULT_FG(&c.fg));
-    out.bg = color(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg));
-    out.bold = c.attrs.bold != 0;
-    out.reverse = c.attrs.reverse != 0;
-    return out;
-}
-
-std::string PtyTerminal::row_text(int row) const {
-    std::string out;
-    for (int c = 0; c < cols_; ++c) out += cell(row, c).text;
-    return out;
-}
-
-std::string PtyTerminal::screen_text() const {
-    std::string out;
-    for (int r = 0; r < rows_; ++r) out += row_text(r) + "\n";
-    return out;
-}
-
-bool PtyTerminal::screen_contains(std::string_view text) const {
-    for (int r = 0; r < rows_; ++r)
-        if (row_text(r).find(text) != std::string::npos) return true;
-    return false;
-}
-
-int PtyTerminal::cursor_row() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return pos.row;
-}
-
-int PtyTerminal::cursor_col() const {
-    VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return pos.col;
-}
-
 TerminalModes PtyTerminal::modes() const {
     TerminalModes m;
-    m.alternate_screen = alternate_screen_;
+    m.alternate_screen = screen_.alternate_screen();
     // The master end reads the modes the program set on its end.
     struct termios t {};
     if (master_ >= 0 && ::tcgetattr(master_, &t) == 0) {
@@ -345,6 +242,19 @@ TerminalModes PtyTerminal::modes() const {
         m.echo = (t.c_lflag & ECHO) != 0;
     }
     return m;
+}
+
+std::optional<unsigned long long> PtyTerminal::write_calls() const {
+    if (!running()) return std::nullopt;
+    std::FILE* io = std::fopen(("/proc/" + std::to_string(pid_) + "/io").c_str(), "r");
+    if (io == nullptr) return std::nullopt;
+    char line[128];
+    std::optional<unsigned long long> calls;
+    unsigned long long n = 0;
+    while (std::fgets(line, sizeof line, io) != nullptr)
+        if (std::sscanf(line, "syscw: %llu", &n) == 1) calls = n;
+    std::fclose(io);
+    return calls;
 }
 
 std::string PtyTerminal::error_output() const { return read_whole(errors_); }

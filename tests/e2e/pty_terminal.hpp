@@ -10,6 +10,8 @@
 // The limits never assert speed.
 #pragma once
 
+#include "e2e/emulator.hpp"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -23,28 +25,12 @@
 #include <utility>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
-
 namespace e2e {
 
 using namespace std::chrono_literals;
 
 // How long a wait may take before the test gives up on it.
 inline constexpr std::chrono::milliseconds kPatience = 20s;
-
-// Colours as the runtime numbers them (0 black ... 7 light grey, 8 dark grey
-// ... 15 white), or one of these.
-inline constexpr int kDefaultColor = -1;  // the terminal's own colour
-inline constexpr int kOtherColor = -2;    // none of the sixteen
-
-struct ShownCell {
-    std::string text;  // the character as UTF-8; " " for an empty cell
-    int fg = kDefaultColor;
-    int bg = kDefaultColor;
-    bool bold = false;
-    bool reverse = false;
-};
 
 // The line discipline's modes and the screen the terminal shows: a shell
 // needs the line edited and echoed, on the normal screen.
@@ -96,16 +82,16 @@ class PtyTerminal {
     // running when the patience runs out.
     std::optional<int> wait_exit(std::chrono::milliseconds patience = kPatience);
 
-    int rows() const { return rows_; }
-    int cols() const { return cols_; }
-    ShownCell cell(int row, int col) const;
-    std::string row_text(int row) const;  // the whole row, UTF-8
-    std::string screen_text() const;      // every row, each ended by '\n'
-    bool screen_contains(std::string_view text) const;
-    int cursor_row() const;
-    int cursor_col() const;
-    bool cursor_visible() const { return cursor_visible_; }
-    // As the terminal is now, read back from the pseudo-terminal.
+    int rows() const { return screen_.rows(); }
+    int cols() const { return screen_.cols(); }
+    ShownCell cell(int row, int col) const { return screen_.cell(row, col); }
+    std::string row_text(int row) const { return screen_.row_text(row); }
+    std::string screen_text() const { return screen_.screen_text(); }
+    bool screen_contains(std::string_view text) const { return screen_.screen_contains(text); }
+    int cursor_row() const { return screen_.cursor_row(); }
+    int cursor_col() const { return screen_.cursor_col(); }
+    bool cursor_visible() const { return screen_.cursor_visible(); }
+    // The modes the program left the terminal in, and its screen.
     TerminalModes modes() const;
 
     bool running() const { return !exit_code_.has_value(); }
@@ -117,26 +103,24 @@ class PtyTerminal {
     std::string standard_output() const;
     // Every byte the program has written to the terminal so far.
     std::size_t bytes_received() const { return bytes_received_; }
+    // The write() calls the program has made so far, to any file (the
+    // kernel's count); nothing once it has ended.
+    std::optional<unsigned long long> write_calls() const;
 
   private:
     // Takes in what the program has sent, waiting at most `wait` for it.
     void pump(std::chrono::milliseconds wait);
     void reap(bool block);
 
-    int rows_, cols_;
     int master_ = -1;
+    Emulator screen_;
     pid_t pid_ = -1;
     std::FILE* errors_ = nullptr;
     std::FILE* output_ = nullptr;
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
     bool output_closed_ = false;
-    bool cursor_visible_ = true;
-    bool alternate_screen_ = false;
     std::optional<int> exit_code_;
     std::size_t bytes_received_ = 0;
 
-    friend struct PtyCallbacks;
 };
 
 // A run without a terminal: standard input from `input` (a file, /dev/null

@@ -3,7 +3,8 @@
 # into a scratch root, the installed binary answers --version with the
 # package's version and exit code 0, the manual page is in share/man/man1 and
 # renders without a warning, and the package's dependencies were computed
-# (the C library, nothing of the C++ runtime or curses that is linked in).
+# (the C library and the system's terminal library that the binary loads,
+# nothing of the C++ runtime that is linked in).
 # With --install (as root) it is also installed with apt-get and removed.
 #
 #   check_package.sh [--install] build-release/varneli_<version>_amd64.deb
@@ -35,7 +36,7 @@ check "the manual page carries the version" bash -c 'zcat "$1" | grep -q "varnel
 check "the manual page has a whatis entry" bash -c 'lexgrog "$1" | grep -q "varneli - "' _ "$page"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "the dependencies are computed: $depends" \
-  bash -c '[[ "$1" == *"libc6 (>= "* && "$1" != *libstdc++* && "$1" != *libncurses* ]]' _ "$depends"
+  bash -c '[[ "$1" == *"libc6 (>= "* && "$1" == *libtinfo6* && "$1" != *libstdc++* && "$1" != *libncurses* ]]' _ "$depends"
 
 if $install; then
   export DEBIAN_FRONTEND=noninteractive

@@ -1,13 +1,13 @@
 // The real terminal driver: shows the screen model on the terminal through
-// ncursesw and reads the keyboard from standard input itself, byte by byte
-// through the key decoder (ncurses never reads the input: its own key
-// handling would wait a whole second after ESC and knows fewer sequences).
+// the terminal's own description (terminfo, read by the system's terminal
+// library) and reads the keyboard from standard input itself, byte by byte
+// through the key decoder.
 //
 // Invariants: at most one CursesDriver is started at a time (signals reach it
 // through one process-wide pipe); between start() and stop() the terminal is
-// in raw mode with no echo; every cell goes out as the Unicode glyph of its
-// byte, never as the byte; stop() gives the terminal back as it was found,
-// whatever point start() reached.
+// in raw mode with no echo; every cell goes out as the glyph of its
+// character, never as its byte; each show is one write; stop() gives the
+// terminal back as it was found, whatever point start() reached.
 #pragma once
 
 #include "term/driver.hpp"
@@ -24,8 +24,9 @@ class CursesDriver final : public Driver {
     CursesDriver& operator=(const CursesDriver&) = delete;
 
     // Throws std::runtime_error with a message for the operator when standard
-    // input or output is not a terminal, or the terminal type is unknown or
-    // cannot place the cursor.
+    // input or output is not a terminal, the terminal type is unknown or its
+    // description cannot be read (the system's words for why), or it cannot
+    // place the cursor.
     void start() override;
     void stop() override;
     DeviceSize device_size() override;

@@ -1,0 +1,247 @@
+// The frame writer's movement, attribute and cell output.
+#include "term/curses/frame_writer.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace rt::curses {
+
+namespace {
+
+// A one-step string repeated n times, or nothing when that would be long.
+std::string repeated(const std::string& step, int n) {
+    if (step.empty() || n > 8) return {};
+    std::string out;
+    for (int i = 0; i < n; ++i) out += step;
+    return out;
+}
+
+// The shorter of two ways; an empty way does not exist (unless both are).
+const std::string& shorter(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return b.size() < a.size() ? b : a;
+}
+
+// The way to go n steps along one direction: one step n times, a count, or
+// a place to go to.
+std::string steps(const std::string& one, const std::string& counted, int n, const std::string& place,
+                  int to) {
+    std::string best = repeated(one, n);
+    best = shorter(best, TerminalDescription::with(counted, n));
+    best = shorter(best, TerminalDescription::with(place, to));
+    return best;
+}
+
+} // namespace
+
+Palette palette_of(const TerminalDescription& d) {
+    const bool ansi = !d.setaf.empty() && !d.setab.empty();
+    const bool console_order = !d.setf.empty() && !d.setb.empty();
+    if (!ansi && !console_order) return Palette::Mono;
+    if (d.colors >= 16) return Palette::Sixteen;
+    if (d.colors >= 8) return Palette::Eight;
+    return Palette::Mono;
+}
+
+FrameWriter::FrameWriter(TerminalDescription terminal, Glyphs glyphs)
+    : t_(std::move(terminal)), glyphs_(std::move(glyphs)), palette_(palette_of(t_)) {
+    for (int a = 0; a < 256; ++a)
+        colors_[static_cast<std::size_t>(a)] = device_colors(static_cast<Attr>(a), palette_);
+}
+
+void FrameWriter::enter(std::string& out) {
+    out += t_.smcup;
+    out += t_.enacs;
+    entered_ = true;
+    row_ = col_ = -1;
+    pen_known_ = false;
+    line_drawing_ = Switch::Unknown;
+    visibility_ = 1;
+}
+
+void FrameWriter::leave(std::string& out) {
+    if (!entered_) return;
+    if (!pen_known_ || !(pen_ == Pen{})) out += t_.sgr0;
+    if (line_drawing_ != Switch::Off) out += t_.rmacs;
+    if (visibility_ != 1) out += t_.cnorm;
+    if (!t_.rmcup.empty()) out += t_.rmcup;
+    else out += t_.clear;
+    entered_ = false;
+    row_ = col_ = -1;
+    pen_ = Pen{};
+    pen_known_ = true;
+    line_drawing_ = Switch::Off;
+    visibility_ = 1;
+}
+
+std::string FrameWriter::restore_bytes() const {
+    return t_.sgr0 + t_.rmacs + t_.cnorm + (t_.rmcup.empty() ? t_.clear : t_.rmcup);
+}
+
+void FrameWriter::bell(std::string& out) const { out += t_.bel.empty() ? t_.flash : t_.bel; }
+
+std::string FrameWriter::movement(int row, int col) const {
+    std::string best = TerminalDescription::with(t_.cup, row, col);
+    if (row == 0 && col == 0) best = shorter(best, t_.home);
+    if (row_ < 0 || col_ < 0) return best;
+
+    std::string vertical;
+    if (row > row_) vertical = steps(t_.cud1, t_.cud, row - row_, t_.vpa, row);
+    else if (row < row_) vertical = steps(t_.cuu1, t_.cuu, row_ - row, t_.vpa, row);
+    if (row != row_ && vertical.empty()) return best;
+
+    std::string horizontal;
+    if (col > col_) horizontal = steps(t_.cuf1, t_.cuf, col - col_, t_.hpa, col);
+    else if (col < col_) horizontal = steps(t_.cub1, t_.cub, col_ - col, t_.hpa, col);
+    if (col != col_ && horizontal.empty() && t_.cr.empty()) return best;
+    // From the row's start: a carriage return, then forward.
+    if (col < col_ && !t_.cr.empty()) {
+        std::string from_start = t_.cr;
+        if (col > 0) {
+            const std::string forward = steps(t_.cuf1, t_.cuf, col, t_.hpa, col);
+            from_start = forward.empty() ? std::string{} : from_start + forward;
+        }
+        horizontal = shorter(horizontal, from_start);
+    }
+    if (col != col_ && horizontal.empty()) return best;
+    return shorter(best, vertical + horizontal);
+}
+
+void FrameWriter::move_to(int row, int col, std::string& out) {
+    if (row == row_ && col == col_) return;
+    // A terminal that cannot move in an attribute moves in its own.
+    if (!t_.move_in_standout && (!pen_known_ || !(pen_ == Pen{}))) reset_pen(out);
+    out += movement(row, col);
+    row_ = row;
+    col_ = col;
+}
+
+void FrameWriter::reset_pen(std::string& out) {
+    out += t_.sgr0;
+    pen_ = Pen{};
+    pen_known_ = true;
+    // The reset may or may not switch the line-drawing set off.
+    if (!t_.rmacs.empty() && t_.sgr0.find(t_.rmacs) != std::string::npos) line_drawing_ = Switch::Off;
+    else if (line_drawing_ == Switch::On) line_drawing_ = Switch::Unknown;
+}
+
+void FrameWriter::set_pen(const DeviceColors& to, std::string& out) {
+    if (pen_known_ && pen_.colors == to) return;
+    const DeviceColors& now = pen_.colors;
+    // Bold and reverse have no switch of their own to end them, and the
+    // terminal's own colours come back only with the reset.
+    if (!pen_known_ || (now.bold && !to.bold) || (now.reverse && !to.reverse) || (to.fg < 0 && now.fg >= 0) ||
+        (to.bg < 0 && now.bg >= 0))
+        reset_pen(out);
+    if (to.bold && !pen_.colors.bold) out += t_.bold;
+    if (to.reverse && !pen_.colors.reverse) out += t_.rev;
+    const bool ansi = !t_.setaf.empty() && !t_.setab.empty();
+    if (to.fg >= 0 && to.fg != pen_.colors.fg)
+        out += ansi ? TerminalDescription::with(t_.setaf, to.fg) : TerminalDescription::with(t_.setf, ansi_of(to.fg));
+    if (to.bg >= 0 && to.bg != pen_.colors.bg)
+        out += ansi ? TerminalDescription::with(t_.setab, to.bg) : TerminalDescription::with(t_.setb, ansi_of(to.bg));
+    pen_.colors = to;
+}
+
+void FrameWriter::set_line_drawing(bool on, std::string& out) {
+    if (on && line_drawing_ != Switch::On) {
+        out += t_.smacs;
+        line_drawing_ = Switch::On;
+    } else if (!on && line_drawing_ != Switch::Off) {
+        out += t_.rmacs;
+        line_drawing_ = Switch::Off;
+    }
+}
+
+void FrameWriter::put(const Cell& c, std::string& out) {
+    set_pen(colors_[c.attr], out);
+    const Glyph& g = glyphs_.of(c);
+    set_line_drawing(g.line_drawing, out);
+    out += g.bytes;
+    ++col_;
+    // At the last column terminals differ on where the cursor is now.
+    if (col_ >= cols_) row_ = col_ = -1;
+}
+
+// The bottom-right cell: written where the wrap waits or where the margins
+// can be switched off; otherwise written one column to the left and pushed
+// into place by inserting the cell before it.
+void FrameWriter::put_bottom_right(const Screen& screen, int row, int col, std::string& out) {
+    const Cell& last = screen.at(row, col);
+    if (!t_.auto_margins || t_.wrap_waits) {
+        put(last, out);
+        return;
+    }
+    if (!t_.rmam.empty() && !t_.smam.empty()) {
+        out += t_.rmam;
+        put(last, out);
+        out += t_.smam;
+        return;
+    }
+    const bool can_insert = !t_.ich1.empty() || !t_.ich.empty() || (!t_.smir.empty() && !t_.rmir.empty());
+    if (col == 0 || !can_insert) return;  // left as it is rather than scroll the screen
+    const Cell& before = screen.at(row, col - 1);
+    move_to(row, col - 1, out);
+    put(last, out);
+    move_to(row, col - 1, out);
+    if (!t_.smir.empty() && !t_.rmir.empty() && t_.ich1.empty() && t_.ich.empty()) {
+        out += t_.smir;
+        put(before, out);
+        out += t_.rmir;
+    } else {
+        out += !t_.ich1.empty() ? t_.ich1 : TerminalDescription::with(t_.ich, 1);
+        put(before, out);
+    }
+    row_ = col_ = -1;
+}
+
+bool FrameWriter::reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost,
+                              std::string& out) {
+    if (row != row_ || col_ < 0 || first <= col_ || first - col_ > 8) return false;
+    std::string again;
+    for (int c = col_; c < first; ++c) {
+        const Cell& cell = screen.at(row, c);
+        const Glyph& g = glyphs_.of(cell);
+        const bool same_switch = g.line_drawing ? line_drawing_ == Switch::On : line_drawing_ == Switch::Off;
+        if (!pen_known_ || !(colors_[cell.attr] == pen_.colors) || !same_switch) return false;
+        again += g.bytes;
+        if (again.size() >= move_cost) return false;
+    }
+    out += again;
+    col_ = first;
+    return true;
+}
+
+void FrameWriter::show_cursor(const ShownCursor& cursor, std::string& out) {
+    if (cursor.visible) move_to(cursor.row, cursor.col, out);
+    const int want = !cursor.visible ? 0 : cursor.shape == CursorShape::Normal ? 1 : 2;
+    if (want == visibility_) return;
+    if (want == 0 && !t_.civis.empty()) out += t_.civis;
+    else if (want == 2 && !t_.cvvis.empty()) out += t_.cvvis;
+    else if (want != 0 && !t_.cnorm.empty()) out += t_.cnorm;
+    else return;
+    visibility_ = want;
+}
+
+void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int device_rows, int device_cols,
+                        std::string& out) {
+    cols_ = device_cols;
+    if (changes.cleared) {
+        // The terminal's own colours for whatever lies outside the model.
+        if (!pen_known_ || !(pen_ == Pen{})) reset_pen(out);
+        out += t_.clear;
+        row_ = col_ = 0;
+    }
+    for (const CellRun& run : changes.runs) {
+        if (!reprint_gap(screen, run.row, run.first, movement(run.row, run.first).size(), out))
+            move_to(run.row, run.first, out);
+        for (int c = run.first; c <= run.last; ++c) {
+            if (run.row == device_rows - 1 && c == device_cols - 1) put_bottom_right(screen, run.row, c, out);
+            else put(screen.at(run.row, c), out);
+        }
+    }
+    if (changes.cursor_changed || changes.cleared || !changes.runs.empty()) show_cursor(changes.cursor, out);
+}
+
+} // namespace rt::curses

@@ -1,0 +1,94 @@
+// The bytes that bring a terminal from what it shows to the screen model,
+// built from the terminal's description: the changed runs of the shown
+// frame with the shortest cursor movement the description offers, the
+// attributes set only where they change, the cursor's place and visibility
+// last. Pure: it appends to a buffer that the driver sends in one write.
+//
+// The writer keeps what it knows of the terminal between two frames: the
+// cursor's place (unknown after a write into the last column, where
+// terminals differ), the attributes in force, the line-drawing set's switch
+// and the cursor's visibility. Nothing is reset at the end of a frame; the
+// next frame starts from what the last one left.
+//
+// Invariants: no byte of a cell's character reaches the terminal but its
+// glyph's (glyphs.hpp); the bottom-right cell of the terminal is written
+// without scrolling it (the wrap that waits, auto margins switched off, an
+// insert, or not at all on a terminal that has none of them); leave() gives
+// back the terminal's own attributes, character set and cursor.
+#pragma once
+
+#include "term/color.hpp"
+#include "term/curses/color_map.hpp"
+#include "term/curses/glyphs.hpp"
+#include "term/curses/terminal_description.hpp"
+#include "term/shown_frame.hpp"
+
+#include <array>
+#include <string>
+
+namespace rt::curses {
+
+// The palette a description offers: 16 colours or more, 8, or none.
+Palette palette_of(const TerminalDescription& d);
+
+class FrameWriter {
+  public:
+    FrameWriter() = default;
+    FrameWriter(TerminalDescription terminal, Glyphs glyphs);
+
+    Palette palette() const { return palette_; }
+
+    // The terminal taken over: its alternate screen where it has one, the
+    // line-drawing set made ready where the glyphs use it.
+    void enter(std::string& out);
+    // The terminal given back: its attributes, character set and a visible
+    // cursor, then its own screen (or, without an alternate screen, a
+    // cleared one with the cursor at the top).
+    void leave(std::string& out);
+
+    // Everything leave() may send, whatever the writer knows: for a fault
+    // handler that gives the terminal back without the writer.
+    std::string restore_bytes() const;
+
+    // The bytes of one show: `changes` as the shown frame reported them for
+    // `screen`, on a terminal of device_rows x device_cols.
+    void write(const FrameChanges& changes, const Screen& screen, int device_rows, int device_cols,
+               std::string& out);
+
+    // The audible bell, or the visible one.
+    void bell(std::string& out) const;
+
+  private:
+    struct Pen {
+        DeviceColors colors{-1, -1, false, false};  // the terminal's own
+        bool operator==(const Pen&) const = default;
+    };
+    enum class Switch { Off, On, Unknown };
+
+    void move_to(int row, int col, std::string& out);
+    std::string movement(int row, int col) const;
+    void set_pen(const DeviceColors& to, std::string& out);
+    void reset_pen(std::string& out);
+    void set_line_drawing(bool on, std::string& out);
+    void put(const Cell& c, std::string& out);
+    void put_bottom_right(const Screen& screen, int row, int col, std::string& out);
+    // Cells row..first-1 already shown that can be sent again instead of a
+    // movement, when that is shorter: appended to `out`, true when done.
+    bool reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost, std::string& out);
+    void show_cursor(const ShownCursor& cursor, std::string& out);
+
+    TerminalDescription t_;
+    Glyphs glyphs_;
+    Palette palette_ = Palette::Mono;
+    std::array<DeviceColors, 256> colors_{};  // per attribute
+
+    int row_ = -1, col_ = -1;  // the terminal's cursor; -1: unknown
+    int cols_ = 0;
+    Pen pen_{};
+    bool pen_known_ = false;
+    Switch line_drawing_ = Switch::Off;
+    int visibility_ = 1;  // 0 hidden, 1 normal, 2 very visible
+    bool entered_ = false;
+};
+
+} // namespace rt::curses

@@ -1,0 +1,233 @@
+// The terminal writer's bytes read back through a terminal emulator, as the
+// screen a user sees: a first frame and a Down on a 256-colour terminal
+// (xterm-256color), on one without colours or a hidden cursor (vt100) and on
+// two of eight colours (linux; ansi, whose wrap does not wait at the last
+// column), with the box characters in UTF-8 and from the line-drawing set; a
+// Down within its byte budget; the bottom-right cell written without
+// scrolling; the terminal's own attributes and cursor given back.
+#include "e2e/emulator.hpp"
+#include "term/curses/frame_writer.hpp"
+#include "term/curses/glyphs.hpp"
+#include "term/curses/terminal_description.hpp"
+#include "term/shown_frame.hpp"
+#include "text/cp437.hpp"
+
+#include "support/case_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <map>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using rt::attr_of;
+using rt::CursorShape;
+using rt::Screen;
+using rt::curses::GlyphSet;
+
+constexpr int kRows = 25, kCols = 80;
+const rt::Attr kTitle = attr_of(0, 7), kBar = attr_of(15, 1), kGrid = attr_of(7, 0), kHighlight = attr_of(15, 4);
+
+// The browse's frame in small: title, bar, the grid's rules and records
+// with an accented name, the highlight on `highlighted`, the status line.
+Screen browse_frame(int highlighted) {
+    Screen s(kRows, kCols);
+    s.fill(0, 0, 0, kCols - 1, kTitle);
+    s.write(0, 13, "Varneli altera coluna", kTitle);
+    s.fill(1, 0, 1, kCols - 1, kBar);
+    std::string rule(78, '\xCD');  // ═
+    rule[15] = '\xD1';             // ╤
+    s.write(4, 1, rule, kGrid);
+    rule[15] = '\xCF';  // ╧
+    s.write(20, 1, rule, kGrid);
+    for (int r = 5; r <= 19; ++r) {
+        s.write(r, 13, std::to_string(r + 11), kGrid);
+        s.write(r, 16, "\xB3 L\x83mpada fluorescente", kGrid);  // │ Lâmpada
+    }
+    s.write(highlighted, 9, "    " + std::to_string(highlighted + 11), kHighlight);
+    s.fill(24, 0, 24, kCols - 1, kTitle);
+    s.write(24, 26, "Mod_1: 0 Mod_2: 1 Campo: COD", kTitle);
+    s.set_cursor_shape(CursorShape::None);
+    return s;
+}
+
+struct Case {
+    std::string name;
+    const char* term;
+    GlyphSet glyphs;
+};
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
+
+// The glyph a user sees for a byte: the line-drawing set has single lines
+// only.
+std::string seen_glyph(std::uint8_t b, GlyphSet set) {
+    static const std::map<std::uint8_t, std::string> single = {
+        {0xCD, "─"}, {0xD1, "┬"}, {0xCF, "┴"}, {0xB3, "│"}};
+    if (set != GlyphSet::Utf8 && single.count(b) != 0) return single.at(b);
+    return rt::cp437::to_utf8(std::string(1, static_cast<char>(b)));
+}
+
+class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+        const Case& c = GetParam();
+        d_ = rt::curses::load_description(c.term, STDERR_FILENO);
+        writer_ = rt::curses::FrameWriter(d_, rt::curses::Glyphs(c.glyphs, d_));
+        std::string enter;
+        writer_.enter(enter);
+        emulator_.feed(enter);
+    }
+
+    // One show: what the writer sends for the screen, into the emulator.
+    std::string show(const Screen& s) {
+        std::string out;
+        writer_.write(frame_.take(s, kRows, kCols), s, kRows, kCols, out);
+        emulator_.feed(out);
+        return out;
+    }
+
+    // Every cell as the user sees it: the glyph, and its colours on a
+    // colour terminal (bright foregrounds as bold on eight colours), or
+    // bold and reverse on one without.
+    void expect_shown(const Screen& s) {
+        const rt::curses::Palette palette = writer_.palette();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+                const rt::Cell& want = s.at(r, c);
+                const e2e::ShownCell got = emulator_.cell(r, c);
+                ASSERT_EQ(got.text, seen_glyph(want.ch, GetParam().glyphs));
+                if (palette == rt::curses::Palette::Sixteen) {
+                    ASSERT_EQ(got.fg, rt::fg_of(want.attr));
+                    ASSERT_EQ(got.bg, rt::bg_of(want.attr));
+                } else if (palette == rt::curses::Palette::Eight) {
+                    ASSERT_EQ(got.fg, rt::fg_of(want.attr) & 7);
+                    ASSERT_EQ(got.bold, (rt::fg_of(want.attr) & 8) != 0);
+                    ASSERT_EQ(got.bg, rt::bg_of(want.attr));
+                } else {
+                    ASSERT_EQ(got.reverse, rt::bg_of(want.attr) == 7);
+                    ASSERT_EQ(got.bold, rt::fg_of(want.attr) == 15);
+                }
+            }
+    }
+
+    rt::curses::TerminalDescription d_;
+    rt::curses::FrameWriter writer_;
+    rt::ShownFrame frame_;
+    e2e::Emulator emulator_{kRows, kCols};
+};
+
+TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
+    const Screen first = browse_frame(18);
+    show(first);
+    expect_shown(first);
+    if (!d_.civis.empty()) {
+        EXPECT_FALSE(emulator_.cursor_visible());
+    }
+
+    const Screen down = browse_frame(19);
+    const std::string bytes = show(down);
+    expect_shown(down);
+    if (std::string(GetParam().term) == "xterm-256color") {
+        EXPECT_LE(bytes.size(), 45u) << bytes;
+    }
+
+    // The edit field's cursor: shown where the screen has it.
+    Screen editing = down;
+    editing.set_cursor_shape(CursorShape::Normal);
+    editing.set_cursor(19, 10);
+    show(editing);
+    EXPECT_TRUE(emulator_.cursor_visible());
+    EXPECT_EQ(emulator_.cursor_row(), 19);
+    EXPECT_EQ(emulator_.cursor_col(), 10);
+}
+
+TEST_P(FrameWriterOnATerminal, TheBottomRightCellDoesNotScroll) {
+    Screen s = browse_frame(18);
+    s.put(kRows - 1, kCols - 1, {'Z', kTitle});
+    show(s);
+    expect_shown(s);
+}
+
+TEST_P(FrameWriterOnATerminal, LeavingGivesTheTerminalsOwnAttributesAndCursorBack) {
+    Screen s = browse_frame(18);
+    s.set_cursor_shape(CursorShape::Insert);
+    s.set_cursor(3, 3);
+    show(s);
+    std::string leave;
+    writer_.leave(leave);
+    leave += "x";  // the next program's text
+    emulator_.feed(leave);
+    EXPECT_TRUE(emulator_.cursor_visible());
+    const e2e::ShownCell after = emulator_.cell(emulator_.cursor_row(), emulator_.cursor_col() - 1);
+    EXPECT_EQ(after.text, "x");
+    EXPECT_EQ(after.fg, e2e::kDefaultColor);
+    EXPECT_EQ(after.bg, e2e::kDefaultColor);
+    EXPECT_FALSE(after.bold || after.reverse);
+    EXPECT_FALSE(emulator_.screen_contains("Varneli"));
+}
+
+const Case kCases[] = {
+    {"xterm-256color in UTF-8", "xterm-256color", GlyphSet::Utf8},
+    {"xterm-256color with the line-drawing set", "xterm-256color", GlyphSet::Utf8LineDrawing},
+    {"vt100 in UTF-8", "vt100", GlyphSet::Utf8},
+    {"vt100 with the line-drawing set", "vt100", GlyphSet::Utf8LineDrawing},
+    {"linux with the line-drawing set", "linux", GlyphSet::Utf8LineDrawing},
+    {"ansi in UTF-8", "ansi", GlyphSet::Utf8},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal, ::testing::ValuesIn(kCases),
+                         testing_support::PrintedName());
+
+TEST(TerminalDescription, AnUnknownTypeIsNamed) {
+    try {
+        rt::curses::load_description("no-such-terminal-type", STDERR_FILENO);
+        FAIL() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "varneli: unknown terminal type \"no-such-terminal-type\"");
+    }
+}
+
+// Out of file descriptors, the library finds no description either: the
+// message names the system's reason, not an unknown type.
+TEST(TerminalDescription, ADescriptionThatCannotBeOpenedNamesTheReason) {
+    struct rlimit found {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &found), 0);
+    struct rlimit few = found;
+    few.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held.push_back(fd);
+    // The error is looked at only once the descriptors are back: the
+    // sanitizers' own checks of it need one.
+    std::exception_ptr error;
+    try {
+        rt::curses::load_description("xterm-256color", STDERR_FILENO);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    for (int fd : held) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &found);
+    std::string message;
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "varneli: the description of terminal type \"xterm-256color\" cannot be read: " +
+                           std::string(std::strerror(EMFILE)));
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The shown frame: for a table of (what was shown, what the screen holds
+// now) it reports exactly the changed runs, the cursor, and a clear where
+// the device's contents are unknown; and the runs group into the fewest
+// rectangles that hold only changed rows.
+#include "term/shown_frame.hpp"
+
+#include "support/case_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::Attr;
+using rt::attr_of;
+using rt::CellRect;
+using rt::CellRun;
+using rt::CursorShape;
+using rt::Screen;
+using rt::ShownCursor;
+using rt::ShownFrame;
+
+// A small frame: three rows of text, the cursor hidden.
+Screen base() {
+    Screen s(4, 10);
+    s.write(0, 0, "Title bar!", attr_of(0, 7));
+    s.write(1, 0, "row one", attr_of(7, 0));
+    s.write(2, 0, "row two", attr_of(7, 0));
+    s.set_cursor_shape(CursorShape::None);
+    return s;
+}
+
+struct Case {
+    std::string name;
+    std::function<void(Screen&)> change;     // applied to a copy of base()
+    int rows = 4, cols = 10;                 // the device's part the second take compares
+    bool forget_between = false;
+    bool cleared = false;
+    std::vector<CellRun> runs;
+    bool cursor_changed = false;
+    ShownCursor cursor{};
+};
+
+std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
+
+std::vector<CellRun> whole(int rows, int cols) {
+    std::vector<CellRun> out;
+    for (int r = 0; r < rows; ++r) out.push_back(CellRun{r, 0, cols - 1});
+    return out;
+}
+
+const Case kCases[] = {
+    {"nothing changed", [](Screen&) {}, 4, 10, false, false, {}, false, {}},
+    {"one character", [](Screen& s) { s.put(1, 4, {'O', attr_of(7, 0)}); }, 4, 10, false, false, {{1, 4, 4}}, false, {}},
+    {"only the colour of two cells", [](Screen& s) { s.write(2, 2, "w ", attr_of(15, 4)); }, 4, 10, false,
+     false, {{2, 2, 3}}, false, {}},
+    {"two runs in one row and one in another",
+     [](Screen& s) {
+         s.put(1, 0, {'R', attr_of(7, 0)});
+         s.write(1, 5, "XY", attr_of(7, 0));
+         s.put(3, 9, {'#', attr_of(7, 0)});
+     },
+     4, 10, false, false, {{1, 0, 0}, {1, 5, 6}, {3, 9, 9}}, false, {}},
+    {"a written cell equal to the shown one", [](Screen& s) { s.write(1, 0, "row", attr_of(7, 0)); }, 4, 10,
+     false, false, {}, false, {}},
+    {"the cursor shown", [](Screen& s) {
+         s.set_cursor_shape(CursorShape::Normal);
+         s.set_cursor(2, 3);
+     }, 4, 10, false, false, {}, true, {true, 2, 3, CursorShape::Normal}},
+    {"a smaller device with the cursor outside it", [](Screen& s) {
+         s.set_cursor_shape(CursorShape::Insert);
+         s.set_cursor(3, 9);
+     }, 3, 10, false, true, whole(3, 10), true, {}},
+    {"the device narrower", [](Screen& s) { s.put(3, 9, {'#', attr_of(7, 0)}); }, 4, 9, false, true,
+     whole(4, 9), true, {}},
+    {"the frame forgotten", [](Screen&) {}, 4, 10, true, true, whole(4, 10), true, {}},
+};
+
+class ShownFrameChanges : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ShownFrameChanges, ReportsWhatDiffers) {
+    const Case& c = GetParam();
+    ShownFrame frame;
+    const Screen before = base();
+    const rt::FrameChanges first = frame.take(before, 4, 10);
+    EXPECT_TRUE(first.cleared);
+    EXPECT_EQ(first.runs, whole(4, 10));
+    EXPECT_TRUE(first.cursor_changed);
+
+    Screen after = before;
+    c.change(after);
+    if (c.forget_between) frame.forget();
+    const rt::FrameChanges got = frame.take(after, c.rows, c.cols);
+    EXPECT_EQ(got.cleared, c.cleared);
+    EXPECT_EQ(got.runs, c.runs);
+    EXPECT_EQ(got.cursor_changed, c.cursor_changed);
+    EXPECT_EQ(got.cursor, c.cursor);
+    // What is shown now is the screen, and a second look finds nothing.
+    for (int r = 0; r < c.rows; ++r)
+        for (int col = 0; col < c.cols; ++col) EXPECT_EQ(frame.at(r, col), after.at(r, col)) << r << "," << col;
+    EXPECT_TRUE(frame.take(after, c.rows, c.cols).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShownFrameChanges, ::testing::ValuesIn(kCases), testing_support::PrintedName());
+
+struct RectCase {
+    std::string name;
+    std::vector<CellRun> runs;
+    std::vector<CellRect> want;
+};
+
+std::ostream& operator<<(std::ostream& o, const RectCase& c) { return o << c.name; }
+
+const RectCase kRectCases[] = {
+    {"no change", {}, {}},
+    {"a whole frame", whole(25, 80), {{0, 0, 24, 79}}},
+    {"the highlight moved one row", {{18, 9, 14}, {19, 9, 14}}, {{18, 9, 19, 14}}},
+    {"runs of adjacent rows span their columns", {{3, 10, 12}, {3, 40, 41}, {4, 2, 5}}, {{3, 2, 4, 41}}},
+    {"an unchanged row between", {{1, 0, 3}, {3, 5, 6}}, {{1, 0, 1, 3}, {3, 5, 3, 6}}},
+};
+
+class ShownFrameRectangles : public ::testing::TestWithParam<RectCase> {};
+
+TEST_P(ShownFrameRectangles, GroupAdjacentRows) {
+    EXPECT_EQ(rt::rectangles_of(GetParam().runs), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ShownFrameRectangles, ::testing::ValuesIn(kRectCases),
+                         testing_support::PrintedName());
+
+} // namespace
