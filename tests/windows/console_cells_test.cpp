@@ -1,5 +1,5 @@
 // The cells the console driver writes, without a console: each model cell as
-// its console cell, and the runs of a row that differ from what was shown.
+// its console cell (which cells changed is the shown frame's, tested with it).
 #include "term/wincon/console_cells.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 namespace {
 
 using rt::Cell;
-using rt::wincon::CellRun;
 using rt::wincon::console_cell;
 using rt::wincon::ConsoleCell;
 
@@ -19,18 +18,6 @@ TEST(ConsoleCell, GlyphIsTheCodePageGlyphAndAttributeTheModelsByte) {
     EXPECT_EQ(console_cell(Cell{0x1B, rt::attr_of(7, 0)}), (ConsoleCell{u'←', 0x07}));
     EXPECT_EQ(console_cell(Cell{0x07, rt::attr_of(7, 0)}), (ConsoleCell{u'•', 0x07}));
     EXPECT_EQ(console_cell(Cell{0x00, rt::attr_of(7, 0)}), (ConsoleCell{u' ', 0x07}));
-}
-
-TEST(ChangedRuns, CoverExactlyTheCellsThatDiffer) {
-    const Cell a{'a', 7}, b{'b', 7}, a_blue{'a', 0x1F};
-    const Cell shown[6] = {a, a, a, a, a, a};
-    const Cell same[6] = {a, a, a, a, a, a};
-    const Cell model[6] = {b, a, a, a_blue, b, a};
-    const Cell all[6] = {b, b, b, b, b, b};
-    EXPECT_TRUE(rt::wincon::changed_runs(3, shown, same, 6).empty());
-    EXPECT_EQ(rt::wincon::changed_runs(3, shown, model, 6),
-              (std::vector<CellRun>{{3, 0, 0}, {3, 3, 4}}));
-    EXPECT_EQ(rt::wincon::changed_runs(0, shown, all, 6), (std::vector<CellRun>{{0, 0, 5}}));
 }
 
 } // namespace

@@ -1,18 +1,22 @@
 // The Windows console driver: the only code that talks to the console.
 //
-// Output: a copy of what the own buffer was last given lets show() write
-// only the runs of cells that changed, each with one WriteConsoleOutputW;
-// those calls place cells and move no cursor, so nothing ever scrolls. The
-// buffer is kept as large as its window, with the window at the top left,
-// so that the model's cell (r, c) is the window's cell (r, c).
+// Output: the shown frame tells which cells changed since the last show;
+// each rectangle of changed rows goes out with one WriteConsoleOutputW (a
+// whole frame is one), which places cells and moves no cursor, so nothing
+// ever scrolls. The buffer is kept as large as its window, with the window
+// at the top left, so that the model's cell (r, c) is the window's cell
+// (r, c).
 //
 // Input: the wait is on the console input handle and on the control events'
 // wake event together, with the timeout; the input is then read up to what
-// it holds, so a read never blocks. Only key events and buffer-size events
+// it holds, so a read never blocks, and the console is asked for it once
+// per wake. A look without waiting that found nothing stands for a
+// millisecond, as on the terminal. Only key events and buffer-size events
 // count; mouse, focus and menu events are read and dropped.
 #include "term/wincon/wincon_driver.hpp"
 
 #include "term/keys.hpp"
+#include "term/shown_frame.hpp"
 #include "term/wincon/console_cells.hpp"
 #include "term/wincon/console_keys.hpp"
 #include "term/wincon/control_signals.hpp"
@@ -109,23 +113,28 @@ struct WinConsoleDriver::State {
     bool resize_pending = false;
 
     // What the own buffer holds, in model coordinates over the visible part.
-    std::vector<Cell> shown;
-    int shown_rows = 0, shown_cols = 0;
-    bool shown_valid = false;
-    int shown_cursor_row = -1, shown_cursor_col = -1;
+    ShownFrame shown;
     CONSOLE_CURSOR_INFO shown_cursor{};
     bool shown_cursor_valid = false;
+    std::vector<CHAR_INFO> out;
+
+    // A look without waiting that found nothing stands for a millisecond:
+    // the program looks for typed-ahead keys between every two rows it
+    // paints. A key typed meanwhile is taken at the next look after that,
+    // or at the next wait.
+    static constexpr std::chrono::milliseconds kQuietLookLasts{1};
+    bool quiet_look = false;
+    Clock::time_point quiet_look_at{};
 
     void forget_shown() {
-        shown_valid = false;
-        shown_cursor_row = shown_cursor_col = -1;
+        shown.forget();
         shown_cursor_valid = false;
     }
 
     DeviceSize size_now() const {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (::GetConsoleScreenBufferInfo(own, &info)) return window_size(info);
-        return DeviceSize{std::max(shown_rows, 1), std::max(shown_cols, 1)};
+        return DeviceSize{std::max(shown.rows(), 1), std::max(shown.cols(), 1)};
     }
 
     // After the operator resized the window: the buffer follows the window,
@@ -282,8 +291,7 @@ void WinConsoleDriver::stop() {
     s.started = false;
     s.keys.clear();
     s.resize_pending = false;
-    s.shown.clear();
-    s.shown_rows = s.shown_cols = 0;
+    s.quiet_look = false;
     s.forget_shown();
     // Last: a handler held by a closing console may let the process end now.
     s.signals.uninstall();
@@ -327,10 +335,10 @@ void WinConsoleDriver::show(const Screen& screen) {
     if (!s.started || s.own == INVALID_HANDLE_VALUE) return;
     if (s.resize_pending) s.apply_resize();
     const DeviceSize device = s.size_now();
-    const int rows = std::min(screen.rows(), device.rows);
-    const int cols = std::min(screen.cols(), device.cols);
-    if (!s.shown_valid || rows != s.shown_rows || cols != s.shown_cols) {
-        // A new shape: whatever lies outside the model goes blank.
+    const FrameChanges changes = s.shown.take(screen, device.rows, device.cols);
+    if (changes.cleared && (s.shown.rows() < device.rows || s.shown.cols() < device.cols)) {
+        // A model smaller than the window: whatever lies outside it goes
+        // blank.
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (::GetConsoleScreenBufferInfo(s.own, &info)) {
             const DWORD all = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -338,56 +346,28 @@ void WinConsoleDriver::show(const Screen& screen) {
             ::FillConsoleOutputCharacterW(s.own, L' ', all, COORD{0, 0}, &done);
             ::FillConsoleOutputAttribute(s.own, attr_of(7, 0), all, COORD{0, 0}, &done);
         }
-        s.shown.assign(static_cast<std::size_t>(std::max(rows, 0)) *
-                           static_cast<std::size_t>(std::max(cols, 0)),
-                       Cell{});
-        s.shown_rows = rows;
-        s.shown_cols = cols;
-        s.shown_valid = false;
     }
 
-    std::vector<Cell> model_row(static_cast<std::size_t>(std::max(cols, 0)));
-    std::vector<CHAR_INFO> out;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c)
-            model_row[static_cast<std::size_t>(c)] = screen.at(r, c);
-        Cell* shown_row =
-            s.shown.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols);
-        const std::vector<wincon::CellRun> runs =
-            s.shown_valid ? wincon::changed_runs(r, shown_row, model_row.data(), cols)
-                          : std::vector<wincon::CellRun>{wincon::CellRun{r, 0, cols - 1}};
-        for (const wincon::CellRun& run : runs) {
-            out.clear();
-            for (int c = run.first; c <= run.last; ++c) {
-                const wincon::ConsoleCell cell =
-                    wincon::console_cell(model_row[static_cast<std::size_t>(c)]);
-                CHAR_INFO ci;
-                ci.Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
-                ci.Attributes = cell.attribute;
-                out.push_back(ci);
-                shown_row[c] = model_row[static_cast<std::size_t>(c)];
+    for (const CellRect& rect : rectangles_of(changes.runs)) {
+        const int width = rect.right - rect.left + 1, height = rect.bottom - rect.top + 1;
+        s.out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        CHAR_INFO* ci = s.out.data();
+        for (int r = rect.top; r <= rect.bottom; ++r)
+            for (int c = rect.left; c <= rect.right; ++c, ++ci) {
+                const wincon::ConsoleCell cell = wincon::console_cell(screen.at(r, c));
+                ci->Char.UnicodeChar = static_cast<WCHAR>(cell.glyph);
+                ci->Attributes = cell.attribute;
             }
-            SMALL_RECT region{static_cast<SHORT>(run.first), static_cast<SHORT>(r),
-                              static_cast<SHORT>(run.last), static_cast<SHORT>(r)};
-            ::WriteConsoleOutputW(s.own, out.data(), COORD{static_cast<SHORT>(out.size()), 1},
-                                  COORD{0, 0}, &region);
-        }
+        SMALL_RECT region{static_cast<SHORT>(rect.left), static_cast<SHORT>(rect.top),
+                          static_cast<SHORT>(rect.right), static_cast<SHORT>(rect.bottom)};
+        ::WriteConsoleOutputW(s.own, s.out.data(), COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)},
+                              COORD{0, 0}, &region);
     }
-    s.shown_valid = true;
 
-    const int crow = screen.cursor_row(), ccol = screen.cursor_col();
-    const bool on_screen = screen.cursor_shape() != CursorShape::None && crow >= 0 && crow < rows &&
-                           ccol >= 0 && ccol < cols;
-    if (on_screen && (crow != s.shown_cursor_row || ccol != s.shown_cursor_col)) {
-        ::SetConsoleCursorPosition(s.own,
-                                   COORD{static_cast<SHORT>(ccol), static_cast<SHORT>(crow)});
-        s.shown_cursor_row = crow;
-        s.shown_cursor_col = ccol;
-    } else if (!on_screen) {
-        s.shown_cursor_row = s.shown_cursor_col = -1;
-    }
-    const CONSOLE_CURSOR_INFO cursor =
-        cursor_for(on_screen ? screen.cursor_shape() : CursorShape::None);
+    if (changes.cursor_changed && changes.cursor.visible)
+        ::SetConsoleCursorPosition(
+            s.own, COORD{static_cast<SHORT>(changes.cursor.col), static_cast<SHORT>(changes.cursor.row)});
+    const CONSOLE_CURSOR_INFO cursor = cursor_for(changes.cursor.visible ? changes.cursor.shape : CursorShape::None);
     if (!s.shown_cursor_valid || cursor.dwSize != s.shown_cursor.dwSize ||
         cursor.bVisible != s.shown_cursor.bVisible) {
         ::SetConsoleCursorInfo(s.own, &cursor);
@@ -400,12 +380,24 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
                                               std::optional<std::chrono::milliseconds> timeout) {
     State& s = *state_;
     if (!s.started) return std::nullopt;
-    // Events that came while the program was busy count at this wait.
-    s.take_signals();
-    s.drain_input();
-    if (s.resize_pending) s.apply_resize();
     const bool waits = !timeout || timeout->count() > 0;
-    if (waits) show(screen);
+    // Control events that came while the program was busy count at this
+    // wait. The input is asked for only where the wait cannot see it: a
+    // wait wakes at once on input already there.
+    s.take_signals();
+    bool asked = false;
+    if (waits) {
+        s.quiet_look = false;
+        if (s.resize_pending) s.apply_resize();
+        show(screen);
+    } else {
+        if (s.keys.empty() &&
+            !(s.quiet_look && Clock::now() - s.quiet_look_at < State::kQuietLookLasts)) {
+            s.drain_input();
+            asked = true;
+        }
+        if (s.resize_pending) s.apply_resize();
+    }
     // A plain time point with a flag rather than an optional one: GCC's
     // optimised builds warn that an optional time point may be unset.
     const bool bounded = timeout.has_value();
@@ -417,7 +409,13 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
             s.keys.pop_front();
             return k;
         }
-        if (!waits) return std::nullopt;
+        if (!waits) {
+            if (asked) {
+                s.quiet_look = true;
+                s.quiet_look_at = Clock::now();
+            }
+            return std::nullopt;
+        }
         DWORD wait_ms = INFINITE;
         if (bounded) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
@@ -427,7 +425,7 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
         const DWORD woke = ::WaitForMultipleObjects(2, handles, FALSE, wait_ms);
         if (woke == WAIT_FAILED) throw TerminateSignal{hang_up};
         s.take_signals();
-        s.drain_input();
+        if (woke == WAIT_OBJECT_0) s.drain_input();
         if (s.resize_pending) {
             s.apply_resize();
             show(screen);
