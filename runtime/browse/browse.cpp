@@ -239,7 +239,11 @@ void Browse::mark_all(RowState s) {
 
 // The records of the window around the current one: as many above it as
 // the wanted row asks for, then down to a full window; near the end of the
-// table the window reaches further up so that the last page is full.
+// table the window reaches further up so that the last page is full. Each
+// row's cells are read as the walk passes its record, in the order the
+// walk goes, and the pointer comes back to the current record once, at the
+// end: the page's records are read from the table once, in as few reads as
+// the table's window needs.
 void Browse::lay_window() {
     window_stale_ = false;
     rows_.assign(static_cast<std::size_t>(row_count_), Row{});
@@ -253,20 +257,26 @@ void Browse::lay_window() {
     const RecNo here = current_record();
     const long long above = -walk(-row_);
     const RecNo top = current_record();
-    std::vector<RecNo> recs{top};
-    while (static_cast<int>(recs.size()) < row_count_ && walk(1) == 1) recs.push_back(current_record());
+    std::vector<Row> found{row_here()};
+    while (static_cast<int>(found.size()) < row_count_ && walk(1) == 1) found.push_back(row_here());
     long long row = above;
-    if (static_cast<int>(recs.size()) < row_count_ && above == row_) {
+    if (static_cast<int>(found.size()) < row_count_ && above == row_) {
         walk_to(top);
-        std::vector<RecNo> more;
-        while (static_cast<int>(recs.size() + more.size()) < row_count_ && walk(-1) == -1)
-            more.push_back(current_record());
-        recs.insert(recs.begin(), more.rbegin(), more.rend());
+        std::vector<Row> more;
+        while (static_cast<int>(found.size() + more.size()) < row_count_ && walk(-1) == -1)
+            more.push_back(row_here());
+        found.insert(found.begin(), std::make_move_iterator(more.rbegin()), std::make_move_iterator(more.rend()));
         row += static_cast<long long>(more.size());
     }
     walk_to(here);
-    for (std::size_t i = 0; i < recs.size(); ++i) rows_[i] = Row{recs[i], true, RowState::Stale, {}};
+    std::move(found.begin(), found.end(), rows_.begin());
     row_ = static_cast<int>(row);
+}
+
+Browse::Row Browse::row_here() const {
+    Row r{current_record(), true, RowState::Dirty, {}};
+    for (const auto& c : columns_) r.cells.push_back(c.read());
+    return r;
 }
 
 void Browse::read_row(Row& row) {

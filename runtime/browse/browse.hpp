@@ -103,6 +103,8 @@ class Browse {
     };
 
     void lay_window();
+    // The current record as a row, its cells read.
+    Row row_here() const;
     void read_row(Row& row);
     void paint_frame();
     void paint_row(int i);

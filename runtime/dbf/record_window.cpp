@@ -13,31 +13,89 @@ const std::uint8_t* RecordWindow::find(std::uint64_t recno) const {
     return bytes_.data() + (recno - first_) * header_.record_length;
 }
 
-RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, bool forward, bool large) {
+RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, bool forward, std::size_t bytes) {
     const std::uint64_t reclen = header_.record_length;
-    const std::uint64_t per_block = std::max<std::uint64_t>(1, (large ? kLargeBlock : kSmallBlock) / reclen);
-    std::uint64_t first, count;
-    if (forward) {
-        first = recno;
-        count = std::min(per_block, header_.records - recno + 1);
-    } else {
-        first = recno >= per_block ? recno - per_block + 1 : 1;
-        count = recno - first + 1;
-    }
-    count_ = 0;
-    bytes_.resize(static_cast<std::size_t>(count * reclen));
+    const std::uint64_t records = header_.records;
+    if (find(recno)) return {};
+    if (recno < 1 || recno > records) return LoadResult{false, 0};
+    const std::uint64_t block = std::max<std::uint64_t>(1, std::min<std::uint64_t>(bytes, kMostBytes) / reclen);
 
+    // The block in the direction asked, full length where the table allows.
+    std::uint64_t lo, hi;
+    if (forward) {
+        lo = recno;
+        hi = std::min(records, recno + block - 1);
+        if (hi - lo + 1 < block) lo = hi + 1 > block ? hi + 1 - block : 1;
+    } else {
+        hi = recno;
+        lo = recno > block ? recno - block + 1 : 1;
+        if (hi - lo + 1 < block) hi = std::min(records, lo + block - 1);
+    }
+    // What the window holds already is not read again: the block shrinks to
+    // the side of it where `recno` lies.
+    if (count_ > 0 && lo <= last() + 1 && hi + 1 >= first_) {
+        if (recno > last()) lo = last() + 1;
+        else hi = first_ - 1;
+    }
+
+    std::vector<std::uint8_t> in(static_cast<std::size_t>((hi - lo + 1) * reclen));
     std::size_t got = 0;
-    const std::int64_t at = static_cast<std::int64_t>(header_.record_offset(first));
-    while (got < bytes_.size()) {
-        IoResult r = file.read(bytes_.data() + got, bytes_.size() - got, at + static_cast<std::int64_t>(got));
+    const auto at = static_cast<std::int64_t>(header_.record_offset(lo));
+    while (got < in.size()) {
+        IoResult r = file.read(in.data() + got, in.size() - got, at + static_cast<std::int64_t>(got));
         if (!r.ok()) return LoadResult{false, r.error};
         if (r.value == 0) return LoadResult{false, 0};  // the file is shorter than it was
         got += static_cast<std::size_t>(r.value);
     }
-    first_ = first;
-    count_ = count;
+    note_seen(in.data(), hi - lo + 1);
+    take(lo, hi, std::move(in));
     return {};
+}
+
+void RecordWindow::seed(std::span<const std::uint8_t> head) {
+    const std::uint64_t reclen = header_.record_length;
+    if (head.size() <= header_.header_length || header_.records == 0) return;
+    const std::uint64_t whole = std::min<std::uint64_t>(
+        {(head.size() - header_.header_length) / reclen, header_.records, kMostBytes / reclen});
+    if (whole == 0) return;
+    const std::uint8_t* from = head.data() + header_.header_length;
+    note_seen(from, whole);
+    take(1, whole, std::vector<std::uint8_t>(from, from + whole * reclen));
+}
+
+void RecordWindow::take(std::uint64_t lo, std::uint64_t hi, std::vector<std::uint8_t>&& in) {
+    const std::size_t reclen = header_.record_length;
+    const std::uint64_t n = hi - lo + 1;
+    if (count_ > 0 && lo == last() + 1) {
+        bytes_.insert(bytes_.end(), in.begin(), in.end());
+        count_ += n;
+        // Too long: the oldest records, at the front, go.
+        if (bytes_.size() > kMostBytes) {
+            const std::uint64_t drop = count_ - kMostBytes / reclen;
+            bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(drop * reclen));
+            first_ += drop;
+            count_ -= drop;
+        }
+    } else if (count_ > 0 && hi + 1 == first_) {
+        bytes_.insert(bytes_.begin(), in.begin(), in.end());
+        first_ = lo;
+        count_ += n;
+        if (bytes_.size() > kMostBytes) {
+            count_ = kMostBytes / reclen;
+            bytes_.resize(static_cast<std::size_t>(count_ * reclen));
+        }
+    } else {
+        bytes_ = std::move(in);
+        first_ = lo;
+        count_ = n;
+    }
+}
+
+void RecordWindow::note_seen(const std::uint8_t* bytes, std::uint64_t n) {
+    const std::size_t reclen = header_.record_length;
+    seen_ += n;
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (bytes[i * reclen] != '*') ++visible_seen_;
 }
 
 void RecordWindow::store(std::uint64_t recno, const std::uint8_t* bytes) {

@@ -36,13 +36,15 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
     if (!s.ok()) return fail(errcode::dbf::Read, s.error);
     const auto size = static_cast<std::uint64_t>(s.stat.size);
 
-    // The fixed part first, then as much as its header length says: a large
-    // table costs no more to open than a small one.
+    // The header and the first records in one read of a small block, which
+    // holds every header but those of tables of a few hundred fields (the
+    // rest of those is read after it): a large table costs no more to open
+    // than a small one, and a small one is read whole.
     std::vector<std::uint8_t> head;
     std::size_t got = 0;
     // Returns the code of a failed read, 0 when it went well.
     auto read_up_to = [&](std::uint64_t want) -> int {
-        head.resize(static_cast<std::size_t>(std::min({want, size, std::uint64_t{kMaxHeaderBytes}})));
+        head.resize(static_cast<std::size_t>(std::min(want, size)));
         while (got < head.size()) {
             IoResult r = file.read(head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
             if (!r.ok()) return r.error;
@@ -52,20 +54,20 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
         head.resize(got);
         return 0;
     };
-    constexpr std::uint64_t kFixedPart = 32;
-    if (int e = read_up_to(kFixedPart)) return fail(errcode::dbf::Read, e);
-    if (got == kFixedPart) {
-        const std::uint64_t stated = stated_header_length(head);
-        if (int e = read_up_to(std::max(stated, kFixedPart + 1))) return fail(errcode::dbf::Read, e);
-    }
+    int e = read_up_to(RecordWindow::kSmallBlock);
+    if (e == 0 && got == RecordWindow::kSmallBlock && stated_header_length(head) > got)
+        e = read_up_to(std::min<std::uint64_t>(stated_header_length(head), kMaxHeaderBytes));
+    if (e != 0) return fail(errcode::dbf::Read, e);
 
     HeaderResult parsed = parse_header(head, size);
     if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
         if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, 0);
         return fail(errcode::dbf::Corruption, 0);
     }
-    return std::unique_ptr<Table>(
+    auto table = std::unique_ptr<Table>(
         new Table(std::move(o.file), rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
+    table->window_.seed(head);
+    return table;
 }
 
 Table::Table(std::unique_ptr<File> file, OpenRequest request, std::string path, TableHeader header)
@@ -91,11 +93,11 @@ Error Table::error(ErrorCode code, int os_code) const {
 
 bool Table::hide_deleted() const { return Vm::current().settings().on(set::Deleted); }
 
-bool Table::ensure(std::uint64_t recno, bool forward, bool large) {
+bool Table::ensure(std::uint64_t recno, bool forward, std::size_t bytes) {
     if (window_.find(recno)) return true;
     if (!file_) return false;
     for (;;) {
-        auto r = window_.load(*file_, recno, forward, large);
+        auto r = window_.load(*file_, recno, forward, bytes);
         if (r.ok) return true;
         if (raise(error(errcode::dbf::Read, r.error).allow_retry().allow_default()) == Recovery::Default)
             return false;
@@ -106,7 +108,7 @@ Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
     const bool hide = hide_deleted();
     const std::uint64_t last = lastrec();
     std::uint64_t r = from;
-    bool large = false;  // the first block is small: most moves end in it
+    std::size_t block = first_block(hide);
     // The stretch of hidden records this scan has crossed, from `from` on.
     auto crossed = [&](std::uint64_t stop) {
         if (stop == from) return;
@@ -117,8 +119,8 @@ Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
             r = dir > 0 ? hidden_.hi + 1 : hidden_.lo - 1;
             continue;
         }
-        if (!ensure(r, dir > 0, large)) return Scan::Failed;
-        large = true;
+        if (!ensure(r, dir > 0, block)) return Scan::Failed;
+        block = RecordWindow::kLargeBlock;
         if (!hide) {
             found = r;
             return Scan::Found;
@@ -146,6 +148,17 @@ Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
     }
     if (hide) crossed(r);
     return Scan::None;
+}
+
+std::size_t Table::first_block(bool hide) const {
+    const std::uint64_t seen = window_.records_seen(), visible = window_.visible_seen();
+    if (!hide || seen == 0) return RecordWindow::kSmallBlock;
+    if (visible == 0) return RecordWindow::kLargeBlock;
+    // The bytes that hold kWantedVisible visible records, at the share of
+    // visible records seen so far.
+    const std::uint64_t bytes = kWantedVisible * header_.record_length * seen / visible;
+    return static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(bytes, RecordWindow::kSmallBlock, RecordWindow::kLargeBlock));
 }
 
 void Table::remember_hidden(std::uint64_t lo, std::uint64_t hi) {
@@ -188,7 +201,7 @@ void Table::go_bottom() {
 
 void Table::go_to(std::uint64_t recno) {
     flush();
-    if (recno >= 1 && recno <= lastrec() && ensure(recno, true, false)) place(recno);
+    if (recno >= 1 && recno <= lastrec() && ensure(recno, true, RecordWindow::kSmallBlock)) place(recno);
     else place_eof(true);
 }
 
@@ -197,7 +210,7 @@ void Table::skip(std::int64_t n) {
     const std::uint64_t last = lastrec();
     if (n == 0) {
         // Reads the record again; the begin and end states stay.
-        if (recno_ >= 1 && recno_ <= last && ensure(recno_, true, false)) {
+        if (recno_ >= 1 && recno_ <= last && ensure(recno_, true, RecordWindow::kSmallBlock)) {
             bool b = bof_;
             place(recno_);
             bof_ = b;
@@ -235,7 +248,7 @@ void Table::skip(std::int64_t n) {
         if (s == Scan::None) {
             // Ran off the top: the pointer stays on the first visible record.
             if (cur != start) {
-                if (!ensure(cur, false, false)) {
+                if (!ensure(cur, false, RecordWindow::kSmallBlock)) {
                     place_eof(true);
                     return;
                 }

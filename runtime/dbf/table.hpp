@@ -98,9 +98,16 @@ class Table {
     // `from` included; 0 when there is none before the end.
     enum class Scan { Found, None, Failed };
     Scan scan(std::uint64_t from, int dir, std::uint64_t& found);
-    // The window holding `recno`, read when needed; false when the read
-    // failed and the operator let it go.
-    bool ensure(std::uint64_t recno, bool forward, bool large);
+    // The window holding `recno`, read when needed (about `bytes` from it
+    // in the direction of the move); false when the read failed and the
+    // operator let it go.
+    bool ensure(std::uint64_t recno, bool forward, std::size_t bytes);
+    // The first block a scan reads: as much as holds a page of visible
+    // records and some, at the share of visible records seen so far, so
+    // that on a table whose deletions are scattered one read finds the
+    // page; later blocks of the same scan are large.
+    static constexpr std::uint64_t kWantedVisible = 64;
+    std::size_t first_block(bool hide) const;
     void place(std::uint64_t recno);  // a record the window holds
     void place_eof(bool bof);
 
