@@ -2,7 +2,7 @@
 #include "timed_driver.hpp"
 
 #include "host/runtime.hpp"
-#include "names.hpp"
+#include "routines.hpp"
 
 #include <sstream>
 

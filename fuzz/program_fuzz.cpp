@@ -7,7 +7,7 @@
 //
 // Input: the file's bytes.
 #include "host/runtime.hpp"
-#include "names.hpp"
+#include "routines.hpp"
 #include "term/headless/headless_driver.hpp"
 #include "term/keys.hpp"
 

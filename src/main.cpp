@@ -1,7 +1,7 @@
 // The varneli executable: --help and --version are answered first, without
 // the terminal; otherwise the runtime starts on the program's routines.
 #include "host/start.hpp"
-#include "names.hpp"
+#include "routines.hpp"
 #include "program_info.hpp"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The program's symbol table entries.
-#include "names.hpp"
 #include "routines.hpp"
+#include "symbols.hpp"
 
 namespace varneli {
 
@@ -13,10 +13,6 @@ void register_routines(rt::Vm& vm) {
     // shares the last row with the status line; the grid's columns run from
     // column 1 to one before the last.
     vm.require_screen({7, 3});
-}
-
-void status(std::string_view text) {
-    rt::Vm::current().call(routine::StatusLine, {rt::Value(std::string(text))});
 }
 
 } // namespace varneli

@@ -1,4 +1,5 @@
-// The program's three routines, as the runtime calls them.
+// The program's three routines, as the runtime calls them, and their
+// registration with the runtime.
 #pragma once
 
 #include "vm/vm.hpp"
@@ -9,7 +10,7 @@ rt::Value MAIN(const rt::Args& args);
 rt::Value F_VOR(const rt::Args& args);
 rt::Value F_VOR_MSG(const rt::Args& args);
 
-// Writes `text` on the status line through F_VOR_MSG.
-void status(std::string_view text);
+// Registers MAIN, F_VOR and F_VOR_MSG with the runtime.
+void register_routines(rt::Vm& vm);
 
 } // namespace varneli

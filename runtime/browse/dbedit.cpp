@@ -160,7 +160,8 @@ class Session {
         b_.dehilite();
         b_.place_cursor();
         const browse::RecNo before = browse::current_record();
-        const Value v = Vm::current().call(user_, {Value::of(mode), Value::of(b_.col_pos())});
+        const Value v =
+            Vm::current().call(user_, {Value::of(mode), Value::of(b_.col_pos())}, CallSite::none());
         SETCURSOR(static_cast<int>(CursorShape::None));  // whatever the user function left
         b_.hilite();
         const Answer a = answer_of(v);
@@ -177,7 +178,8 @@ class Session {
 
 Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, const Value& user_function,
              const Value& pictures, const Value& headings, const Value& heading_sep, const Value& column_sep,
-             const Value& footing_sep, const Value& footings) {
+             const Value& footing_sep, const Value& footings, CallSite at) {
+    Vm::current().enter(at);
     Vm::FrameGuard frame("DBEDIT", footings.is_nil() ? 11 : 12);
     if (!USED()) return Value();
 

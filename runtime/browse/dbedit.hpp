@@ -4,6 +4,7 @@
 // whenever it falls idle, until the user function answers 0.
 #pragma once
 
+#include "vm/call_site.hpp"
 #include "vm/value.hpp"
 
 namespace rt {
@@ -13,6 +14,6 @@ namespace rt {
 Value DBEDIT(int top, int left, int bottom, int right, const Value& columns,
              const Value& user_function, const Value& pictures, const Value& headings,
              const Value& heading_sep, const Value& column_sep, const Value& footing_sep,
-             const Value& footings = Value());
+             const Value& footings = Value(), CallSite at = CallSite::here());
 
 } // namespace rt

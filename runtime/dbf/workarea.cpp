@@ -15,13 +15,15 @@ dbf::Table* current_table() { return Workspace::current().table(); }
 } // namespace
 
 bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const Value& alias,
-               bool shared, bool read_only) {
+               bool shared, bool read_only, CallSite at) {
+    Vm::current().enter(at);
     // A runtime routine: it shows in the call trace of its errors.
     Vm::FrameGuard frame("DBUSEAREA", 6);
     return Workspace::current().use(new_area, driver, file, alias, shared, read_only);
 }
 
-void DBCLOSEALL() {
+void DBCLOSEALL(CallSite at) {
+    Vm::current().enter(at);
     Vm::FrameGuard frame("DBCLOSEALL");
     Workspace::current().close_all();
 }
@@ -94,7 +96,8 @@ std::optional<Value> field_get(std::string_view name) {
     return Workspace::current().read_field(std::string(name));
 }
 
-void field_put(std::string_view name, const Value& v) {
+void field_put(std::string_view name, const Value& v, CallSite at) {
+    Vm::current().enter(at);
     for (;;) {
         auto* t = current_table();
         int i = t ? t->field_index(name) : -1;

@@ -8,6 +8,7 @@
 // field reads find no field.
 #pragma once
 
+#include "vm/call_site.hpp"
 #include "vm/value.hpp"
 
 #include <optional>
@@ -20,9 +21,9 @@ namespace rt {
 // table `file` (".dbf" added when it has no extension) in the working
 // directory of the runtime. True when the table is open.
 bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const Value& alias,
-               bool shared, bool read_only);
+               bool shared, bool read_only, CallSite at = CallSite::here());
 // Closes every table: a pending change is written and the file flushed.
-void DBCLOSEALL();
+void DBCLOSEALL(CallSite at = CallSite::here());
 
 bool USED();
 std::string ALIAS();
@@ -50,6 +51,6 @@ std::optional<Value> field_get(std::string_view name);
 // errors (Quit, Default; after Default nothing is stored). A name that is
 // no field of the current area: BASE/1003 (Retry looks again, Default
 // stores nothing).
-void field_put(std::string_view name, const Value& v);
+void field_put(std::string_view name, const Value& v, CallSite at = CallSite::here());
 
 } // namespace rt

@@ -17,7 +17,8 @@
 namespace rt {
 
 Value GET(const Value& block, std::string_view var_name, const Value& picture, const Value& valid,
-          const Value& when) {
+          const Value& when, CallSite at) {
+    Vm::current().enter(at);
     Vm::FrameGuard frame("__GET", 5);
     if (!block.is_nil() || !picture.is_nil() || !valid.is_nil() || !when.is_nil()) {
         raise(Error::base(errcode::base::GetArgument, "__GET").allow_default());

@@ -2,6 +2,7 @@
 // variable, and the modal read over a list of them.
 #pragma once
 
+#include "vm/call_site.hpp"
 #include "vm/value.hpp"
 
 #include <string_view>
@@ -13,10 +14,10 @@ namespace rt {
 // work area of that name first, else the memory variable). The field answers
 // the message DISPLAY.
 Value GET(const Value& block, std::string_view var_name, const Value& picture,
-          const Value& valid, const Value& when);
+          const Value& valid, const Value& when, CallSite at = CallSite::here());
 
 // READMODAL(aGetList, ...): edits the fields of the list until the read
 // ends. True when a changed value was stored.
-bool READMODAL(const Value& getlist);
+bool READMODAL(const Value& getlist, CallSite at = CallSite::here());
 
 } // namespace rt

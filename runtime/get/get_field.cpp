@@ -24,6 +24,8 @@ Value GetField::send(std::string_view message, const std::vector<Value>&) {
 
 Value GetField::var_get() const {
     Vm& vm = Vm::current();
+    // The field's own reads and writes are the runtime's: they leave the
+    // position of the routine that sent DISPLAY as it was.
     if (binding_ == Binding::Field)
         if (auto v = field_get(name_)) return *v;
     // A memory variable is read as such even if a field of that name has
@@ -31,11 +33,11 @@ Value GetField::var_get() const {
     // "Variable does not exist".
     if (binding_ == Binding::Memvar)
         if (Value* m = vm.memvar(name_)) return *m;
-    return vm.read_name(name_);
+    return vm.read_name(name_, CallSite::none());
 }
 
 void GetField::var_put(const Value& v) const {
-    if (binding_ == Binding::Field) field_put(name_, v);
+    if (binding_ == Binding::Field) field_put(name_, v, CallSite::none());
     else Vm::current().assign(name_, v);
 }
 

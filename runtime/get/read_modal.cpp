@@ -95,7 +95,8 @@ Step edit(GetField& g) {
 
 } // namespace
 
-bool READMODAL(const Value& getlist) {
+bool READMODAL(const Value& getlist, CallSite at) {
+    Vm::current().enter(at);
     Vm::FrameGuard frame("READMODAL", 1);
     const auto fields = fields_of(getlist);
     if (fields.empty()) return false;

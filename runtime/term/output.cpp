@@ -3,6 +3,7 @@
 
 #include "term/terminal.hpp"
 #include "text/picture.hpp"
+#include "vm/vm.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -87,9 +88,13 @@ int SETCURSOR() { return static_cast<int>(S().cursor_shape()); }
 
 int SETCURSOR(int shape) { return T().set_cursor_shape(shape); }
 
-int INKEY() { return T().take_key(std::chrono::milliseconds(0)).value_or(0); }
+int INKEY(CallSite at) {
+    Vm::current().enter(at);
+    return T().take_key(std::chrono::milliseconds(0)).value_or(0);
+}
 
-int INKEY(double seconds) {
+int INKEY(double seconds, CallSite at) {
+    Vm::current().enter(at);
     if (seconds <= 0.0) return T().take_key(std::nullopt).value_or(0);
     auto ms = std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000.0)));
     return T().take_key(ms).value_or(0);

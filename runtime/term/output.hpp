@@ -2,6 +2,7 @@
 // terminal. Positions are (row, column) from 0.
 #pragma once
 
+#include "vm/call_site.hpp"
 #include "vm/value.hpp"
 
 #include <string>
@@ -36,8 +37,8 @@ int SETCURSOR(int shape);
 // Keyboard.
 // INKEY(): the next key without waiting, or 0. INKEY(0): wait for one.
 // INKEY(secs): wait at most that long.
-int INKEY();
-int INKEY(double seconds);
+int INKEY(CallSite at = CallSite::here());
+int INKEY(double seconds, CallSite at = CallSite::here());
 int LASTKEY();
 int NEXTKEY();
 // Replaces the type-ahead buffer with the bytes of `keys`, each one key

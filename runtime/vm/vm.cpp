@@ -43,12 +43,17 @@ const Routine* Vm::find_routine(std::string_view name) const {
     return it == routines_.end() ? nullptr : &it->second;
 }
 
-Value Vm::call(std::string_view name, const Args& args) {
+void Vm::enter(CallSite at) {
+    if (at.line != 0 && !frames_.empty() && frames_.back().program) frames_.back().line = at.line;
+}
+
+Value Vm::call(std::string_view name, const Args& args, CallSite at) {
+    enter(at);
     std::string sym = symbol_name(name);
     for (;;) {
         const Routine* r = find_routine(sym);
         if (r) {
-            FrameGuard frame(sym, args.size());
+            FrameGuard frame(sym, args.size(), true);
             return (*r)(args);
         }
         if (raise(Error::base(errcode::base::UndefinedFunction, sym).allow_retry()) == Recovery::Default)
@@ -96,7 +101,8 @@ void Vm::assign(std::string_view name, Value v) {
     private_create(name, std::move(v));
 }
 
-Value Vm::read_name(std::string_view name) {
+Value Vm::read_name(std::string_view name, CallSite at) {
+    enter(at);
     std::string sym = symbol_name(name);
     for (;;) {
         if (fields_)
@@ -113,8 +119,8 @@ void Vm::pop_frame() {
     frames_.pop_back();
 }
 
-Vm::FrameGuard::FrameGuard(std::string_view name, std::size_t argc) : vm_(Vm::current()) {
-    vm_.frames_.push_back(Frame{symbol_name(name), 0, argc});
+Vm::FrameGuard::FrameGuard(std::string_view name, std::size_t argc, bool program) : vm_(Vm::current()) {
+    vm_.frames_.push_back(Frame{symbol_name(name), 0, argc, program});
     depth_ = vm_.frames_.size();
 }
 

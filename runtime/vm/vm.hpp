@@ -10,9 +10,10 @@
 // - a name read as an expression is looked up as a field of the current work
 //   area first (through the field resolver that the table layer installs);
 // - the frame of a runtime routine shows position 0, a program routine's
-//   frame the position it last marked.
+//   frame the line at which it last entered the runtime (vm/call_site.hpp).
 #pragma once
 
+#include "vm/call_site.hpp"
 #include "vm/error.hpp"
 #include "vm/settings.hpp"
 #include "vm/value.hpp"
@@ -42,6 +43,7 @@ struct Frame {
     std::string name;
     int line = 0;
     std::size_t argc = 0;
+    bool program = false;  // a routine of the program, called by name
 };
 
 class Vm {
@@ -68,11 +70,13 @@ class Vm {
     // Trims and upper-cases the name; nullptr when unknown.
     const Routine* find_routine(std::string_view name) const;
     // Calls a routine by name in a new frame. Unknown name: a BASE error.
-    Value call(std::string_view name, const Args& args);
+    Value call(std::string_view name, const Args& args, CallSite at = CallSite::here());
 
     // --- call stack
     const std::vector<Frame>& frames() const { return frames_; }
-    Frame& top() { return frames_.back(); }
+    // The running routine, when it is the program's, stands at `at` from
+    // now on; a runtime routine's frame keeps showing 0.
+    void enter(CallSite at);
     std::size_t pcount() const;  // arguments passed to the routine now running
     // "Called from NAME(n)  " lines, innermost first, one per frame.
     std::vector<std::string> trace() const;
@@ -91,7 +95,7 @@ class Vm {
     // A name used as an expression: a field of the current work area, then a
     // memory variable; neither: BASE/1003 "Variable does not exist" (Retry
     // looks again).
-    Value read_name(std::string_view name);
+    Value read_name(std::string_view name, CallSite at = CallSite::here());
 
     void set_field_resolver(FieldResolver* r) { fields_ = r; }
 
@@ -99,12 +103,13 @@ class Vm {
     Settings& settings() { return settings_; }
     ErrorHandler& error_handler() { return handler_; }
 
-    // Pushes a frame for the routine of that name; pops it (and releases the
-    // frame's privates) when destroyed. Used by call() and by runtime
-    // routines written in C++ that should show in the call trace.
+    // Pushes a frame for the runtime routine of that name; pops it (and
+    // releases the frame's privates) when destroyed. Used by the runtime's
+    // routines written in C++ that show in the call trace, and by call()
+    // for the program's routines.
     class FrameGuard {
       public:
-        FrameGuard(std::string_view name, std::size_t argc = 0);
+        FrameGuard(std::string_view name, std::size_t argc = 0, bool program = false);
         ~FrameGuard();
         FrameGuard(const FrameGuard&) = delete;
         FrameGuard& operator=(const FrameGuard&) = delete;

@@ -6,8 +6,8 @@
 // DBEDIT over it with the program's own grid description.
 #include "browse_screens.hpp"
 
-#include "browse_setup.hpp"
-#include "names.hpp"
+#include "grid_description.hpp"
+#include "colors.hpp"
 
 #include "browse/dbedit.hpp"
 #include "dbf/workarea.hpp"
@@ -90,7 +90,7 @@ Outcome browse(const Scenario& setup) {
             rt::SETCOLOR(varneli::color::Browse);
             rt::SETCURSOR(static_cast<int>(rt::CursorShape::Insert));
             if (setup.start_at_bottom) rt::KEYBOARD(std::string(1, static_cast<char>(key::CtrlPgDn)));
-            const varneli::GridLayout grid = varneli::grid_layout();
+            const varneli::GridDescription grid = varneli::grid_description();
             rt::DBEDIT(grid.top, grid.left, grid.bottom, setup.right.value_or(grid.right()), grid.fields,
                        setup.user_function ? rt::Value("probe") : rt::Value(), grid.pictures, grid.headings,
                        rt::Value(grid.heading_separator), rt::Value(grid.column_separator),

@@ -90,24 +90,6 @@ TEST(EditFile, TheEmptyTablesBlankRowStoresNothing) {
     EXPECT_EQ(file_bytes(path), before);
 }
 
-// A price field with no room for a sign: N(3,2) holds .00 to .99, so the
-// operator making it negative gives a value the field cannot hold. The
-// table writer keeps to dBASE's own rule (two positions more than the
-// decimals), so the field is written as N(3,1) and its decimals byte set
-// to 2 afterwards; its bytes "0.5" read as 0.50 either way.
-std::filesystem::path narrow_price_table(const std::filesystem::path& dir) {
-    tools::TableWriter t({{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 3, 1},
-                          {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
-    t.last_update({2024, 5, 17});
-    t.add({1LL, std::string("Item 1"), 0.5, 3LL, tools::Ymd{2024, 2, 1}});
-    std::string bytes = t.bytes();
-    bytes[32 + 2 * 32 + 17] = 2;  // PRECO's decimals
-    const auto path = dir / "ITENS.dbf";
-    write_bytes(path, bytes);
-    return path;
-}
-
-const std::vector<int> kTooWide = {key::Right, key::Right, key::Enter, '-', '5'};  // ".-5": -0.05
 
 TEST(EditFile, WidthErrorDefaultKeepsTheFieldAsItWas) {
     ProgramRun run;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "browse_screens.hpp"
+#include "term/keys.hpp"
 
 #include <cstddef>
 #include <functional>
@@ -15,6 +16,11 @@ namespace edit_screens {
 
 inline const std::string kFocused = browse_screens::fg_bg(15, 3);     // the edit with the focus
 inline const std::string kUnselected = browse_screens::fg_bg(15, 2);  // the edit without it
+
+// On testing_support::narrow_price_table's grid: to the price, ENTER, "-5"
+// (-0.05, a value the field cannot hold), which fills the field and so ends
+// the edit.
+inline const std::vector<int> kTooWide = {rt::key::Right, rt::key::Right, rt::key::Enter, '-', '5'};
 
 // The raw bytes of n cells from (row, col).
 inline std::string cells(const rt::Screen& s, int row, int col, int n) {

@@ -3,7 +3,7 @@
 #include "support/item_tables.hpp"
 #include "support/program_run.hpp"
 
-#include "names.hpp"
+#include "routines.hpp"
 #include "term/headless/headless_driver.hpp"
 #include "term/keys.hpp"
 #include "term/output.hpp"

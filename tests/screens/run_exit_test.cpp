@@ -85,8 +85,7 @@ TEST(RunExit, QuitMessageReachesTheErrorStreamAsGlyphs) {
     int code = rt::run(driver, cfg,
                        [](rt::Vm& vm) {
                            vm.register_routine("MAIN", [&vm](const rt::Args&) -> rt::Value {
-                               vm.top().line = 7;
-                               return vm.read_name("\x1B[2JPRE\x87O");
+                               return vm.read_name("\x1B[2JPRE\x87O", rt::CallSite{7});
                            });
                        },
                        err);

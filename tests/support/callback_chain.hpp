@@ -17,12 +17,12 @@ inline constexpr int kCallbackLine = 37;
 // Registers MAIN and F_VOR; calling MAIN runs `inside` within F_VOR.
 inline void register_callback_chain(rt::Vm& vm, std::function<void()> inside) {
     vm.register_routine("F_VOR", [&vm, inside = std::move(inside)](const rt::Args&) {
-        vm.top().line = kCallbackLine;
+        vm.enter(rt::CallSite{kCallbackLine});
         inside();
         return rt::Value();
     });
     vm.register_routine("MAIN", [&vm](const rt::Args&) {
-        vm.top().line = kMainLine;
+        vm.enter(rt::CallSite{kMainLine});
         rt::Vm::FrameGuard dbedit("DBEDIT");
         vm.call("F_VOR", {});
         return rt::Value();

@@ -21,6 +21,21 @@ std::vector<Item> numbered_items(int count) {
     return items;
 }
 
+std::filesystem::path narrow_price_table(const std::filesystem::path& dir) {
+    // The table writer keeps to dBASE's own rule (two positions more than
+    // the decimals), so the field is written as N(3,1) and its decimals byte
+    // set to 2 afterwards; its bytes "0.5" read as 0.50 either way.
+    tools::TableWriter t({{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 3, 1},
+                          {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}});
+    t.last_update({2024, 5, 17});
+    t.add({1LL, std::string("Item 1"), 0.5, 3LL, tools::Ymd{2024, 2, 1}});
+    std::string bytes = t.bytes();
+    bytes[32 + 2 * 32 + 17] = 2;  // PRECO's decimals
+    const auto path = dir / "ITENS.dbf";
+    write_bytes(path, bytes);
+    return path;
+}
+
 std::filesystem::path write_items(const std::filesystem::path& dir, const std::vector<Item>& items) {
     tools::TableWriter t = items_layout();
     t.last_update({2024, 5, 17});

@@ -28,6 +28,10 @@ Item numbered_item(int n);
 std::vector<Item> numbered_items(int count);
 // Writes dir/ITENS.dbf holding `items`; returns its path.
 std::filesystem::path write_items(const std::filesystem::path& dir, const std::vector<Item>& items);
+// Writes dir/ITENS.dbf with one item whose price field has no room for a
+// sign: N(3,2), holding .00 to .99, so that the operator making the price
+// negative gives a value the field cannot hold. Returns its path.
+std::filesystem::path narrow_price_table(const std::filesystem::path& dir);
 // The file's bytes.
 std::string file_bytes(const std::filesystem::path& path);
 void write_bytes(const std::filesystem::path& path, const std::string& bytes);

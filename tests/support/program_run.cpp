@@ -2,7 +2,7 @@
 #include "support/program_run.hpp"
 
 #include "host/runtime.hpp"
-#include "names.hpp"
+#include "routines.hpp"
 #include "text/cp437.hpp"
 
 #include <cstdlib>

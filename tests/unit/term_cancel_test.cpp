@@ -17,11 +17,12 @@
 namespace {
 
 // The message of the cancel that Alt+C, typed on the device, makes at a key
-// read; nothing when the read did not cancel.
+// read (standing, in the callback chain, at the callback's line); nothing
+// when the read did not cancel.
 std::optional<std::string> cancel_at_key_read(rt::HeadlessDriver& driver) {
     driver.keys({rt::key::AltC});
     try {
-        rt::INKEY(0.0);
+        rt::INKEY(0.0, rt::CallSite{testing_support::kCallbackLine});
     } catch (const rt::CancelSignal& c) {
         return c.message;
     }
