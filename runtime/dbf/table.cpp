@@ -62,7 +62,8 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
 
     HeaderResult parsed = parse_header(head, size);
     if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
-        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, 0);
+        // The file ends before its header does (an empty file too).
+        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, dos::HandleEof);
         return fail(errcode::dbf::Corruption, 0);
     }
     auto table = std::unique_ptr<Table>(
