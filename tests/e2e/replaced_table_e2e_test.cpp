@@ -23,12 +23,6 @@ constexpr int kRow = 19;  // the last of 20 records, where the grid opens
 
 using testing_support::file_bytes;
 
-std::string cells(const PtyTerminal& t, int row, int col, int n) {
-    std::string s;
-    for (int c = col; c < col + n; ++c) s += t.cell(row, c).text;
-    return s;
-}
-
 struct Swap {
     const char* name;
     std::function<void(const std::filesystem::path& table)> act;
