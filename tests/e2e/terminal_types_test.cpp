@@ -25,6 +25,7 @@ struct TermCase {
     std::string term;
     bool colours;           // the highlight shows as its colours, else as bold
     bool alternate_screen;  // the screen before the run comes back
+    bool hides_cursor;      // the description can hide the cursor
 };
 
 std::ostream& operator<<(std::ostream& o, const TermCase& c) { return o << c.term; }
@@ -71,6 +72,17 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
         << t.screen_text();
     EXPECT_EQ(t.write_calls(), 2u) << "one write for the Up";
 
+    // The edit field opens and closes with the cursor shown and hidden in
+    // the same write as the cells.
+    if (c.hides_cursor) {
+        t.send(xterm::Enter);
+        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return s.cursor_visible(); })) << t.screen_text();
+        EXPECT_EQ(t.write_calls(), 3u) << "one write for the field's opening";
+        t.send(xterm::Esc);
+        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return !s.cursor_visible(); })) << t.screen_text();
+        EXPECT_EQ(t.write_calls(), 4u) << "one write for the field's closing";
+    }
+
     t.send(xterm::Esc);
     EXPECT_TRUE(ended_with(t, 0));
     EXPECT_FALSE(t.screen_contains("Varneli")) << t.screen_text();
@@ -81,19 +93,27 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
 }
 
 const TermCase kTerms[] = {
-    {"xterm-256color", true, true}, {"xterm", true, true}, {"screen", true, true}, {"tmux", true, true},
-    {"linux", true, false},         {"vt100", false, false}, {"ansi", true, false},
+    {"xterm-256color", true, true, true}, {"xterm", true, true, true},   {"screen", true, true, true},
+    {"tmux", true, true, true},           {"linux", true, false, true},  {"vt100", false, false, false},
+    {"ansi", true, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalType, ::testing::ValuesIn(kTerms), testing_support::PrintedName());
 
-TEST(TerminalLineDrawing, BoxCharactersComeFromTheLineDrawingSetWhenAskedFor) {
+// The program on the item table, in a pseudo-terminal of the default type.
+class TerminalSetUp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(find_program(bin));
+        write_items_table(dir.path());
+        l.cwd = dir.path();
+    }
     std::string bin;
-    ASSERT_TRUE(find_program(bin));
     TempDir dir;
-    write_items_table(dir.path());
     Launch l;
-    l.cwd = dir.path();
+};
+
+TEST_F(TerminalSetUp, BoxCharactersComeFromTheLineDrawingSetWhenAskedFor) {
     l.term = "vt100";
     l.env = {{"NCURSES_NO_UTF8_ACS", "1"}};
     PtyTerminal t(bin, l);
@@ -107,13 +127,7 @@ TEST(TerminalLineDrawing, BoxCharactersComeFromTheLineDrawingSetWhenAskedFor) {
     EXPECT_TRUE(ended_with(t, 0));
 }
 
-TEST(TerminalStart, OutOfFileDescriptorsTheMessageSaysSo) {
-    std::string bin;
-    ASSERT_TRUE(find_program(bin));
-    TempDir dir;
-    write_items_table(dir.path());
-    Launch l;
-    l.cwd = dir.path();
+TEST_F(TerminalSetUp, OutOfFileDescriptorsTheMessageSaysSo) {
     // Standard input, output and error and one more: the loader's opens fit,
     // the terminal's set-up does not.
     l.args = {"-c", "for fd in 3 4 5 6 7 8 9; do eval \"exec $fd>&-\"; done; ulimit -n 4 && exec \"$0\"", bin};

@@ -183,7 +183,11 @@ void CursesDriver::start() {
     s.started = true;
     s.take_mode();
     // A fault of the process gives the terminal back from its handler.
-    s.fault_restore.install(s.writer.restore_bytes(), STDOUT_FILENO, STDIN_FILENO, s.found_mode);
+    try {
+        s.fault_restore.install(s.writer.restore_bytes(), STDOUT_FILENO, STDIN_FILENO, s.found_mode);
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("varneli: the terminal's fault handling cannot be set up: " + e.code().message());
+    }
     s.size = terminal_size();
     s.pending.clear();
     s.writer.enter(s.pending);

@@ -2,6 +2,7 @@
 #include "term/curses/frame_writer.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace rt::curses {
@@ -23,17 +24,30 @@ const std::string& shorter(const std::string& a, const std::string& b) {
     return b.size() < a.size() ? b : a;
 }
 
-// The way to go n steps along one direction: one step n times, a count, or
-// a place to go to.
-std::string steps(const std::string& one, const std::string& counted, int n, const std::string& place,
-                  int to) {
-    std::string best = repeated(one, n);
-    best = shorter(best, TerminalDescription::with(counted, n));
-    best = shorter(best, TerminalDescription::with(place, to));
-    return best;
+} // namespace
+
+std::size_t FrameWriter::Filled::KeyHash::operator()(const Key& k) const {
+    return std::hash<const void*>()(k.cap) ^ (static_cast<std::size_t>(k.p1) * 131 + static_cast<std::size_t>(k.p2)) * 2654435761u;
 }
 
-} // namespace
+const std::string& FrameWriter::filled(const std::string& cap, int p1, int p2) const {
+    const Filled::Key key{&cap, p1, p2};
+    auto it = filled_.map.find(key);
+    if (it == filled_.map.end())
+        it = filled_.map.emplace(key, p2 < 0 ? TerminalDescription::with(cap, p1) : TerminalDescription::with(cap, p1, p2))
+                 .first;
+    return it->second;
+}
+
+// The way to go n steps along one direction: one step n times, a count, or
+// a place to go to.
+std::string FrameWriter::steps(const std::string& one, const std::string& counted, int n, const std::string& place,
+                               int to) const {
+    std::string best = repeated(one, n);
+    best = shorter(best, filled(counted, n));
+    best = shorter(best, filled(place, to));
+    return best;
+}
 
 Palette palette_of(const TerminalDescription& d) {
     const bool ansi = !d.setaf.empty() && !d.setab.empty();
@@ -82,7 +96,7 @@ std::string FrameWriter::restore_bytes() const {
 void FrameWriter::bell(std::string& out) const { out += t_.bel.empty() ? t_.flash : t_.bel; }
 
 std::string FrameWriter::movement(int row, int col) const {
-    std::string best = TerminalDescription::with(t_.cup, row, col);
+    std::string best = filled(t_.cup, row, col);
     if (row == 0 && col == 0) best = shorter(best, t_.home);
     if (row_ < 0 || col_ < 0) return best;
 
@@ -138,9 +152,9 @@ void FrameWriter::set_pen(const DeviceColors& to, std::string& out) {
     if (to.reverse && !pen_.colors.reverse) out += t_.rev;
     const bool ansi = !t_.setaf.empty() && !t_.setab.empty();
     if (to.fg >= 0 && to.fg != pen_.colors.fg)
-        out += ansi ? TerminalDescription::with(t_.setaf, to.fg) : TerminalDescription::with(t_.setf, ansi_of(to.fg));
+        out += ansi ? filled(t_.setaf, to.fg) : filled(t_.setf, ansi_of(to.fg));
     if (to.bg >= 0 && to.bg != pen_.colors.bg)
-        out += ansi ? TerminalDescription::with(t_.setab, to.bg) : TerminalDescription::with(t_.setb, ansi_of(to.bg));
+        out += ansi ? filled(t_.setab, to.bg) : filled(t_.setb, ansi_of(to.bg));
     pen_.colors = to;
 }
 
@@ -190,7 +204,7 @@ void FrameWriter::put_bottom_right(const Screen& screen, int row, int col, std::
         put(before, out);
         out += t_.rmir;
     } else {
-        out += !t_.ich1.empty() ? t_.ich1 : TerminalDescription::with(t_.ich, 1);
+        out += !t_.ich1.empty() ? t_.ich1 : filled(t_.ich, 1);
         put(before, out);
     }
     row_ = col_ = -1;

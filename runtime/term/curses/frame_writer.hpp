@@ -25,6 +25,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 namespace rt::curses {
 
@@ -65,6 +66,11 @@ class FrameWriter {
     };
     enum class Switch { Off, On, Unknown };
 
+    // A string with its parameters filled in (p2 < 0: one parameter), kept
+    // once made: the library interprets the string each time it is asked.
+    const std::string& filled(const std::string& cap, int p1, int p2 = -1) const;
+    std::string steps(const std::string& one, const std::string& counted, int n, const std::string& place,
+                      int to) const;
     void move_to(int row, int col, std::string& out);
     std::string movement(int row, int col) const;
     void set_pen(const DeviceColors& to, std::string& out);
@@ -77,7 +83,28 @@ class FrameWriter {
     bool reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost, std::string& out);
     void show_cursor(const ShownCursor& cursor, std::string& out);
 
+    // Keyed by the capability's place in t_: a copy of the writer starts
+    // with none kept, as its strings lie elsewhere.
+    struct Filled {
+        struct Key {
+            const void* cap;
+            int p1, p2;
+            bool operator==(const Key&) const = default;
+        };
+        struct KeyHash {
+            std::size_t operator()(const Key& k) const;
+        };
+        std::unordered_map<Key, std::string, KeyHash> map;
+        Filled() = default;
+        Filled(const Filled&) {}
+        Filled& operator=(const Filled&) {
+            map.clear();
+            return *this;
+        }
+    };
+
     TerminalDescription t_;
+    mutable Filled filled_;
     Glyphs glyphs_;
     Palette palette_ = Palette::Mono;
     std::array<DeviceColors, 256> colors_{};  // per attribute
