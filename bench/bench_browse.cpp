@@ -45,6 +45,12 @@ void verdict(bool ok) {
     if (!ok) failed = true;
 }
 
+// A count printed beside its limit.
+void count_at_most(const char* what, unsigned long long count, unsigned long long limit) {
+    std::printf("  %-34s %10llu    (limit %llu)", what, count, limit);
+    verdict(count <= limit);
+}
+
 // From start to the first key wait: the table opened, the columns sized,
 // the last page read and the grid drawn.
 double first_frame_ms(const fs::path& dir) {
@@ -271,13 +277,22 @@ int main(int argc, char** argv) {
         verdict(mh - ms_ <= 1024);
 
         const bench::TerminalBytes t = bench::measure_terminal_bytes(grid);
-        std::printf("\nbytes sent to the terminal (xterm-256color, 25 x 80, curses driver)\n");
-        std::printf("  %-34s %10zu    (limit 6144)", "first whole frame", t.first_frame);
-        verdict(t.first_frame <= 6144);
-        std::printf("  %-34s %10zu    (limit 400)", "Down, highlight one row lower", t.down_move);
-        verdict(t.down_move <= 400);
-        std::printf("  %-34s %10zu    (limit 400)", "Down on the last row (scroll)", t.down_scroll);
-        verdict(t.down_scroll <= 400);
+        std::printf("\nbytes sent to the terminal (xterm-256color, 25 x 80, terminal driver)\n");
+        count_at_most("first whole frame", t.first_frame, 6144);
+        count_at_most("Down, highlight one row lower", t.down_move, 45);
+        count_at_most("Down on the last row (scroll)", t.down_scroll, 400);
+        std::printf("write() calls (the kernel's count of the process)\n");
+        count_at_most("first whole frame", t.first_frame_writes, 1);
+        count_at_most("Down, highlight one row lower", t.down_writes, 1);
+        count_at_most("PgDn a page further", t.pgdn_writes, 1);
+
+        const bench::KeyAnswer key = bench::compare_down_with_echo(grid, t.down_bytes, runs);
+        std::printf("\nDown from the key to its answer on the terminal, against an echo of the same %zu bytes in\n"
+                    "one write, same terminal, taken in turn, median of %d runs\n", t.down_bytes.size(), runs);
+        std::printf("  %-34s %10.3f ms\n", "Down, highlight one row lower", key.down_ms);
+        std::printf("  %-34s %10.3f ms\n", "echo of the same bytes", key.echo_ms);
+        std::printf("  %-34s %10.2f    (limit 1.30)", "ratio", key.down_ms / key.echo_ms);
+        verdict(key.down_ms / key.echo_ms <= 1.3);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_browse: %s\n", e.what());
         return 1;

@@ -1,7 +1,8 @@
-// The program against the bare curses program: both started in the same
-// pseudo-terminal (xterm-256color, 25 x 80), alternately, until their first
-// whole frame is on the terminal; and the peak memory of each, read from
-// /proc while it waits for its first key.
+// The program against the bare curses program and the minimal program of
+// the project's own (bench/minimal_frame.c): all started in the same
+// pseudo-terminal (xterm-256color, 25 x 80), in turn, until their first
+// whole frame is on the terminal; and the peak memory of the program and
+// the bare one, read from /proc while it waits for its first key.
 #pragma once
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 namespace bench {
 
 struct StartupFigures {
-    double program_ms = 0, bare_ms = 0;     // first frame, medians
+    double program_ms = 0, bare_ms = 0, minimal_ms = 0;  // first frame, medians
     long program_kib = 0, bare_kib = 0;     // VmHWM at the first key wait, medians
 };
 

@@ -3,11 +3,13 @@
 #include "terminal_runs.hpp"
 
 #include "e2e/pty_terminal.hpp"
+#include "median.hpp"
 
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -47,13 +49,28 @@ TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
     TerminalBytes b;
     settle(t, 19, "its first frame");
     b.first_frame = t.bytes_received();
+    b.first_frame_writes = t.write_calls().value_or(0);
 
     t.send(e2e::xterm::Up);
     settle(t, 18, "the record above the last");
     std::size_t before = t.bytes_received();
+    unsigned long long writes = t.write_calls().value_or(0);
     t.send(e2e::xterm::Down);
     settle(t, 19, "the last record after Down");
     b.down_move = t.bytes_received() - before;
+    b.down_bytes = t.received().substr(before);
+    b.down_writes = t.write_calls().value_or(0) - writes;
+
+    // PgDn from the first record: a page further on.
+    t.send(e2e::xterm::CtrlPgUp);
+    settle(t, 5, "the first record");
+    writes = t.write_calls().value_or(0);
+    const std::string first_page = t.screen_text();
+    t.send(e2e::xterm::PgDn);
+    if (!t.wait_until([&](const e2e::PtyTerminal& s) { return s.screen_text() != first_page; }))
+        throw std::runtime_error("PgDn changed nothing:\n" + t.screen_text());
+    t.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
+    b.pgdn_writes = t.write_calls().value_or(0) - writes;
 
     // To the last row of the first page, then one more: the grid scrolls.
     t.send(e2e::xterm::CtrlPgUp);
@@ -69,6 +86,55 @@ TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
     t.send(e2e::xterm::Esc);
     if (t.wait_exit() != 0) throw std::runtime_error("the program did not end with exit code 0");
     return b;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The time from sending `key` until `count` more bytes are on the terminal.
+double answer_ms(e2e::PtyTerminal& t, std::string_view key, std::size_t count, const char* what) {
+    const std::size_t before = t.bytes_received();
+    const auto t0 = Clock::now();
+    t.send(key);
+    if (!t.wait_until([&](const e2e::PtyTerminal& s) { return s.bytes_received() >= before + count; }))
+        throw std::runtime_error(std::string("no answer to ") + what);
+    return ms_since(t0);
+}
+
+} // namespace
+
+KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::string& down_bytes, int runs) {
+    const std::filesystem::path answer = dir / "down_answer.bin";
+    std::ofstream(answer, std::ios::binary) << down_bytes;
+    e2e::Launch launch;
+    launch.cwd = dir;
+    e2e::PtyTerminal program(VARNELI_BIN, launch);
+    settle(program, 19, "its first frame");
+    e2e::Launch echo_launch = launch;
+    echo_launch.args = {answer.string()};
+    e2e::PtyTerminal echo(ECHO_BYTES_BIN, echo_launch);
+    if (!echo.wait_for_text("echo ready")) throw std::runtime_error("the echo program did not start");
+
+    std::vector<double> down, echoed;
+    for (int i = 0; i < runs; ++i) {
+        program.send(e2e::xterm::Up);
+        settle(program, 18, "the record above the last");
+        down.push_back(answer_ms(program, e2e::xterm::Down, down_bytes.size(), "Down"));
+        settle(program, 19, "the last record after Down");
+        echo.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
+        echoed.push_back(answer_ms(echo, e2e::xterm::Down, down_bytes.size(), "the echoed key"));
+    }
+    program.send(e2e::xterm::Esc);
+    echo.send("x");
+    program.wait_exit();
+    echo.wait_exit();
+    KeyAnswer a;
+    a.down_ms = median(down);
+    a.echo_ms = median(echoed);
+    return a;
 }
 
 FirstFrame first_frame_on_terminal(const std::string& binary, const std::filesystem::path& dir,

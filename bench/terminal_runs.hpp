@@ -14,11 +14,21 @@ struct TerminalBytes {
     std::size_t first_frame = 0;  // from start until the first grid is shown
     std::size_t down_move = 0;    // a Down that moves the highlight one row
     std::size_t down_scroll = 0;  // a Down on the last row: the grid scrolls by one record
+    unsigned long long first_frame_writes = 0, down_writes = 0, pgdn_writes = 0;  // write() calls
+    std::string down_bytes;       // what the Down that moves the highlight sent
 };
 
 // Runs the program in `dir`, which must hold an item table of at least 31
 // records (so that the grid is full and can scroll).
 TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir);
+
+// A Down's answer against the same bytes echoed in one write by
+// bench/echo_bytes.c: the time from the key until all its bytes are on the
+// terminal, medians of `runs` keys each, taken in turn.
+struct KeyAnswer {
+    double down_ms = 0, echo_ms = 0;
+};
+KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::string& down_bytes, int runs);
 
 struct FirstFrame {
     double ms = 0;     // from the start until `ready` was on the terminal

@@ -185,6 +185,7 @@ void PtyTerminal::pump(std::chrono::milliseconds wait) {
             return;
         }
         bytes_received_ += static_cast<std::size_t>(got);
+        received_.append(buf, static_cast<std::size_t>(got));
         taken += static_cast<std::size_t>(got);
         screen_.feed(std::string_view(buf, static_cast<std::size_t>(got)));
         // Take in whatever else is already there, without waiting again.

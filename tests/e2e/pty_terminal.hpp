@@ -103,6 +103,8 @@ class PtyTerminal {
     std::string standard_output() const;
     // Every byte the program has written to the terminal so far.
     std::size_t bytes_received() const { return bytes_received_; }
+    // Those bytes themselves.
+    const std::string& received() const { return received_; }
     // The write() calls the program has made so far, to any file (the
     // kernel's count); nothing once it has ended.
     std::optional<unsigned long long> write_calls() const;
@@ -120,6 +122,7 @@ class PtyTerminal {
     bool output_closed_ = false;
     std::optional<int> exit_code_;
     std::size_t bytes_received_ = 0;
+    std::string received_;
 
 };
 
