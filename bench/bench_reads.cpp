@@ -29,6 +29,7 @@
 // makes is checked to stay where the file holds records.
 #include "median.hpp"
 #include "minimal_reader.hpp"
+#include "peak_memory.hpp"
 #include "scattered_tables.hpp"
 
 #include "host/runtime.hpp"
@@ -42,12 +43,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -218,28 +217,6 @@ std::string percent(int permille) {
     return b;
 }
 
-long child_peak_kib(const std::string& self, const fs::path& dir) {
-    int p[2];
-    if (::pipe(p) != 0) throw std::runtime_error("pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(p[1], 1);
-        ::close(p[0]);
-        ::execl(self.c_str(), self.c_str(), "--child-memory", dir.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(p[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    ::close(p[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("memory child failed");
-    return std::stol(out);
-}
-
 // In the child: the program to its first frame, then its peak memory.
 int child_memory(const char* dir) {
     auto io = std::make_shared<CountingFileIo>();
@@ -249,24 +226,8 @@ int child_memory(const char* dir) {
     cfg.files = io;
     std::ostringstream err;
     if (rt::run(d, cfg, varneli::register_routines, err) != 0) return 1;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) {
-            std::printf("%ld\n", std::strtol(line.c_str() + 6, nullptr, 10));
-            return 0;
-        }
-    return 1;
+    return bench::print_peak_kib();
 }
-
-struct TempRoot {
-    fs::path path;
-    bool remove = false;
-    ~TempRoot() {
-        std::error_code ec;
-        if (remove) fs::remove_all(path, ec);
-    }
-};
 
 fs::path table_dir(const fs::path& root, const bench::ScatteredTable& t) {
     return root / ("reads-" + std::to_string(t.records) + "-" + std::to_string(t.permille));
@@ -309,7 +270,7 @@ void print_reads(const std::vector<bench::ScatteredTable>& tables, const std::ve
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child-memory") == 0) return child_memory(argv[2]);
-    TempRoot root;
+    bench::TempRoot root;
     int runs = 11;
     long delay_us = 1000;
     for (int i = 1; i < argc; ++i) {
@@ -397,7 +358,7 @@ int main(int argc, char** argv) {
                 run_program(dir, t, std::chrono::microseconds(0));
                 const std::vector<Cost> c = run_program(dir, t, delay);
                 std::vector<double> peaks;
-                for (int k = 0; k < 3; ++k) peaks.push_back(static_cast<double>(child_peak_kib(self, dir)));
+                for (int k = 0; k < 3; ++k) peaks.push_back(static_cast<double>(bench::child_peak_kib(self, dir)));
                 kib.push_back(bench::median(peaks));
                 char name[48];
                 std::snprintf(name, sizeof name, "%llu, %s", static_cast<unsigned long long>(records),
