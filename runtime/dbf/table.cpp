@@ -66,7 +66,7 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
     }
     auto table = std::unique_ptr<Table>(
         new Table(std::move(o.file), rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
-    table->window_.seed(head);
+    table->window_.keep_first_records(head);
     return table;
 }
 
