@@ -33,7 +33,7 @@
 #include "scattered_tables.hpp"
 
 #include "host/runtime.hpp"
-#include "names.hpp"
+#include "routines.hpp"
 #include "support/counting_file_io.hpp"
 #include "term/driver.hpp"
 #include "term/keys.hpp"
