@@ -103,6 +103,30 @@ TEST(FieldPut, TheFileHasTheValueAtTheNextMoveNotBefore) {
     EXPECT_TRUE(env.errors.empty());
 }
 
+// Two fields changed apart from each other reach the file as their own
+// bytes: the field between them, which another program changed after the
+// record was read, and the deletion flag it set, keep what it wrote.
+TEST(FieldPut, OnlyTheChangedFieldsAreWrittenAroundAnotherProgramsChange) {
+    Env env;
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::DBGOTO(2);
+    rt::field_put("DESCRICAO", rt::Value("Nova"));
+    rt::field_put("QTD", rt::Value::of(-12));
+    std::string theirs = file_bytes(env.path());
+    const Spot price = spot(table(), "PRECO", 2);
+    theirs.replace(price.at, price.width, "   777.00");
+    theirs[table().record_offset(2)] = '*';
+    write_bytes(env.path(), theirs);
+    rt::DBSKIP(1);
+    std::string expected = theirs;
+    const Spot description = spot(table(), "DESCRICAO", 2), quantity = spot(table(), "QTD", 2);
+    expected.replace(description.at, description.width, "Nova" + std::string(26, ' '));
+    expected.replace(quantity.at, quantity.width, "-12");
+    EXPECT_EQ(file_bytes(env.path()), expected);
+    EXPECT_TRUE(env.errors.empty());
+}
+
 TEST(FieldPut, TheValueIsReadBackFromTheRecordBeforeAndAfterItIsWritten) {
     Env env;
     env.write_table(table());
