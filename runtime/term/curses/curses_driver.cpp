@@ -100,8 +100,11 @@ struct CursesDriver::State {
     // A look without waiting that found nothing stands for a millisecond:
     // the program looks for typed-ahead keys between every two rows it
     // paints, and asking the terminal each time would cost more than the
-    // painting. A key typed meanwhile is taken at the next look after that,
-    // or at the next wait, which always asks.
+    // painting. A read that took all the input there was counts as such a
+    // look: the key it brought is answered without asking the terminal
+    // again (a look at a terminal waits for its input to be passed on, a
+    // round of the scheduler). A key typed meanwhile is taken at the next
+    // look after that, or at the next wait, which always asks.
     static constexpr std::chrono::milliseconds kQuietLookLasts{1};
     bool quiet_look = false;
     Clock::time_point quiet_look_at{};
@@ -271,7 +274,6 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         if (!s.keys.empty()) {
             const int k = s.keys.front();
             s.keys.pop_front();
-            s.quiet_look = false;
             return k;
         }
         std::optional<Clock::time_point> wake = until;
@@ -306,8 +308,13 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
                 if (errno != EINTR && errno != EAGAIN) throw TerminateSignal{SIGHUP};
             } else {
                 input = true;
-                for (int k : s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), Clock::now()))
+                const Clock::time_point now = Clock::now();
+                for (int k : s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), now))
                     s.keys.push_back(k);
+                if (static_cast<std::size_t>(got) < sizeof buf) {
+                    s.quiet_look = true;
+                    s.quiet_look_at = now;
+                }
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             throw TerminateSignal{SIGHUP};
