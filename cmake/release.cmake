@@ -1,9 +1,21 @@
 # The release side of the build: the version every part shows, the start-up
 # oriented link choices, the installed files and the Debian package.
 #
-# The version is the project's (top CMakeLists.txt) and nothing else: the
-# program reads it from a generated header, the manual page and the package
-# are made from it.
+# The version and the release date are the first entry of CHANGELOG.md and
+# nothing else (cmake/changelog.cmake): the program reads the version from a
+# generated header, the manual page and the package are made from them. The
+# maintainer, named once in VARNELI_MAINTAINER, is the package's Maintainer,
+# signs its changelog, and is where the program's --help and the manual page
+# send a fault report.
+#
+# The default names no person: the domain .invalid is reserved never to
+# exist, so a report sent to it reaches nobody by mistake. Whoever builds the
+# program for others to use sets their own address.
+set(VARNELI_MAINTAINER "Varneli developers <developers@varneli.invalid>" CACHE STRING
+    "Who maintains this build of varneli, as \"Name <address>\": the package's Maintainer and where a fault is reported")
+
+string(REPLACE "\\" "\\\\" VARNELI_MAINTAINER_C "${VARNELI_MAINTAINER}")
+string(REPLACE "\"" "\\\"" VARNELI_MAINTAINER_C "${VARNELI_MAINTAINER_C}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/version.hpp.in ${PROJECT_BINARY_DIR}/generated/varneli_version.hpp
                @ONLY)
 target_include_directories(varneli_program PRIVATE ${PROJECT_BINARY_DIR}/generated)
@@ -24,16 +36,21 @@ if(VARNELI_GC_SECTIONS)
 endif()
 
 include(GNUInstallDirs)
-# The manual page with the version filled in, compressed as Debian keeps
-# manual pages (gzip -n: no name or time stamp, so the package is the same
-# from the same sources).
-configure_file(${PROJECT_SOURCE_DIR}/doc/varneli.1 ${PROJECT_BINARY_DIR}/doc/varneli.1 @ONLY)
+# The manual page with the version, the release date and the maintainer
+# filled in, compressed as Debian keeps manual pages (gzip -n: no name or
+# time stamp, so the package is the same from the same sources).
+string(REPLACE "-" "\\-" VARNELI_MAINTAINER_ROFF "${VARNELI_MAINTAINER}")
+configure_file(${PROJECT_SOURCE_DIR}/doc/varneli.1.in ${PROJECT_BINARY_DIR}/doc/varneli.1 @ONLY)
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/varneli.1.gz
   COMMAND gzip -9nf -k ${PROJECT_BINARY_DIR}/doc/varneli.1
   DEPENDS ${PROJECT_BINARY_DIR}/doc/varneli.1
   COMMENT "Compressing the manual page")
 add_custom_target(manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/varneli.1.gz)
 install(TARGETS varneli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compiler's notes (.comment) say nothing an operator's program needs.
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/varneli\"
+                COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${PROJECT_BINARY_DIR}/doc/varneli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)

@@ -1,6 +1,14 @@
-# Every target of the project is built with the same strict warnings, as errors.
+# Every target of the project is built with the same strict warnings; as
+# errors in the builds the tests and CI use (debug, sanitizer, the Windows
+# test build), and not in the release and package builds, so that a newer
+# compiler's new warning never stops a distribution's build of a release.
+option(VARNELI_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+
 function(varneli_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  if(VARNELI_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # GCC 12 at -O2 and above reports overlapping copies inside the standard
   # library's own std::string assign and insert (a compiler fault fixed in
   # GCC 13); left on, any optimised build stops on code that is correct.

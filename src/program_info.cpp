@@ -1,5 +1,6 @@
 // The usage text names the folder the program works in, the runtime's
-// switches and where the manual is; keep it in step with doc/varneli.1.
+// switches and where the manual is, and ends with where to report a fault
+// (the build's maintainer); keep it in step with doc/varneli.1.in.
 #include "program_info.hpp"
 
 #include "varneli_version.hpp"
@@ -34,6 +35,7 @@ std::optional<int> answer_info_request(int argc, char** argv, std::FILE* out) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::fputs(kUsage, out);
+            std::fprintf(out, "Report a fault to %s\n", kFaultReport);
             return std::fflush(out) == 0 ? 0 : 1;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

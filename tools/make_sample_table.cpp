@@ -1,27 +1,41 @@
 // make-sample-table: writes an item table ITENS.dbf to try the program on.
 //
-//   make-sample-table [DIR]
+//   make-sample-table [--force] [DIR]
 //       the sample: some thirty hardware and grocery items with Portuguese
 //       descriptions (accented letters as CP437 bytes, one description
 //       longer than the grid's 20 characters), two of them marked deleted.
-//   make-sample-table --records N [--deleted-run M] DIR
+//   make-sample-table [--force] --records N [--deleted-run M] [DIR]
 //       a large table of N items for measurements; with --deleted-run the
 //       records 2 to M+1 are marked deleted, so that moving down from the
 //       first record crosses a run of M deleted records.
 //
-// The structure is the item table's, the one the program shows.
+// DIR is ./sample when not given, and is made when missing. The structure
+// is the item table's, the one the program shows.
+//
+// A table is never overwritten: when DIR already holds an item table (in
+// any letter case, as the program finds it) the maker refuses, unless
+// --force asks to replace it. The table is written beside its place under a
+// name of its own and then linked into place, which fails when a table has
+// appeared there meanwhile; --force renames it over the old one, so that
+// the folder holds the old table or the new one, never a part of either.
 #include "item_table.hpp"
 #include "table_writer.hpp"
 #include "text/cp437.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -101,10 +115,48 @@ std::uint32_t count_of(const char* text) {
     return static_cast<std::uint32_t>(v);
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: make-sample-table [DIR]\n"
-                         "       make-sample-table --records N [--deleted-run M] DIR\n");
+constexpr const char* kUsage =
+    "usage: make-sample-table [--force] [DIR]\n"
+    "       make-sample-table [--force] --records N [--deleted-run M] [DIR]\n"
+    "Writes the item table ITENS.dbf into DIR (./sample when not given): the\n"
+    "sample of some thirty items, or with --records a table of N items.\n"
+    "An existing table is never replaced, unless --force is given.\n";
+
+int usage_error() {
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// The item table already in `dir`, in whatever letter case it is spelled.
+std::optional<fs::path> existing_table(const fs::path& dir) {
+    auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (lower(entry.path().filename().string()) == "itens.dbf") return entry.path();
+    if (ec) throw fs::filesystem_error("cannot read the folder", dir, ec);
+    return std::nullopt;
+}
+
+// Moves the written table from `fresh` to `target`: a link that fails when
+// something is already there, or with `replace` a rename over it. A file
+// system without links gets a copy that also refuses to overwrite.
+void put_in_place(const fs::path& fresh, const fs::path& target, bool replace) {
+    if (replace) {
+        fs::rename(fresh, target);
+        return;
+    }
+    std::error_code ec;
+    fs::create_hard_link(fresh, target, ec);
+    if (ec && ec != std::errc::file_exists) {
+        ec.clear();
+        fs::copy_file(fresh, target, fs::copy_options::none, ec);
+    }
+    fs::remove(fresh);
+    if (ec == std::errc::file_exists) throw fs::filesystem_error("a table appeared meanwhile; not replaced", target, ec);
+    if (ec) throw fs::filesystem_error("cannot write the table", target, ec);
 }
 
 } // namespace
@@ -113,27 +165,46 @@ int main(int argc, char** argv) {
     try {
         std::vector<std::string_view> args(argv + 1, argv + argc);
         std::uint32_t records = 0, deleted_run = 0;
-        bool large = false;
-        std::string dir = ".";
+        bool large = false, force = false;
+        std::optional<std::string> dir;
         for (std::size_t i = 0; i < args.size(); ++i) {
             if (args[i] == "--records" && i + 1 < args.size()) {
                 records = count_of(args[++i].data());
                 large = true;
             } else if (args[i] == "--deleted-run" && i + 1 < args.size()) {
                 deleted_run = count_of(args[++i].data());
+            } else if (args[i] == "--force") {
+                force = true;
             } else if (args[i] == "--help" || args[i] == "-h") {
-                usage();
-                return 0;
+                std::fputs(kUsage, stdout);
+                return std::fflush(stdout) == 0 ? 0 : 1;
             } else if (!args[i].empty() && args[i][0] == '-') {
-                return usage();
+                return usage_error();
+            } else if (dir) {
+                return usage_error();
             } else {
                 dir = std::string(args[i]);
             }
         }
-        if (deleted_run > 0 && (!large || deleted_run >= records)) return usage();
-        const std::string path = dir + "/ITENS.dbf";
-        if (large) write_large(path, records, deleted_run);
-        else write_sample(path);
+        if (deleted_run > 0 && (!large || deleted_run >= records)) return usage_error();
+        const fs::path folder = dir ? fs::path(*dir) : fs::path("sample");
+        fs::create_directories(folder);
+        const fs::path target = folder / "ITENS.dbf";
+        if (const auto old = existing_table(folder); old && !(force && *old == target)) {
+            std::fprintf(stderr, "make-sample-table: %s already exists; not replaced%s\n", old->string().c_str(),
+                         force ? " (--force replaces ITENS.dbf only in this spelling)" : " (--force replaces it)");
+            return 1;
+        }
+        const fs::path fresh = folder / ".ITENS.dbf.new";
+        try {
+            if (large) write_large(fresh.string(), records, deleted_run);
+            else write_sample(fresh.string());
+            put_in_place(fresh, target, force);
+        } catch (...) {
+            std::error_code ignored;
+            fs::remove(fresh, ignored);
+            throw;
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make-sample-table: %s\n", e.what());

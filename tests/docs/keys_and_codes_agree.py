@@ -6,7 +6,7 @@ edit field, an error alert, any key wait), the keys each names, and, per
 exit code, the signals named beside it. Prints every difference; exit code
 0 when there is none.
 
-    keys_and_codes_agree.py README.md doc/varneli.1
+    keys_and_codes_agree.py README.md doc/varneli.1.in
 """
 import re
 import sys

@@ -33,7 +33,8 @@ const std::string kVersionLine = std::string("varneli ") + VARNELI_EXPECTED_VERS
 const std::vector<InfoCase> kCases = {
     {"Version", {"--version"}, {kVersionLine}, true},
     {"VersionAfterARuntimeSwitch", {"//NOALERT", "--version"}, {kVersionLine}, true},
-    {"Help", {"--help"}, {"Usage: varneli", "ITENS.dbf", "current directory", "//NOALERT", "//GT", "man varneli"}},
+    {"Help", {"--help"}, {"Usage: varneli", "ITENS.dbf", "current directory", "//NOALERT", "//GT", "man varneli",
+                           "\nReport a fault to "}},
     {"HelpAfterAnIgnoredArgument", {"something", "--help"}, {"Usage: varneli", "man varneli"}},
 };
 
