@@ -35,6 +35,25 @@ if(VARNELI_GC_SECTIONS)
   target_link_options(varneli PRIVATE -Wl,--gc-sections -Wl,-O1)
 endif()
 
+# varneli.exe carries its version information and its application manifest
+# (packaging/windows), filled in from the same version.
+if(WIN32)
+  enable_language(RC)
+  set(VARNELI_MANIFEST ${PROJECT_BINARY_DIR}/generated/varneli.exe.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/varneli.exe.manifest.in ${VARNELI_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/varneli.rc.in ${PROJECT_BINARY_DIR}/generated/varneli.rc
+                 @ONLY)
+  target_sources(varneli PRIVATE ${PROJECT_BINARY_DIR}/generated/varneli.rc)
+  set_property(SOURCE ${PROJECT_BINARY_DIR}/generated/varneli.rc APPEND PROPERTY OBJECT_DEPENDS ${VARNELI_MANIFEST})
+endif()
+
+# The release build for Windows is stripped: the download is the program
+# alone.
+option(VARNELI_STRIP "Link varneli without its symbols" OFF)
+if(VARNELI_STRIP)
+  target_link_options(varneli PRIVATE -s)
+endif()
+
 include(GNUInstallDirs)
 # The manual page with the version, the release date and the maintainer
 # filled in, compressed as Debian keeps manual pages (gzip -n: no name or
@@ -48,9 +67,11 @@ add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/varneli.1.gz
 add_custom_target(manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/varneli.1.gz)
 install(TARGETS varneli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The compiler's notes (.comment) say nothing an operator's program needs.
-install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/varneli\"
-                COMMAND_ERROR_IS_FATAL ANY)")
+if(NOT WIN32)
+  install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/varneli\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
+endif()
 install(FILES ${PROJECT_BINARY_DIR}/doc/varneli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(${PROJECT_SOURCE_DIR}/cmake/packaging.cmake)

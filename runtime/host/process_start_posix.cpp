@@ -10,4 +10,8 @@ std::ostream& process_error_stream() {
     return std::cerr;
 }
 
+int process_end(int exit_code) {
+    return exit_code;
+}
+
 } // namespace rt

@@ -9,6 +9,8 @@
 // the end stays for the next flush (or goes out as it is at exit).
 #include "host/process_start.hpp"
 
+#include "host/console_pause_windows.hpp"
+
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -97,6 +99,12 @@ std::ostream& process_error_stream() {
     static ConsoleAwareBuf buf;
     static std::ostream stream(&buf);
     return stream;
+}
+
+// A console window of the program's own stays open on a failure until a key.
+int process_end(int exit_code) {
+    hold_console_window_on_failure(exit_code);
+    return exit_code;
 }
 
 } // namespace rt

@@ -21,7 +21,7 @@ int start(int argc, char** argv, const ProgramRegistrar& program) {
     std::ostream& err = process_error_stream();
     const int code = run(*driver, config, program, err);
     err.flush();
-    return code;
+    return process_end(code);
 }
 
 } // namespace rt

@@ -117,7 +117,7 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
     struct winsize ws {};
     ws.ws_row = static_cast<unsigned short>(launch.rows);
     ws.ws_col = static_cast<unsigned short>(launch.cols);
-    const int error_fd = fileno(errors_);
+    const int error_fd = launch.errors_to_terminal ? -1 : fileno(errors_);
     const int output_fd = output_ != nullptr ? fileno(output_) : -1;
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ < 0) throw std::runtime_error(std::string("harness: forkpty: ") + std::strerror(errno));

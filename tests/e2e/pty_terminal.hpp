@@ -52,6 +52,9 @@ struct Launch {
     // Standard output to a file instead of the terminal (standard input and
     // error stay as they are); read it with standard_output().
     bool output_to_file = false;
+    // The error stream on the terminal, as a console window of its own has
+    // it, instead of in the file error_output() reads (which is then empty).
+    bool errors_to_terminal = false;
 };
 
 class PtyTerminal {

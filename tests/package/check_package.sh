@@ -25,15 +25,8 @@ while [ $# -gt 1 ]; do
   esac
 done
 deb=${1:?$usage}
-passed=0 failed=0
-check() {  # check "what" command...
-  local what=$1; shift
-  if out=$("$@" 2>&1); then
-    passed=$((passed + 1)); echo "ok      $what"
-  else
-    failed=$((failed + 1)); echo "FAILED  $what"; printf '%s\n' "$out" | sed 's/^/        /'
-  fi
-}
+# shellcheck source=tests/package/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -114,5 +107,4 @@ if $install; then
   check "apt-get removes the package" apt-get remove -y -qq varneli
   check "nothing of it is left" bash -c '! dpkg -L varneli 2>/dev/null | grep -q bin/varneli && [ ! -e /usr/bin/varneli ]'
 fi
-echo "package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary package

@@ -251,7 +251,8 @@ TEST_F(VarneliExe, ASecondOneIsRefusedWithDosError32UntilTheFirstEnds) {
 
 // No table in the folder: the alert with "(DOS Error 2)", and Quit ends with
 // exit code 1 and the same error text and call trace on the error stream as
-// the Linux build's.
+// the Linux build's. The error stream goes to a file here, so the program
+// does not wait for a key before it ends.
 TEST_F(VarneliExe, QuitOnAMissingTableEndsWithOneAndTheLinuxErrorText) {
     TempDir empty, linux_empty;
     auto native = start_linux(linux_empty.path());
@@ -265,6 +266,47 @@ TEST_F(VarneliExe, QuitOnAMissingTableEndsWithOneAndTheLinuxErrorText) {
     EXPECT_NE(t->error_output().find("Open error: ITENS.dbf (DOS Error 2)"), std::string::npos)
         << t->error_output();
     EXPECT_EQ(t->error_output(), native->error_output());
+}
+
+// Started in a console of its own (as from Explorer) with the error stream
+// on that console, a Quit leaves the error text on it with a line asking for
+// a key, and the program waits; a key ends it with exit code 1. Started from
+// a command prompt in the same console, it ends at once.
+class VarneliExeOwnConsole : public VarneliExe {
+  protected:
+    std::unique_ptr<PtyTerminal> start_in(const std::filesystem::path& exe, std::vector<std::string> args) {
+        Launch l;
+        l.cwd = empty_.path();
+        l.rows = 26;
+        l.cols = 81;
+        l.args = std::move(args);
+        l.errors_to_terminal = true;
+        auto [program, launch] = prefix_->launch(exe, l);
+        return std::make_unique<PtyTerminal>(program, launch);
+    }
+    static void quit_at_the_alert(PtyTerminal& t) {
+        ASSERT_TRUE(t.wait_for_text("(DOS Error 2)", kWinePatience)) << screen(t);
+        t.send("Q");
+    }
+    TempDir empty_;
+};
+
+TEST_F(VarneliExeOwnConsole, QuitWaitsForAKeyThenEndsWithOne) {
+    auto t = start_in(varneli_exe(), {});
+    quit_at_the_alert(*t);
+    ASSERT_TRUE(t->wait_for_text("Press a key to close this window.", kWinePatience)) << screen(*t);
+    EXPECT_TRUE(t->screen_contains("Open error: ITENS.dbf (DOS Error 2)")) << screen(*t);
+    EXPECT_FALSE(t->wait_exit(std::chrono::seconds(2)).has_value()) << "it ended without a key";
+    t->send("x");
+    EXPECT_TRUE(e2e::ended_with(*t, 1));
+}
+
+TEST_F(VarneliExeOwnConsole, FromACommandPromptQuitEndsAtOnce) {
+    auto t = start_in("cmd", {"/c", varneli_exe().string()});
+    quit_at_the_alert(*t);
+    EXPECT_TRUE(e2e::ended_with(*t, 1));
+    EXPECT_TRUE(t->screen_contains("Open error: ITENS.dbf (DOS Error 2)")) << screen(*t);
+    EXPECT_FALSE(t->screen_contains("Press a key")) << screen(*t);
 }
 
 // The console driver by every name that chooses it, and by a name this
