@@ -1,13 +1,28 @@
-// The platform's part of the process start-up: the stream the run's error
-// text goes to, and the end of the process once that text is out. The run
-// writes UTF-8 (the table's code page 437 turned into glyphs); where the
-// platform needs it, this stream turns that into what the device it reaches
-// shows correctly. Everything written is out once the stream is flushed.
+// The platform's part of the process start-up: the terminal driver the run
+// shows on, the stream the run's error text goes to, and the end of the
+// process once that text is out.
+//
+// Each platform's build has one terminal driver, which is also its default
+// (curses on POSIX, named CRS; the console on Windows, named WIN): the GT
+// switch or HB_GT naming any other, the plain terminal's TRM or the other
+// platform's driver among them, comes up on it.
+//
+// The run writes UTF-8 (the table's code page 437 turned into glyphs);
+// where the platform needs it, the error stream turns that into what the
+// device it reaches shows correctly. Everything written is out once the
+// stream is flushed.
 #pragma once
 
+#include "host/switches.hpp"
+#include "term/driver.hpp"
+
+#include <memory>
 #include <ostream>
 
 namespace rt {
+
+// The driver the switches and HB_GT choose (choose_driver), not yet started.
+std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env);
 
 std::ostream& process_error_stream();
 

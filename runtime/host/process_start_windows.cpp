@@ -1,4 +1,4 @@
-// On Windows the standard error may be a console, whose output code page is
+// On Windows the driver is the console's. The standard error may be a console, whose output code page is
 // seldom UTF-8: the run's UTF-8 bytes written through the C runtime would
 // show as wrong letters there. So the text is collected and, at each flush,
 // written to a console as UTF-16 (WriteConsoleW, which shows every glyph
@@ -10,6 +10,9 @@
 #include "host/process_start.hpp"
 
 #include "host/console_pause_windows.hpp"
+#include "term/wincon/wincon_driver.hpp"
+
+#include <cassert>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -94,6 +97,13 @@ class ConsoleAwareBuf final : public std::streambuf {
 };
 
 } // namespace
+
+std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env) {
+    constexpr std::string_view console = "WIN";
+    [[maybe_unused]] const std::string chosen = choose_driver(s, hb_gt_env, {&console, 1}, console);
+    assert(chosen == console);
+    return std::make_unique<WinConsoleDriver>();
+}
 
 std::ostream& process_error_stream() {
     static ConsoleAwareBuf buf;

@@ -1,8 +1,7 @@
-// Process start-up: the runtime's switches, the driver the factory picks,
-// and the run.
+// Process start-up: the runtime's switches, the platform's driver they
+// choose, and the run.
 #include "host/start.hpp"
 
-#include "host/driver_factory.hpp"
 #include "host/process_start.hpp"
 #include "host/switches.hpp"
 
@@ -17,7 +16,7 @@ int start(int argc, char** argv, const ProgramRegistrar& program) {
     RunConfig config;
     config.alerts = !sw.noalert;
     config.args = sw.args;
-    const auto driver = make_driver(sw, std::getenv("HB_GT"));
+    const auto driver = platform_driver(sw, std::getenv("HB_GT"));
     std::ostream& err = process_error_stream();
     const int code = run(*driver, config, program, err);
     err.flush();

@@ -4,7 +4,17 @@
 
 #include "vm/vm.hpp"
 
+#include <algorithm>
+
 namespace rt {
+
+namespace {
+std::string without_gt(std::string name) {
+    name = symbol_name(name);
+    if (name.rfind("GT", 0) == 0) name = name.substr(2);
+    return name;
+}
+} // namespace
 
 Switches parse_switches(const std::vector<std::string>& words) {
     Switches s;
@@ -22,6 +32,14 @@ Switches parse_switches(const std::vector<std::string>& words) {
         // Other runtime switches (INFO, F:, ...) have nothing to do here.
     }
     return s;
+}
+
+std::string choose_driver(const Switches& s, const char* hb_gt_env,
+                          std::span<const std::string_view> known, std::string_view fallback) {
+    std::string pick = s.driver;
+    if (pick.empty() && hb_gt_env && *hb_gt_env) pick = without_gt(hb_gt_env);
+    if (std::find(known.begin(), known.end(), pick) == known.end()) return std::string(fallback);
+    return pick;
 }
 
 } // namespace rt

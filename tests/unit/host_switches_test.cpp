@@ -2,7 +2,6 @@
 // driver is chosen by the GT switch, else by HB_GT, else by the default. The
 // choice is checked against made-up driver names, so that each step of that
 // order gives a name no other step would.
-#include "host/driver_factory.hpp"
 #include "host/switches.hpp"
 
 #include <gtest/gtest.h>
