@@ -1,16 +1,12 @@
 // The browse object: window of records, movement, and painting.
 #include "browse/browse.hpp"
 
-#include "term/output.hpp"
-#include "term/terminal.hpp"
 
 #include <algorithm>
 
 namespace rt::browse {
 
 namespace {
-Screen& screen() { return Terminal::current().screen(); }
-
 // The byte a separator line is drawn with where no column separator meets
 // it: the last byte of its text.
 std::uint8_t fill_of(const std::string& sep) {
@@ -24,8 +20,8 @@ int max_lines(const std::vector<BrowseColumn>& cols, bool heading) {
 }
 } // namespace
 
-Browse::Browse(Region region, std::vector<BrowseColumn> columns, GridColors colors)
-    : region_(region), columns_(std::move(columns)), colors_(colors) {}
+Browse::Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns, GridColors colors)
+    : screen_(screen), vm_(vm), region_(region), columns_(std::move(columns)), colors_(colors) {}
 
 bool Browse::configure() {
     heading_rows_ = max_lines(columns_, true);
@@ -44,7 +40,7 @@ bool Browse::configure() {
     widths_.clear();
     separator_widths_.clear();
     for (auto& c : columns_) {
-        c.size();
+        c.size(vm_);
         widths_.push_back(c.width());
         separator_widths_.push_back(static_cast<int>(c.separators().column.size()));
     }
@@ -275,7 +271,7 @@ void Browse::lay_window() {
 
 Browse::Row Browse::row_here() const {
     Row r{current_record(), true, RowState::Dirty, {}};
-    for (const auto& c : columns_) r.cells.push_back(c.read());
+    for (const auto& c : columns_) r.cells.push_back(c.read(vm_));
     return r;
 }
 
@@ -284,7 +280,7 @@ void Browse::read_row(Row& row) {
     if (!row.filled) return;
     const RecNo here = current_record();
     walk_to(row.rec);
-    for (const auto& c : columns_) row.cells.push_back(c.read());
+    for (const auto& c : columns_) row.cells.push_back(c.read(vm_));
     walk_to(here);
 }
 
@@ -337,13 +333,13 @@ void Browse::place_cursor() const {
             if (c.right) x += std::max(0, p.width - static_cast<int>(c.text.size()));
         }
     }
-    SETPOS(data_top_ + row_, x);
+    screen_.set_cursor(data_top_ + row_, x);
 }
 
 // --- painting
 
 void Browse::paint_frame() {
-    Screen& s = screen();
+    Screen& s = screen_;
     const int width = region_.right - region_.left + 1;
     for (int k = 0; k < heading_rows_; ++k) {
         std::string line(static_cast<std::size_t>(width), ' ');
@@ -398,11 +394,11 @@ void Browse::paint_separator_line(int y, bool heading) {
             if (at >= 0 && at < width) line[static_cast<std::size_t>(at)] = text[static_cast<std::size_t>(i)];
         }
     }
-    screen().write(y, region_.left, line, colors_.standard);
+    screen_.write(y, region_.left, line, colors_.standard);
 }
 
 void Browse::paint_row(int i) {
-    Screen& s = screen();
+    Screen& s = screen_;
     const Row& r = rows_[static_cast<std::size_t>(i)];
     const int y = data_top_ + i;
     const int width = region_.right - region_.left + 1;

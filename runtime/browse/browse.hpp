@@ -25,6 +25,8 @@
 #include "browse/grid_layout.hpp"
 #include "browse/record_walk.hpp"
 #include "term/color.hpp"
+#include "term/screen.hpp"
+#include "vm/vm.hpp"
 
 #include <vector>
 
@@ -41,7 +43,9 @@ struct GridColors {
 
 class Browse {
   public:
-    Browse(Region region, std::vector<BrowseColumn> columns, GridColors colors);
+    // Paints on `screen` and reads the columns' values through `vm`; both
+    // outlive the browse.
+    Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns, GridColors colors);
 
     // Sizes the columns on the current record (the first read of every
     // column: a missing field raises here) and lays out the region. False
@@ -114,6 +118,8 @@ class Browse {
     void mark_all(RowState s);
     void mark(int i, RowState s);
 
+    Screen& screen_;
+    Vm& vm_;
     Region region_;
     std::vector<BrowseColumn> columns_;
     std::vector<int> widths_, separator_widths_;

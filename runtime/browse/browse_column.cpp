@@ -41,14 +41,14 @@ CellText BrowseColumn::format(const Value& v) const {
     return c;
 }
 
-CellText BrowseColumn::size() {
-    CellText c = format(Vm::current().read_name(name_));
+CellText BrowseColumn::size(Vm& vm) {
+    CellText c = format(vm.read_name(name_, CallSite::none()));
     width_ = std::max({1, widest(heading_), widest(footing_), static_cast<int>(c.text.size())});
     return c;
 }
 
-CellText BrowseColumn::read() const {
-    CellText c = format(Vm::current().read_name(name_));
+CellText BrowseColumn::read(Vm& vm) const {
+    CellText c = format(vm.read_name(name_, CallSite::none()));
     if (c.text.size() > static_cast<std::size_t>(width_)) c.text.resize(static_cast<std::size_t>(width_));
     return c;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "vm/value.hpp"
+#include "vm/vm.hpp"
 
 #include <string>
 #include <vector>
@@ -39,11 +40,11 @@ class BrowseColumn {
     const Separators& separators() const { return separators_; }
     int width() const { return width_; }
 
-    // Reads the value on the current record and sizes the column: the wider
-    // of its heading, its footing and the formatted value.
-    CellText size();
+    // Reads the value on the current record through `vm` and sizes the
+    // column: the wider of its heading, its footing and the formatted value.
+    CellText size(Vm& vm);
     // Reads and formats the value on the current record.
-    CellText read() const;
+    CellText read(Vm& vm) const;
 
   private:
     CellText format(const Value& v) const;

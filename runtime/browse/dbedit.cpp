@@ -111,16 +111,17 @@ Answer answer_of(const Value& v) {
 
 class Session {
   public:
-    Session(Browse& b, std::string user_function) : b_(b), user_(std::move(user_function)) {}
+    Session(Terminal& term, Vm& vm, Browse& b, std::string user_function)
+        : term_(term), vm_(vm), b_(b), user_(std::move(user_function)) {}
 
     void run() {
         bool idle_due = true;
         for (;;) {
-            while (NEXTKEY() == 0 && !b_.stabilize()) {
+            while (term_.next_key() == 0 && !b_.stabilize()) {
             }
             std::optional<int> key;
-            if (NEXTKEY() != 0) {
-                key = Terminal::current().take_key(std::chrono::milliseconds(0));
+            if (term_.next_key() != 0) {
+                key = term_.take_key(std::chrono::milliseconds(0));
             } else if (idle_due && !user_.empty()) {
                 idle_due = false;
                 const Answer a = call(idle_mode());
@@ -128,7 +129,7 @@ class Session {
                 if (a == Answer::Redraw) idle_due = true;
                 continue;
             } else {
-                key = Terminal::current().take_key(std::nullopt);
+                key = term_.take_key(std::nullopt);
             }
             if (!key) continue;
             b_.clear_hits();
@@ -161,8 +162,8 @@ class Session {
         b_.place_cursor();
         const browse::RecNo before = browse::current_record();
         const Value v =
-            Vm::current().call(user_, {Value::of(mode), Value::of(b_.col_pos())}, CallSite::none());
-        SETCURSOR(static_cast<int>(CursorShape::None));  // whatever the user function left
+            vm_.call(user_, {Value::of(mode), Value::of(b_.col_pos())}, CallSite::none());
+        term_.set_cursor_shape(static_cast<int>(CursorShape::None));  // whatever the user function left
         b_.hilite();
         const Answer a = answer_of(v);
         if (a == Answer::Redraw || browse::current_record() != before) b_.refresh_all();
@@ -170,6 +171,8 @@ class Session {
         return a;
     }
 
+    Terminal& term_;
+    Vm& vm_;
     Browse& b_;
     std::string user_;
 };
@@ -179,7 +182,9 @@ class Session {
 Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, const Value& user_function,
              const Value& pictures, const Value& headings, const Value& heading_sep, const Value& column_sep,
              const Value& footing_sep, const Value& footings, CallSite at) {
-    Vm::current().enter(at);
+    Vm& vm = Vm::current();
+    Terminal& term = Terminal::current();
+    vm.enter(at);
     Vm::FrameGuard frame("DBEDIT", footings.is_nil() ? 11 : 12);
     if (!USED()) return Value();
 
@@ -187,7 +192,7 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, con
                           std::min(right, MAXCOL())};
     if (region.bottom < region.top || region.right < region.left) return argument_error();
 
-    const ColorSetting& colors = Terminal::current().colors();
+    const ColorSetting& colors = term.colors();
     const browse::GridColors grid{colors.standard(), colors.enhanced()};
 
     std::vector<BrowseColumn> cols;
@@ -205,10 +210,10 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, con
     // The cursor is hidden while the browse runs; its shape comes back
     // however the browse ends.
     CursorShapeKept cursor(CursorShape::None);
-    Browse b(region, std::move(cols), grid);
+    Browse b(term.screen(), vm, region, std::move(cols), grid);
     if (!b.configure()) return argument_error();
     const std::string user = user_function.is_string() ? symbol_name(user_function.string()) : std::string();
-    Session(b, user).run();
+    Session(term, vm, b, user).run();
     return Value();
 }
 

@@ -5,7 +5,6 @@
 #include "dbf/table_name.hpp"
 #include "text/strings.hpp"
 #include "vm/settings.hpp"
-#include "vm/vm.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +12,7 @@
 namespace rt::dbf {
 
 
-OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
+OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settings) {
     auto fail = [&](ErrorCode code, int os_code) {
         return Error::of(rq.driver, code, rq.file).with_os_code(os_code).allow_retry().allow_default();
     };
@@ -65,13 +64,15 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq) {
         return fail(errcode::dbf::Corruption, 0);
     }
     auto table = std::unique_ptr<Table>(
-        new Table(std::move(o.file), rq, std::move(path), std::get<TableHeader>(std::move(parsed))));
+        new Table(std::move(o.file), rq, settings, std::move(path), std::get<TableHeader>(std::move(parsed))));
     table->window_.seed(head);
     return table;
 }
 
-Table::Table(std::unique_ptr<File> file, OpenRequest request, std::string path, TableHeader header)
-    : file_(std::move(file)), request_(std::move(request)), path_(std::move(path)), header_(std::move(header)),
+Table::Table(std::unique_ptr<File> file, OpenRequest request, const Settings& settings, std::string path,
+             TableHeader header)
+    : file_(std::move(file)), request_(std::move(request)), settings_(settings), path_(std::move(path)),
+      header_(std::move(header)),
       window_(header_) {
     blank_.assign(header_.record_length, ' ');
     for (const auto& f : header_.fields) {
@@ -91,7 +92,7 @@ Error Table::error(ErrorCode code, int os_code) const {
     return Error::of(request_.driver, code, request_.file).with_os_code(os_code);
 }
 
-bool Table::hide_deleted() const { return Vm::current().settings().on(set::Deleted); }
+bool Table::hide_deleted() const { return settings_.on(set::Deleted); }
 
 bool Table::ensure(std::uint64_t recno, bool forward, std::size_t bytes) {
     if (window_.find(recno)) return true;

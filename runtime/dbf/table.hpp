@@ -25,6 +25,7 @@
 #include "dbf/header.hpp"
 #include "dbf/record_window.hpp"
 #include "vm/error.hpp"
+#include "vm/settings.hpp"
 #include "vm/value.hpp"
 
 #include <cstdint>
@@ -53,8 +54,10 @@ class Table {
   public:
     // Opens and locks the file and reads its header; the record pointer is
     // not placed yet (go_top). On failure the error to raise, the file
-    // already released.
-    static OpenResult open(FileIo& io, const OpenRequest& request);
+    // already released. The run's `settings` outlive the table: their
+    // "deleted" setting decides, at every move, whether records marked
+    // deleted are passed over.
+    static OpenResult open(FileIo& io, const OpenRequest& request, const Settings& settings);
 
     // Releases the file without writing: close() is the way that writes.
     ~Table();
@@ -90,7 +93,8 @@ class Table {
     void close();
 
   private:
-    Table(std::unique_ptr<File> file, OpenRequest request, std::string path, TableHeader header);
+    Table(std::unique_ptr<File> file, OpenRequest request, const Settings& settings, std::string path,
+          TableHeader header);
 
     bool hide_deleted() const;
     bool visible(const std::uint8_t* record) const;
@@ -133,6 +137,7 @@ class Table {
 
     std::unique_ptr<File> file_;  // null once closed
     OpenRequest request_;
+    const Settings& settings_;
     std::string path_;
     TableHeader header_;
     std::vector<std::string> upper_names_;

@@ -8,8 +8,6 @@ namespace rt {
 
 namespace {
 
-Workspace* g_current = nullptr;
-
 // The alias a table gets when none is given: its file name without
 // directory and extension, upper-cased.
 std::string default_alias(std::string_view file) {
@@ -22,8 +20,7 @@ std::string default_alias(std::string_view file) {
 } // namespace
 
 Workspace::Workspace(std::string working_dir, std::shared_ptr<FileIo> files)
-    : dir_(std::move(working_dir)), files_(std::move(files)), vm_(&Vm::current()), previous_(g_current) {
-    g_current = this;
+    : dir_(std::move(working_dir)), files_(std::move(files)), vm_(&Vm::current()) {
     vm_->set_field_resolver(this);
 }
 
@@ -34,13 +31,8 @@ Workspace::~Workspace() {
         // Nobody is left to answer; whatever could be closed is closed.
     }
     areas_.clear();
-    g_current = previous_;
-    vm_->set_field_resolver(previous_ && previous_->vm_ == vm_ ? previous_ : nullptr);
-}
-
-Workspace& Workspace::current() {
-    if (!g_current) throw FatalError("no work areas: the runtime has not been started");
-    return *g_current;
+    Workspace* previous = registered_.previous();
+    vm_->set_field_resolver(previous && previous->vm_ == vm_ ? previous : nullptr);
 }
 
 bool Workspace::use(bool new_area, const Value& driver, std::string_view file, const Value& alias,
@@ -62,7 +54,7 @@ bool Workspace::use(bool new_area, const Value& driver, std::string_view file, c
         close_area();
     }
     for (;;) {
-        dbf::OpenResult r = dbf::Table::open(*files_, rq);
+        dbf::OpenResult r = dbf::Table::open(*files_, rq, vm_->settings());
         if (auto* t = std::get_if<std::unique_ptr<dbf::Table>>(&r)) {
             dbf::Table& table = **t;
             areas_[current_] = std::move(*t);

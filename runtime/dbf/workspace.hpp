@@ -37,7 +37,9 @@ class Workspace final : public FieldResolver {
     Workspace& operator=(const Workspace&) = delete;
 
     // The workspace the xBase functions act on; a FatalError when none.
-    static Workspace& current();
+    static Workspace& current() {
+        return Current<Workspace>::get("no work areas: the runtime has not been started");
+    }
 
     const std::string& working_dir() const { return dir_; }
 
@@ -65,12 +67,12 @@ class Workspace final : public FieldResolver {
     std::optional<Value> read_field(const std::string& name) override;
 
   private:
+    Current<Workspace> registered_{*this};  // first made, last gone
     std::string dir_;
     std::shared_ptr<FileIo> files_;
     std::map<int, std::unique_ptr<dbf::Table>> areas_;
     int current_ = 1;
     Vm* vm_;
-    Workspace* previous_;
 };
 
 } // namespace rt

@@ -18,7 +18,9 @@ namespace rt {
 
 Value GET(const Value& block, std::string_view var_name, const Value& picture, const Value& valid,
           const Value& when, CallSite at) {
-    Vm::current().enter(at);
+    Vm& vm = Vm::current();
+    Terminal& term = Terminal::current();
+    vm.enter(at);
     Vm::FrameGuard frame("__GET", 5);
     if (!block.is_nil() || !picture.is_nil() || !valid.is_nil() || !when.is_nil()) {
         raise(Error::base(errcode::base::GetArgument, "__GET").allow_default());
@@ -28,12 +30,12 @@ Value GET(const Value& block, std::string_view var_name, const Value& picture, c
     const get::Binding binding = FIELDPOS(name) > 0 ? get::Binding::Field : get::Binding::Memvar;
     // The colours are the ones in force when the field is made; with the
     // intensity setting off the field shows in the standard colour only.
-    const ColorSetting& colors = Terminal::current().colors();
-    const bool intensity = Vm::current().settings().on(set::Intensity);
+    const ColorSetting& colors = term.colors();
+    const bool intensity = vm.settings().on(set::Intensity);
     const Attr unselected = intensity ? colors.unselected() : colors.standard();
     const Attr enhanced = intensity ? colors.enhanced() : colors.standard();
     return Value(ObjectRef(
-        std::make_shared<get::GetField>(name, binding, ROW(), COL(), unselected, enhanced)));
+        std::make_shared<get::GetField>(vm, term, name, binding, ROW(), COL(), unselected, enhanced)));
 }
 
 } // namespace rt

@@ -9,8 +9,9 @@
 
 namespace rt::get {
 
-GetField::GetField(std::string name, Binding binding, int row, int col, Attr unselected, Attr enhanced)
-    : name_(std::move(name)), binding_(binding), row_(row), col_(col), unselected_(unselected),
+GetField::GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col,
+                   Attr unselected, Attr enhanced)
+    : vm_(vm), term_(term), name_(std::move(name)), binding_(binding), row_(row), col_(col), unselected_(unselected),
       enhanced_(enhanced) {}
 
 Value GetField::send(std::string_view message, const std::vector<Value>&) {
@@ -23,7 +24,6 @@ Value GetField::send(std::string_view message, const std::vector<Value>&) {
 }
 
 Value GetField::var_get() const {
-    Vm& vm = Vm::current();
     // The field's own reads and writes are the runtime's: they leave the
     // position of the routine that sent DISPLAY as it was.
     if (binding_ == Binding::Field)
@@ -32,30 +32,30 @@ Value GetField::var_get() const {
     // come into view since the field was made; a missing one is the Vm's
     // "Variable does not exist".
     if (binding_ == Binding::Memvar)
-        if (Value* m = vm.memvar(name_)) return *m;
-    return vm.read_name(name_, CallSite::none());
+        if (Value* m = vm_.memvar(name_)) return *m;
+    return vm_.read_name(name_, CallSite::none());
 }
 
 void GetField::var_put(const Value& v) const {
     if (binding_ == Binding::Field) field_put(name_, v, CallSite::none());
-    else Vm::current().assign(name_, v);
+    else vm_.assign(name_, v);
 }
 
 void GetField::display() const {
-    Screen& s = Terminal::current().screen();
+    Screen& s = term_.screen();
     if (buffer_) {
         s.write(row_, col_, buffer_->text(), enhanced_);
         return;
     }
     const Value v = var_get();
-    auto f = form_of(v, Vm::current().settings().date_format());
+    auto f = form_of(v, vm_.settings().date_format());
     if (f) s.write(row_, col_, text_of(v, *f), unselected_);
 }
 
 bool GetField::focus(const EditOptions& options) {
     for (;;) {
         const Value v = var_get();
-        buffer_ = EditBuffer::start(v, Vm::current().settings().date_format(), options);
+        buffer_ = EditBuffer::start(v, vm_.settings().date_format(), options);
         if (buffer_) return true;
         // A value of a type that has no edit field (NIL, an array, an object).
         if (raise(Error::base(errcode::base::GetArgument, name_).allow_retry().allow_default()) == Recovery::Default)
@@ -73,7 +73,7 @@ bool GetField::blur(bool store) {
 }
 
 void GetField::place_cursor() const {
-    SETPOS(row_, col_ + static_cast<int>(buffer_ ? buffer_->cursor() : 0));
+    term_.screen().set_cursor(row_, col_ + static_cast<int>(buffer_ ? buffer_->cursor() : 0));
 }
 
 } // namespace rt::get

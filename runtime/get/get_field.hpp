@@ -6,12 +6,16 @@
 // only when an edit leaves it with a changed value.
 //
 // Invariants: the field's place and colours are fixed when it is made; at
-// most one edit buffer exists per field, and only while it has the focus.
+// most one edit buffer exists per field, and only while it has the focus;
+// the field is used only during the run it was made in (its variables live
+// in that run's Vm, it shows on that run's terminal).
 #pragma once
 
 #include "get/edit_buffer.hpp"
 #include "term/color.hpp"
+#include "term/terminal.hpp"
 #include "vm/value.hpp"
+#include "vm/vm.hpp"
 
 #include <memory>
 #include <optional>
@@ -24,7 +28,8 @@ enum class Binding { Field, Memvar };
 
 class GetField final : public Object, public std::enable_shared_from_this<GetField> {
   public:
-    GetField(std::string name, Binding binding, int row, int col, Attr unselected, Attr enhanced);
+    GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col, Attr unselected,
+             Attr enhanced);
 
     // Messages: DISPLAY (shows the field; answers the field itself).
     Value send(std::string_view message, const std::vector<Value>& args) override;
@@ -53,6 +58,8 @@ class GetField final : public Object, public std::enable_shared_from_this<GetFie
     void place_cursor() const;
 
   private:
+    Vm& vm_;
+    Terminal& term_;
     std::string name_;
     Binding binding_;
     int row_, col_;

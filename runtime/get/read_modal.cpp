@@ -33,12 +33,14 @@ constexpr int kScoreRow = 0, kScoreCol = 60;
 constexpr std::string_view kInsertOn = "Ins", kInsertOff = "   ";
 constexpr std::string_view kBadDate = "Invalid date";
 
-void scoreboard(std::string_view text) {
-    if (!Vm::current().settings().on(set::Scoreboard)) return;
-    Terminal::current().screen().write(kScoreRow, kScoreCol, text, Terminal::current().colors().standard());
+void scoreboard(Terminal& term, const Settings& settings, std::string_view text) {
+    if (!settings.on(set::Scoreboard)) return;
+    term.screen().write(kScoreRow, kScoreCol, text, term.colors().standard());
 }
 
-void show_insert(bool insert) { scoreboard(insert ? kInsertOn : kInsertOff); }
+void show_insert(Terminal& term, const Settings& settings, bool insert) {
+    scoreboard(term, settings, insert ? kInsertOn : kInsertOff);
+}
 
 // The edit fields of the list; anything else in it is refused once.
 std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
@@ -59,22 +61,20 @@ std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
 }
 
 // Edits one field until its edit ends; the step it ended with.
-Step edit(GetField& g) {
-    Settings& settings = Vm::current().settings();
-    Terminal& term = Terminal::current();
+Step edit(Terminal& term, Settings& settings, GetField& g) {
     get::EditBuffer& buffer = *g.buffer();
-    show_insert(buffer.insert());
+    show_insert(term, settings, buffer.insert());
     bool message = false;
     for (;;) {
         g.display();
         g.place_cursor();
-        SETCURSOR(static_cast<int>(buffer.insert() ? CursorShape::Insert : CursorShape::Normal));
+        term.set_cursor_shape(static_cast<int>(buffer.insert() ? CursorShape::Insert : CursorShape::Normal));
         const std::optional<int> k = term.take_key(std::nullopt, Terminal::Untypeable::Report);
-        SETCURSOR(static_cast<int>(CursorShape::None));
+        term.set_cursor_shape(static_cast<int>(CursorShape::None));
         if (!k) continue;
         if (message) {
-            scoreboard(std::string(kBadDate.size(), ' '));
-            show_insert(buffer.insert());
+            scoreboard(term, settings, std::string(kBadDate.size(), ' '));
+            show_insert(term, settings, buffer.insert());
             message = false;
         }
         const Step step = buffer.feed(*k);
@@ -83,10 +83,10 @@ Step edit(GetField& g) {
         if (buffer.refused_char()) term.bell();
         if (buffer.insert() != settings.on(set::Insert)) {
             settings.set(set::Insert, Value(buffer.insert()));
-            show_insert(buffer.insert());
+            show_insert(term, settings, buffer.insert());
         }
         if (buffer.refused_date()) {
-            scoreboard(kBadDate);
+            scoreboard(term, settings, kBadDate);
             message = true;
         }
         if (step != Step::More) return step;
@@ -96,12 +96,14 @@ Step edit(GetField& g) {
 } // namespace
 
 bool READMODAL(const Value& getlist, CallSite at) {
-    Vm::current().enter(at);
+    Vm& vm = Vm::current();
+    Terminal& term = Terminal::current();
+    vm.enter(at);
     Vm::FrameGuard frame("READMODAL", 1);
     const auto fields = fields_of(getlist);
     if (fields.empty()) return false;
 
-    Settings& settings = Vm::current().settings();
+    Settings& settings = vm.settings();
     CursorShapeKept kept;
     bool updated = false;
     const std::size_t count = fields.size();
@@ -111,7 +113,7 @@ bool READMODAL(const Value& getlist, CallSite at) {
         const get::EditOptions options{settings.on(set::Insert), settings.on(set::Confirm),
                                        settings.on(set::Escape), settings.number(set::Epoch)};
         if (!g.focus(options)) return updated;
-        const Step step = edit(g);
+        const Step step = edit(term, settings, g);
         const Exit exit = g.buffer()->exit();
         if (g.blur(step == Step::Accepted)) updated = true;
         g.display();

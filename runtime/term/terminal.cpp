@@ -11,8 +11,6 @@
 namespace rt {
 
 namespace {
-Terminal* g_current = nullptr;
-
 // The routine running names itself on the first line; its callers follow as
 // the call trace has them.
 std::string cancel_message() {
@@ -26,10 +24,9 @@ std::string cancel_message() {
 }
 } // namespace
 
-Terminal::Terminal(Driver& driver) : driver_(driver), previous_(g_current) {
+Terminal::Terminal(Driver& driver) : driver_(driver) {
     DeviceSize d = driver_.device_size();
     screen_.resize(d.rows, d.cols);
-    g_current = this;
     // The colour and cursor settings are owned here; SET() reaches them
     // through hooks.
     Vm::current().settings().set_hook(set::Color, [this](const Value& v, bool assign) {
@@ -44,12 +41,6 @@ Terminal::Terminal(Driver& driver) : driver_(driver), previous_(g_current) {
 Terminal::~Terminal() {
     Vm::current().settings().set_hook(set::Color, nullptr);
     Vm::current().settings().set_hook(set::Cursor, nullptr);
-    g_current = previous_;
-}
-
-Terminal& Terminal::current() {
-    if (!g_current) throw FatalError("no terminal is running");
-    return *g_current;
 }
 
 std::string Terminal::set_colors(std::string_view colors) {

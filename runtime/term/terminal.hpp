@@ -12,6 +12,7 @@
 #include "term/color.hpp"
 #include "term/driver.hpp"
 #include "term/screen.hpp"
+#include "vm/current.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -30,7 +31,7 @@ class Terminal {
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    static Terminal& current();
+    static Terminal& current() { return Current<Terminal>::get("no terminal is running"); }
 
     Screen& screen() { return screen_; }
     Driver& driver() { return driver_; }
@@ -70,12 +71,12 @@ class Terminal {
 
   private:
     void push_key(int k);
+    Current<Terminal> registered_{*this};
     Driver& driver_;
     Screen screen_;
     ColorSetting colors_;
     std::deque<int> typeahead_;
     int last_key_ = 0;
-    Terminal* previous_ = nullptr;
 };
 
 } // namespace rt

@@ -8,10 +8,6 @@
 
 namespace rt {
 
-namespace {
-Vm* g_current = nullptr;
-}
-
 std::string symbol_name(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
@@ -21,18 +17,12 @@ std::string symbol_name(std::string_view text) {
     return s;
 }
 
-Vm::Vm() : previous_(g_current) {
-    g_current = this;
+Vm::Vm() {
     // The runtime's start-up creates the public list of pending edit fields.
     public_create("GETLIST", Value::make_array());
 }
 
-Vm::~Vm() { g_current = previous_; }
-
-Vm& Vm::current() {
-    if (!g_current) throw FatalError("no runtime is running");
-    return *g_current;
-}
+Vm::~Vm() = default;
 
 void Vm::register_routine(std::string_view name, Routine r) {
     routines_[symbol_name(name)] = std::move(r);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "vm/call_site.hpp"
+#include "vm/current.hpp"
 #include "vm/error.hpp"
 #include "vm/settings.hpp"
 #include "vm/value.hpp"
@@ -54,7 +55,7 @@ class Vm {
     Vm& operator=(const Vm&) = delete;
 
     // The Vm that the runtime functions act on.
-    static Vm& current();
+    static Vm& current() { return Current<Vm>::get("no runtime is running"); }
 
     // --- symbols
     void register_routine(std::string_view name, Routine r);
@@ -127,6 +128,7 @@ class Vm {
     };
     void pop_frame();
 
+    Current<Vm> registered_{*this};  // first made, last gone
     std::map<std::string, Routine, std::less<>> routines_;
     std::vector<Frame> frames_;
     std::vector<Private> privates_;
@@ -135,7 +137,6 @@ class Vm {
     ErrorHandler handler_;
     FieldResolver* fields_ = nullptr;
     ScreenNeed screen_need_;
-    Vm* previous_ = nullptr;
 };
 
 // Upper-cases ASCII letters (upper_ascii) and trims blanks and tabs on both sides.
