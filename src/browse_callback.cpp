@@ -22,6 +22,7 @@
 #include "status_line.hpp"
 #include "symbols.hpp"
 #include "term/keys.hpp"
+#include "term/keyboard.hpp"
 #include "term/output.hpp"
 #include "text/strings.hpp"
 #include "vm/array_functions.hpp"

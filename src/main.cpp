@@ -8,5 +8,5 @@
 
 int main(int argc, char** argv) {
     if (const auto code = varneli::answer_info_request(argc, argv, stdout)) return *code;
-    return rt::start(argc, argv, varneli::register_routines);
+    return rt::start(argc, argv, varneli::kProgramName, varneli::register_routines);
 }

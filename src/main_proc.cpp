@@ -14,6 +14,7 @@
 #include "status_line.hpp"
 #include "symbols.hpp"
 #include "term/keys.hpp"
+#include "term/keyboard.hpp"
 #include "term/output.hpp"
 #include "texts.hpp"
 #include "text/strings.hpp"

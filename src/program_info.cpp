@@ -39,7 +39,7 @@ std::optional<int> answer_info_request(int argc, char** argv, std::FILE* out) {
             return std::fflush(out) == 0 ? 0 : 1;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::fprintf(out, "varneli %s\n", kVersion);
+            std::fprintf(out, "%s %s\n", kProgramName, kVersion);
             return std::fflush(out) == 0 ? 0 : 1;
         }
     }

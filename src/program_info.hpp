@@ -9,6 +9,9 @@
 
 namespace varneli {
 
+// The program's name, as --version and the run's own messages give it.
+inline constexpr const char* kProgramName = "varneli";
+
 // When the arguments ask for the usage or the version, writes it to `out`
 // and gives the exit code; otherwise nothing.
 std::optional<int> answer_info_request(int argc, char** argv, std::FILE* out);

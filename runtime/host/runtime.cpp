@@ -21,7 +21,7 @@ namespace {
 // Closes what is still open after the run has been cut short. Errors of the
 // close cannot be answered by anyone any more: they go to the error stream
 // and the close goes on.
-void close_quietly(Workspace& db, std::string& notes) {
+void close_quietly(Workspace& db, const std::string& who, std::string& notes) {
     set_error_handler([&notes](const Error& e) {
         notes += e.text();
         if (auto os = e.os_line(); !os.empty()) notes += " " + os;
@@ -31,17 +31,17 @@ void close_quietly(Workspace& db, std::string& notes) {
     try {
         db.close_all();
     } catch (const std::exception& x) {
-        notes += std::string("varneli: closing the tables failed: ") + x.what() + "\n";
+        notes += who + "closing the tables failed: " + x.what() + "\n";
     } catch (...) {
-        notes += "varneli: closing the tables failed\n";
+        notes += who + "closing the tables failed\n";
     }
 }
 
 // The operator's message when the device is smaller than the program
 // needs: whatever it drew there could not be read, its alerts included.
-std::optional<std::string> too_small(DeviceSize device, Vm::ScreenNeed need) {
+std::optional<std::string> too_small(const std::string& who, DeviceSize device, Vm::ScreenNeed need) {
     if (device.rows >= need.rows && device.cols >= need.cols) return std::nullopt;
-    return "varneli: the terminal has " + std::to_string(device.rows) + " rows and " +
+    return who + "the terminal has " + std::to_string(device.rows) + " rows and " +
            std::to_string(device.cols) + " columns; at least " + std::to_string(need.rows) + " rows and " +
            std::to_string(need.cols) + " columns are needed\n";
 }
@@ -50,11 +50,14 @@ std::optional<std::string> too_small(DeviceSize device, Vm::ScreenNeed need) {
 
 int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
         std::ostream& err) {
+    // The program's name begins every message of the run's own, a
+    // driver's failure to start included.
+    const std::string who = config.program_name + ": ";
     try {
         driver.start();
     } catch (const std::exception& x) {
         driver.stop();
-        err << x.what() << "\n";
+        err << who << x.what() << "\n";
         return 1;
     }
 
@@ -69,7 +72,7 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
         std::optional<Terminal> term;
         std::optional<Workspace> db;
         auto close_what_is_open = [&] {
-            if (db) close_quietly(*db, message);
+            if (db) close_quietly(*db, who, message);
         };
         try {
             vm.emplace();
@@ -77,7 +80,7 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
             term.emplace(driver);
             db.emplace(config.working_dir, config.files);
             program(*vm);
-            if (auto refusal = too_small(driver.device_size(), vm->screen_need())) {
+            if (auto refusal = too_small(who, driver.device_size(), vm->screen_need())) {
                 message = *refusal;
                 code = 1;
             } else {
@@ -108,12 +111,12 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
             std::string what = x.what();
             close_what_is_open();
             append_fatal_log(config.working_dir, what);
-            message = "varneli: unrecoverable internal error: " + what + "\n" + message;
+            message = who + "unrecoverable internal error: " + what + "\n" + message;
             code = 1;
         } catch (...) {
             close_what_is_open();
             append_fatal_log(config.working_dir, "an unknown exception escaped");
-            message = "varneli: unrecoverable internal error\n" + message;
+            message = who + "unrecoverable internal error\n" + message;
             code = 1;
         }
         // Released in the reverse order of their making, before the device

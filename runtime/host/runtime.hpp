@@ -18,6 +18,7 @@
 namespace rt {
 
 struct RunConfig {
+    std::string program_name;          // the run's own messages begin with it ("varneli: ...")
     std::string working_dir = ".";     // where tables and hb_out.log are
     bool alerts = true;                // false: //NOALERT
     std::vector<std::string> args;     // the words passed on to MAIN

@@ -10,10 +10,11 @@
 
 namespace rt {
 
-int start(int argc, char** argv, const ProgramRegistrar& program) {
+int start(int argc, char** argv, std::string_view program_name, const ProgramRegistrar& program) {
     std::vector<std::string> words(argv + 1, argv + argc);
     Switches sw = parse_switches(words);
     RunConfig config;
+    config.program_name = std::string(program_name);
     config.alerts = !sw.noalert;
     config.args = sw.args;
     const auto driver = platform_driver(sw, std::getenv("HB_GT"));

@@ -4,8 +4,11 @@
 
 #include "host/runtime.hpp"
 
+#include <string_view>
+
 namespace rt {
 
-int start(int argc, char** argv, const ProgramRegistrar& program);
+// `program_name` begins the run's own messages on the error stream.
+int start(int argc, char** argv, std::string_view program_name, const ProgramRegistrar& program);
 
 } // namespace rt

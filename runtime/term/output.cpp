@@ -1,12 +1,10 @@
-// The xBase screen, colour and keyboard functions on the current terminal.
+// The xBase screen and colour functions on the current terminal.
 #include "term/output.hpp"
 
 #include "term/terminal.hpp"
 #include "text/picture.hpp"
-#include "vm/vm.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace rt {
@@ -87,26 +85,5 @@ std::string SETCOLOR(std::string_view colors) { return T().set_colors(colors); }
 int SETCURSOR() { return static_cast<int>(S().cursor_shape()); }
 
 int SETCURSOR(int shape) { return T().set_cursor_shape(shape); }
-
-int INKEY(CallSite at) {
-    Vm::current().enter(at);
-    return T().take_key(std::chrono::milliseconds(0)).value_or(0);
-}
-
-int INKEY(double seconds, CallSite at) {
-    Vm::current().enter(at);
-    if (seconds <= 0.0) return T().take_key(std::nullopt).value_or(0);
-    auto ms = std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000.0)));
-    return T().take_key(ms).value_or(0);
-}
-
-int LASTKEY() { return T().last_key(); }
-int NEXTKEY() { return T().next_key(); }
-
-void KEYBOARD(std::string_view keys) {
-    std::deque<int> codes;
-    for (char c : keys) codes.push_back(static_cast<unsigned char>(c));
-    T().stuff_keys(codes);
-}
 
 } // namespace rt

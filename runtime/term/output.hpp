@@ -1,8 +1,7 @@
-// The xBase screen, colour and keyboard functions, acting on the current
-// terminal. Positions are (row, column) from 0.
+// The xBase screen and colour functions, acting on the current terminal.
+// Positions are (row, column) from 0. The keyboard's are in term/keyboard.hpp.
 #pragma once
 
-#include "vm/call_site.hpp"
 #include "vm/value.hpp"
 
 #include <string>
@@ -33,16 +32,5 @@ std::string SETCOLOR(std::string_view colors);
 // SETCURSOR(): the cursor shape (0 none, 1 normal ...); returns the previous.
 int SETCURSOR();
 int SETCURSOR(int shape);
-
-// Keyboard.
-// INKEY(): the next key without waiting, or 0. INKEY(0): wait for one.
-// INKEY(secs): wait at most that long.
-int INKEY(CallSite at = CallSite::here());
-int INKEY(double seconds, CallSite at = CallSite::here());
-int LASTKEY();
-int NEXTKEY();
-// Replaces the type-ahead buffer with the bytes of `keys`, each one key
-// (code 0 included).
-void KEYBOARD(std::string_view keys);
 
 } // namespace rt

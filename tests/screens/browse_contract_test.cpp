@@ -13,6 +13,7 @@
 #include "dbf/workarea.hpp"
 #include "host/runtime.hpp"
 #include "term/keys.hpp"
+#include "term/keyboard.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/set_functions.hpp"

@@ -30,6 +30,7 @@ TEST_P(RunSetupFailure, GivesTheDeviceBackWithTheExitCode) {
     testing_support::TempDir dir;
     rt::HeadlessDriver driver;
     rt::RunConfig cfg;
+    cfg.program_name = "varneli";
     cfg.working_dir = dir.path().string();
     std::ostringstream err;
     bool main_ran = false;

@@ -2,6 +2,7 @@
 #include "support/program_run.hpp"
 
 #include "host/runtime.hpp"
+#include "program_info.hpp"
 #include "routines.hpp"
 #include "text/cp437.hpp"
 
@@ -55,6 +56,7 @@ RunResult ProgramRun::run() {
             });
     }
     rt::RunConfig cfg;
+    cfg.program_name = varneli::kProgramName;
     cfg.working_dir = dir_.path().string();
     cfg.alerts = alerts_;
     cfg.files = files_;

@@ -196,7 +196,7 @@ TEST(TerminalDescription, AnUnknownTypeIsNamed) {
         rt::curses::load_description("no-such-terminal-type", STDERR_FILENO);
         FAIL() << "loaded";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "varneli: unknown terminal type \"no-such-terminal-type\"");
+        EXPECT_STREQ(e.what(), "unknown terminal type \"no-such-terminal-type\"");
     }
 }
 
@@ -226,7 +226,7 @@ TEST(TerminalDescription, ADescriptionThatCannotBeOpenedNamesTheReason) {
     } catch (const std::runtime_error& e) {
         message = e.what();
     }
-    EXPECT_EQ(message, "varneli: the description of terminal type \"xterm-256color\" cannot be read: " +
+    EXPECT_EQ(message, "the description of terminal type \"xterm-256color\" cannot be read: " +
                            std::string(std::strerror(EMFILE)));
 }
 

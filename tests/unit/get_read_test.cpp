@@ -8,6 +8,7 @@
 #include "get/get.hpp"
 #include "term/headless/headless_driver.hpp"
 #include "term/keys.hpp"
+#include "term/keyboard.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "text/dates.hpp"

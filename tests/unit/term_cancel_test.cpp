@@ -2,7 +2,7 @@
 // the routine that waited and the routines that called it.
 #include "term/headless/headless_driver.hpp"
 #include "term/keys.hpp"
-#include "term/output.hpp"
+#include "term/keyboard.hpp"
 #include "term/terminal.hpp"
 #include "vm/exit.hpp"
 #include "vm/vm.hpp"

@@ -163,8 +163,8 @@ TEST_P(StartWithoutConsole, RefusesWithAMessageAndLeavesTheConsole) {
 }
 
 const NotAConsoleCase kNotAConsole[] = {
-    {"input_is_a_pipe", STD_INPUT_HANDLE, "varneli: standard input is not a console"},
-    {"output_is_a_pipe", STD_OUTPUT_HANDLE, "varneli: standard output is not a console"},
+    {"input_is_a_pipe", STD_INPUT_HANDLE, "standard input is not a console"},
+    {"output_is_a_pipe", STD_OUTPUT_HANDLE, "standard output is not a console"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Handles, StartWithoutConsole, ::testing::ValuesIn(kNotAConsole),

@@ -5,7 +5,7 @@
 #include "console_probe.hpp"
 
 #include "term/keys.hpp"
-#include "term/output.hpp"
+#include "term/keyboard.hpp"
 #include "term/terminal.hpp"
 #include "term/wincon/control_signals.hpp"
 #include "term/wincon/wincon_driver.hpp"

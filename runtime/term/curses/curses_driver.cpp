@@ -143,7 +143,7 @@ struct CursesDriver::State {
     // output a line feed only moves down, as the frame writer takes it.
     void take_mode() {
         if (::tcgetattr(STDIN_FILENO, &found_mode) != 0)
-            throw std::system_error(errno, std::generic_category(), "varneli: the terminal's mode cannot be read");
+            throw std::system_error(errno, std::generic_category(), "the terminal's mode cannot be read");
         struct termios raw = found_mode;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
         raw.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
@@ -151,7 +151,7 @@ struct CursesDriver::State {
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0)
-            throw std::system_error(errno, std::generic_category(), "varneli: the terminal's mode cannot be set");
+            throw std::system_error(errno, std::generic_category(), "the terminal's mode cannot be set");
         mode_taken = true;
     }
 };
@@ -163,15 +163,15 @@ CursesDriver::~CursesDriver() { stop(); }
 void CursesDriver::start() {
     State& s = *state_;
     if (s.started) return;
-    if (!::isatty(STDIN_FILENO)) throw std::runtime_error("varneli: standard input is not a terminal");
-    if (!::isatty(STDOUT_FILENO)) throw std::runtime_error("varneli: standard output is not a terminal");
+    if (!::isatty(STDIN_FILENO)) throw std::runtime_error("standard input is not a terminal");
+    if (!::isatty(STDOUT_FILENO)) throw std::runtime_error("standard output is not a terminal");
     const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') throw std::runtime_error("varneli: TERM is not set");
+    if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
 
     const curses::GlyphSet glyph_set = take_ctype();
     curses::TerminalDescription d = curses::load_description(term, STDOUT_FILENO);
     if (d.cup.empty())
-        throw std::runtime_error(std::string("varneli: the terminal \"") + term + "\" cannot place the cursor");
+        throw std::runtime_error(std::string("the terminal \"") + term + "\" cannot place the cursor");
     s.decoder = KeyDecoder(d.kbs == "\b");
     curses::Glyphs glyphs(glyph_set, d);
     s.writer = curses::FrameWriter(std::move(d), std::move(glyphs));
@@ -181,7 +181,7 @@ void CursesDriver::start() {
     try {
         s.signals.install(caught);
     } catch (const std::system_error& e) {
-        throw std::runtime_error("varneli: the terminal's signals cannot be caught: " + e.code().message());
+        throw std::runtime_error("the terminal's signals cannot be caught: " + e.code().message());
     }
     s.started = true;
     s.take_mode();
@@ -189,7 +189,7 @@ void CursesDriver::start() {
     try {
         s.fault_restore.install(s.writer.restore_bytes(), STDOUT_FILENO, STDIN_FILENO, s.found_mode);
     } catch (const std::system_error& e) {
-        throw std::runtime_error("varneli: the terminal's fault handling cannot be set up: " + e.code().message());
+        throw std::runtime_error("the terminal's fault handling cannot be set up: " + e.code().message());
     }
     s.size = terminal_size();
     s.pending.clear();

@@ -83,11 +83,11 @@ TerminalDescription load_description(const char* term, int fd) {
     if (rc != 0 || cur_term == nullptr) {
         const std::string cause = cause_of_failure(saved_errno);
         if (!cause.empty())
-            throw std::runtime_error(std::string("varneli: the description of terminal type \"") + term +
+            throw std::runtime_error(std::string("the description of terminal type \"") + term +
                                      "\" cannot be read: " + cause);
         if (status == -1)
-            throw std::runtime_error("varneli: the terminal database cannot be found");
-        throw std::runtime_error(std::string("varneli: unknown terminal type \"") + term + "\"");
+            throw std::runtime_error("the terminal database cannot be found");
+        throw std::runtime_error(std::string("unknown terminal type \"") + term + "\"");
     }
     TerminalDescription d;
     d.cup = str("cup");

@@ -195,12 +195,12 @@ void WinConsoleDriver::start() {
     s.input = ::GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
     if (s.input == nullptr || s.input == INVALID_HANDLE_VALUE || !::GetConsoleMode(s.input, &mode))
-        throw std::runtime_error("varneli: standard input is not a console");
+        throw std::runtime_error("standard input is not a console");
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO output_info;
     if (output == nullptr || output == INVALID_HANDLE_VALUE ||
         !::GetConsoleScreenBufferInfo(output, &output_info))
-        throw std::runtime_error("varneli: standard output is not a console");
+        throw std::runtime_error("standard output is not a console");
     // The buffer the console shows, by a handle of its own: a standard
     // handle may stand for whichever buffer is active (wine's does), and
     // could not make the found one active again.
@@ -211,7 +211,7 @@ void WinConsoleDriver::start() {
         !::GetConsoleScreenBufferInfo(s.found_output, &s.found_info)) {
         if (s.found_output != INVALID_HANDLE_VALUE) ::CloseHandle(s.found_output);
         s.found_output = INVALID_HANDLE_VALUE;
-        throw std::runtime_error("varneli: the console's screen cannot be read");
+        throw std::runtime_error("the console's screen cannot be read");
     }
     if (!::GetConsoleCursorInfo(s.found_output, &s.found_cursor))
         s.found_cursor = CONSOLE_CURSOR_INFO{25, TRUE};
@@ -224,7 +224,7 @@ void WinConsoleDriver::start() {
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (s.own == INVALID_HANDLE_VALUE)
-        throw std::runtime_error("varneli: the console gives no screen buffer of its own");
+        throw std::runtime_error("the console gives no screen buffer of its own");
     // The run starts on the window as the operator had it.
     const DeviceSize found = window_size(s.found_info);
     fit(s.own, found.rows, found.cols);
@@ -233,13 +233,13 @@ void WinConsoleDriver::start() {
     const CONSOLE_CURSOR_INFO hidden{25, FALSE};
     ::SetConsoleCursorInfo(s.own, &hidden);
     if (!::SetConsoleActiveScreenBuffer(s.own))
-        throw std::runtime_error("varneli: the console cannot show a screen buffer of its own");
+        throw std::runtime_error("the console cannot show a screen buffer of its own");
     s.activated = true;
 
     // Key events only: no line editing or echo, Ctrl+C as a key (processed
     // input off), window-size events on, mouse and quick edit off.
     if (!::SetConsoleMode(s.input, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS))
-        throw std::runtime_error("varneli: the console input cannot be set to read keys");
+        throw std::runtime_error("the console input cannot be set to read keys");
     s.input_mode_taken = true;
     s.forget_shown();
 }
