@@ -1,9 +1,9 @@
-// On Windows the driver is the console's. The standard error may be a console, whose output code page is
-// seldom UTF-8: the run's UTF-8 bytes written through the C runtime would
-// show as wrong letters there. So the text is collected and, at each flush,
-// written to a console as UTF-16 (WriteConsoleW, which shows every glyph
-// whatever the code page), and to anything else (a file, a pipe) as the
-// UTF-8 bytes they are, as on POSIX.
+// On Windows the driver is the console's. The standard error may be a
+// console, whose output code page is seldom UTF-8: the run's UTF-8 bytes
+// written through the C runtime would show as wrong letters there. So the
+// text is collected and, at each flush, written to a console as UTF-16
+// (WriteConsoleW, which shows every glyph whatever the code page), and to
+// anything else (a file, a pipe) as the UTF-8 bytes they are, as on POSIX.
 //
 // Invariant: a flush writes only whole UTF-8 sequences; an incomplete one at
 // the end stays for the next flush (or goes out as it is at exit).

@@ -27,7 +27,6 @@ int INKEY(double seconds, CallSite at) {
 }
 
 int LASTKEY() { return T().last_key(); }
-int NEXTKEY() { return T().next_key(); }
 
 void KEYBOARD(std::string_view keys) {
     std::deque<int> codes;

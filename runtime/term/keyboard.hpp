@@ -14,7 +14,6 @@ namespace rt {
 int INKEY(CallSite at = CallSite::here());
 int INKEY(double seconds, CallSite at = CallSite::here());
 int LASTKEY();
-int NEXTKEY();
 // Replaces the type-ahead buffer with the bytes of `keys`, each one key
 // (code 0 included).
 void KEYBOARD(std::string_view keys);
