@@ -1,4 +1,4 @@
-// Writing dBASE III tables.
+// Writing dBASE tables.
 #include "table_writer.hpp"
 
 #include <cmath>
@@ -38,12 +38,14 @@ std::string right(std::string s, const FieldSpec& f) {
 
 } // namespace
 
-TableWriter::TableWriter(std::vector<FieldSpec> fields) : fields_(std::move(fields)), updated_(today()) {
+TableWriter::TableWriter(std::vector<FieldSpec> fields, Layout layout)
+    : fields_(std::move(fields)), layout_(layout), updated_(today()) {
     if (fields_.empty()) throw std::invalid_argument("a table needs a field");
+    const std::size_t longest_name = layout_.level7 ? 31 : 10;
     for (const auto& f : fields_) {
-        if (f.name.empty() || f.name.size() > 10) throw std::invalid_argument("bad field name " + f.name);
+        if (f.name.empty() || f.name.size() > longest_name) throw std::invalid_argument("bad field name " + f.name);
         if (f.width < 1 || f.width > 255) throw std::invalid_argument("bad width for " + f.name);
-        if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1))
+        if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) || (f.type == 'T' && f.width != 8))
             throw std::invalid_argument("bad width for " + f.name);
         if (f.decimals < 0 || (f.decimals > 0 && (f.type != 'N' || f.decimals + 2 > f.width)))
             throw std::invalid_argument("bad decimals for " + f.name);
@@ -62,7 +64,8 @@ TableWriter& TableWriter::add(std::vector<Cell> cells, bool deleted) {
 }
 
 std::uint32_t TableWriter::header_length() const {
-    return static_cast<std::uint32_t>(32 + 32 * fields_.size() + 1);
+    const std::size_t fixed = layout_.level7 ? 68 : 32, descriptor = layout_.level7 ? 48 : 32;
+    return static_cast<std::uint32_t>(fixed + descriptor * fields_.size() + 1 + layout_.after_terminator);
 }
 
 std::uint32_t TableWriter::record_length() const {
@@ -97,20 +100,26 @@ void TableWriter::put_whole(std::string& record, std::size_t index, std::uint64_
 
 std::string TableWriter::header(std::uint32_t record_count) const {
     std::string h(header_length(), '\0');
-    h[0] = 0x03;
+    h[0] = static_cast<char>(layout_.version);
     h[1] = static_cast<char>(updated_.year - 1900);
     h[2] = static_cast<char>(updated_.month);
     h[3] = static_cast<char>(updated_.day);
     put32(h, 4, record_count);
     put16(h, 8, header_length());
     put16(h, 10, record_length());
-    std::size_t at = 32;
+    h[29] = static_cast<char>(layout_.language_driver);
+    // Level 7: name 32 bytes, type, width, decimals; the others: name 11
+    // bytes, type, 4 bytes, width, decimals, flags.
+    const std::size_t name = layout_.level7 ? 32 : 11, descriptor = layout_.level7 ? 48 : 32;
+    const std::size_t type_at = layout_.level7 ? 32 : 11, width_at = layout_.level7 ? 33 : 16;
+    std::size_t at = layout_.level7 ? 68 : 32;
     for (const auto& f : fields_) {
-        for (std::size_t i = 0; i < f.name.size(); ++i) h[at + i] = f.name[i];
-        h[at + 11] = f.type;
-        h[at + 16] = static_cast<char>(f.width);
-        h[at + 17] = static_cast<char>(f.decimals);
-        at += 32;
+        for (std::size_t i = 0; i < name; ++i) h[at + i] = i < f.name.size() ? f.name[i] : layout_.name_padding;
+        h[at + type_at] = f.type;
+        h[at + width_at] = static_cast<char>(f.width);
+        h[at + width_at + 1] = static_cast<char>(f.decimals);
+        if (!layout_.level7) h[at + 18] = static_cast<char>(f.flags);
+        at += descriptor;
     }
     h[at] = 0x0D;
     return h;

@@ -1,13 +1,15 @@
-// A small writer of dBASE III tables, independent of the runtime's table
+// A small writer of dBASE tables, independent of the runtime's table
 // driver: the sample-table maker and the tests' fixtures are made with it,
 // so that what the driver reads is checked against a second, separate
 // reading of the format.
 //
-// The file it writes: version byte 0x03, the date of last update, the record
-// count, the header length (32 + 32 per field + 1), the record length (1 +
-// the field widths), one 32-byte descriptor per field, the 0x0D terminator,
-// the records (each a deletion flag, ' ' or '*', then the fields), and the
-// 0x1A end marker. Values are laid out as dBASE lays them out: text cut or
+// The file it writes: the version byte (0x03 unless the layout says
+// otherwise), the date of last update, the record count, the header length,
+// the record length (1 + the field widths), the language driver byte at
+// offset 29, one descriptor per field (32 bytes after a 32-byte fixed part,
+// or in the level 7 layout 48 bytes after a 68-byte one), the 0x0D
+// terminator and the bytes the layout keeps after it, the records (each a
+// deletion flag, ' ' or '*', then the fields), and the 0x1A end marker. Values are laid out as dBASE lays them out: text cut or
 // padded with blanks, numbers right-aligned with their decimals, dates as
 // YYYYMMDD, logicals as T or F. A value that does not fit is refused with
 // std::invalid_argument, never cut into something else. Malformed files
@@ -24,10 +26,20 @@
 namespace tools {
 
 struct FieldSpec {
-    std::string name;  // up to 10 characters
-    char type = 'C';   // C, N, D or L
+    std::string name;  // up to 10 characters (31 in the level 7 layout)
+    char type = 'C';   // C, N, D, L; T (a datetime) and 0 (null flags) take raw bytes only
     int width = 1;
     int decimals = 0;  // N only
+    std::uint8_t flags = 0;  // byte 18 of the descriptor (0x02: the field can be NULL)
+};
+
+// The shape of the header, for tables laid out as other writers lay them out.
+struct Layout {
+    std::uint8_t version = 0x03;
+    std::uint8_t language_driver = 0;
+    bool level7 = false;               // 68-byte fixed part, 48-byte descriptors
+    char name_padding = '\0';          // what fills a descriptor's name after the name
+    std::size_t after_terminator = 0;  // NUL bytes the header keeps after the 0x0D (the 263 of a backlink)
 };
 
 struct Ymd {
@@ -43,7 +55,7 @@ using Cell = std::variant<Blank, std::string, double, long long, Ymd, bool>;
 
 class TableWriter {
   public:
-    explicit TableWriter(std::vector<FieldSpec> fields);
+    explicit TableWriter(std::vector<FieldSpec> fields, Layout layout = {});
 
     // The date of last update in the header (the default: today).
     TableWriter& last_update(Ymd date);
@@ -77,6 +89,7 @@ class TableWriter {
     std::string cell(const FieldSpec& f, const Cell& c) const;
 
     std::vector<FieldSpec> fields_;
+    Layout layout_;
     Ymd updated_;
     std::vector<std::string> records_;
 };

@@ -150,7 +150,8 @@ std::variant<std::string, EncodeFailure> encode_number(const Number& n, int widt
     return s;
 }
 
-std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v) {
+std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v,
+                                                      std::span<const std::uint8_t> current) {
     const auto width = static_cast<std::size_t>(f.width);
     if (memo_pointer(f) || f.type == '0') return EncodeFailure::Type;
     switch (f.type) {
@@ -189,8 +190,12 @@ std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const 
     case 'T':
     case '@': {
         if (!v.is_date()) return EncodeFailure::Type;
-        // Day number, then milliseconds since midnight: a date alone is midnight.
-        return le_bytes(static_cast<std::uint32_t>(v.date().julian), 4) + le_bytes(0, 4);
+        // Day number, then milliseconds since midnight. A value of the
+        // runtime is a date only: the time of day stays what the field
+        // holds, and the blank date blanks the whole field.
+        if (v.date().is_blank()) return std::string(8, '\0');
+        std::string time = current.size() == 8 ? as_text(current.subspan(4)) : le_bytes(0, 4);
+        return le_bytes(static_cast<std::uint32_t>(v.date().julian), 4) + time;
     }
     default: {  // C, V, Q
         if (!v.is_string()) return EncodeFailure::Type;

@@ -28,8 +28,11 @@ enum class EncodeFailure {
     Width,  // a number with more digits than the field has room for
 };
 
-// The field's bytes for `v`, or why it cannot be stored.
-std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v);
+// The field's bytes for `v`, or why it cannot be stored. `current` are the
+// field's bytes before the write, when it has them: a datetime given a date
+// keeps the time of day they hold.
+std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v,
+                                                      std::span<const std::uint8_t> current = {});
 
 // The bytes of a field on the blank record after the last one: blanks,
 // or zero bytes for the binary types (so that they read as 0 and the

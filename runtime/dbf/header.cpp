@@ -64,61 +64,104 @@ std::uint32_t stated_header_length(std::span<const std::uint8_t> fixed_part) { r
 
 bool known_version(std::uint8_t v) {
     // Bits 0-2 give the dBASE level (2 the level before dBASE III, 3 dBASE
-    // III, 4 dBASE IV, 5 dBASE V), bit 3 a dBASE IV memo, bits 4-6 SQL
+    // III, 4 dBASE IV and level 7, 5 dBASE V), bit 3 a dBASE IV memo, bits 4-6 SQL
     // tables, bit 7 a memo file; 0x30-0x32 are the later variant with
-    // integer, double and variable-length fields, and 0xF5/0xFB the variant
+    // integer, double and variable-length fields, 0x8C level 7 with a memo file, and 0xF5/0xFB the variant
     // with and without its own memo file. Only the combinations that writers of the family really produce
     // are taken, so that an arbitrary first byte is not read as a table.
-    static constexpr std::array<std::uint8_t, 15> kVersions{
+    static constexpr std::array<std::uint8_t, 17> kVersions{
         0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,
-        0x63, 0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB};
+        0x63, 0x83, 0x84, 0x8B, 0x8C, 0x8E, 0xCB, 0xF5, 0xFB};
     return std::find(kVersions.begin(), kVersions.end(), v) != kVersions.end();
 }
 
-HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t file_size) {
-    if (file_size < kMinHeaderBytes || bytes.size() < kMinHeaderBytes)
-        return HeaderFailure{HeaderFailure::Kind::Short, "the file is shorter than a table header"};
+namespace {
 
-    TableHeader h;
-    h.version = bytes[0];
-    if (!known_version(h.version)) return corrupt("unknown version byte " + printable(static_cast<char>(h.version)));
-    h.update_year = 1900 + bytes[1];
-    h.update_month = bytes[2];
-    h.update_day = bytes[3];
-    h.declared_records = le32(bytes, 4);
-    h.header_length = stated_header_length(bytes);
-    h.record_length = le16(bytes, 10);
+// Where a field descriptor keeps what the driver reads.
+struct DescriptorLayout {
+    std::size_t first;     // where the first descriptor starts
+    std::size_t size;      // bytes per descriptor
+    std::size_t name;      // bytes of the name
+    std::size_t type, width, decimals;
+    bool flags;            // byte 18 holds the field's flags (the layouts with null flags)
+};
 
-    if (h.header_length < kMinHeaderBytes) return corrupt("header length below 33");
-    if (h.header_length > file_size) return corrupt("header length beyond the end of the file");
-    if (h.header_length > bytes.size()) return corrupt("header bytes not all given");
-    if (h.record_length == 0) return corrupt("record length 0");
+constexpr DescriptorLayout kDbase{32, 32, 11, 11, 16, 17, false};
+constexpr DescriptorLayout kFlagged{32, 32, 11, 11, 16, 17, true};
+constexpr DescriptorLayout kLevel7{68, 48, 32, 32, 33, 34, false};
 
-    std::size_t pos = 32;
+// Level 7 keeps its binary numbers and timestamps in an order of its own
+// (big-endian, sign bit turned): those types are not read as the other
+// layouts' fields of the same letter.
+bool level7_type(char type) {
+    return type != 'I' && type != '+' && type != 'O' && type != '@';
+}
+
+struct RawField {
+    FieldDesc desc;
+    int decimals_byte = 0;
+    bool nullable = false;
+};
+
+// Bit 1 of a field's flags: it can hold NULL.
+constexpr std::uint8_t kNullable = 0x02;
+
+HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes, const DescriptorLayout& l,
+                          std::uint64_t file_size) {
+    std::vector<RawField> raw;
+    std::size_t pos = l.first;
     bool terminated = false;
-    std::uint64_t used = 1;  // the deletion flag
     while (pos < h.header_length) {
         if (bytes[pos] == 0x0D) {
             terminated = true;
             break;
         }
-        if (pos + 32 > h.header_length) break;
-        auto d = bytes.subspan(pos, 32);
-        FieldDesc f;
+        if (pos + l.size > h.header_length) break;
+        auto d = bytes.subspan(pos, l.size);
+        RawField r;
+        FieldDesc& f = r.desc;
         std::size_t n = 0;
-        while (n < 11 && d[n] != 0) ++n;
+        while (n < l.name && d[n] != 0) ++n;
+        // Some writers pad the name with blanks instead of NULs.
+        while (n > 0 && d[n - 1] == ' ') --n;
         f.name.assign(reinterpret_cast<const char*>(d.data()), n);
         if (f.name.empty()) return corrupt("a field without a name");
-        f.type = static_cast<char>(d[11]);
+        f.type = static_cast<char>(d[l.type]);
+        if (!rule_of(f.type) || (h.level7 && !level7_type(f.type)))
+            return corrupt("field " + f.name + " of unknown type " + printable(f.type));
+        f.width = d[l.width];
+        r.decimals_byte = d[l.decimals];
+        r.nullable = l.flags && (d[18] & kNullable) != 0;
+        raw.push_back(std::move(r));
+        pos += l.size;
+    }
+    if (!terminated) return corrupt("no field terminator within the header");
+    if (raw.empty()) return corrupt("no fields");
+
+    // A text field's decimals byte is the high byte of a width above 255
+    // where the widths read that way fill the record exactly; where only the
+    // plain widths do, the byte means nothing. Otherwise it is read as the
+    // high byte, and the checks below decide.
+    std::uint64_t plain = 1, wide = 1;
+    bool any_high = false;
+    for (const auto& r : raw) {
+        plain += static_cast<std::uint64_t>(r.desc.width);
+        wide += static_cast<std::uint64_t>(r.desc.width);
+        if (r.desc.type == 'C' && r.decimals_byte != 0) {
+            wide += static_cast<std::uint64_t>(r.decimals_byte) * 256;
+            any_high = true;
+        }
+    }
+    const bool high_byte = !any_high || wide == h.record_length || plain != h.record_length;
+
+    std::uint64_t used = 1;  // the deletion flag
+    int null_bits = 0;
+    for (auto& r : raw) {
+        FieldDesc& f = r.desc;
         const TypeRule* rule = rule_of(f.type);
-        if (!rule) return corrupt("field " + f.name + " of unknown type " + printable(f.type));
-        f.width = d[16];
-        int dec = d[17];
+        const int dec = r.decimals_byte;
         if (f.type == 'C') {
-            // Text fields wider than 255 keep the high byte of the width in
-            // the decimals byte: such files hold the width as a 16-bit
-            // number, its low byte in the length byte.
-            f.width += dec * 256;
+            if (high_byte) f.width += dec * 256;
         } else if (f.type == 'N' || f.type == 'F') {
             if (f.width > 0 && dec >= f.width)
                 return corrupt("field " + f.name + " has more decimals than its width allows");
@@ -135,15 +178,61 @@ HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t fil
         used += static_cast<std::uint64_t>(f.width);
         if (used > h.record_length)
             return corrupt("field " + f.name + " reaches past the end of the record");
+        // The null flags give one bit to each variable-length field (whether
+        // it is shorter than its width) and then one to each field that can
+        // be NULL, in the order of the fields.
+        if (f.type == 'V' || f.type == 'Q') ++null_bits;
+        if (r.nullable && f.type != '0') f.null_bit = null_bits++;
+        if (f.type == '0') h.null_flags = static_cast<int>(h.fields.size());
         h.fields.push_back(std::move(f));
-        pos += 32;
     }
-    if (!terminated) return corrupt("no field terminator within the header");
-    if (h.fields.empty()) return corrupt("no fields");
+    if (null_bits > 0) {
+        const bool fits = h.null_flags >= 0 && h.fields[static_cast<std::size_t>(h.null_flags)].width * 8 >= null_bits;
+        if (!fits) return corrupt("fields that can be NULL without null flags to hold their bits");
+    }
 
     const std::uint64_t held = (file_size - h.header_length) / h.record_length;
     h.records = std::min<std::uint64_t>(h.declared_records, held);
     return h;
+}
+
+} // namespace
+
+HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t file_size) {
+    if (file_size < kMinHeaderBytes || bytes.size() < kMinHeaderBytes)
+        return HeaderFailure{HeaderFailure::Kind::Short, "the file is shorter than a table header"};
+
+    TableHeader h;
+    h.version = bytes[0];
+    if (!known_version(h.version)) return corrupt("unknown version byte " + printable(static_cast<char>(h.version)));
+    h.update_year = 1900 + bytes[1];
+    h.update_month = bytes[2];
+    h.update_day = bytes[3];
+    h.declared_records = le32(bytes, 4);
+    h.header_length = stated_header_length(bytes);
+    h.record_length = le16(bytes, 10);
+    h.language_driver = bytes[29];
+
+    if (h.header_length < kMinHeaderBytes) return corrupt("header length below 33");
+    if (h.header_length > file_size) return corrupt("header length beyond the end of the file");
+    if (h.header_length > bytes.size()) return corrupt("header bytes not all given");
+    if (h.record_length == 0) return corrupt("record length 0");
+
+    const bool flagged = h.version >= 0x30 && h.version <= 0x32;
+    if (h.version == 0x8C) {
+        h.level7 = true;
+        return parse_fields(h, bytes, kLevel7, file_size);
+    }
+    HeaderResult r = parse_fields(h, bytes, flagged ? kFlagged : kDbase, file_size);
+    // 0x04 is both dBASE IV without a memo file and level 7 without one:
+    // the 32-byte reading is tried first, so that every table read before
+    // level 7 was known reads as it did.
+    if (h.version == 0x04 && std::holds_alternative<HeaderFailure>(r)) {
+        h.level7 = true;
+        HeaderResult seven = parse_fields(h, bytes, kLevel7, file_size);
+        if (std::holds_alternative<TableHeader>(seven)) return seven;
+    }
+    return r;
 }
 
 } // namespace rt::dbf

@@ -21,11 +21,15 @@
 namespace rt::dbf {
 
 struct FieldDesc {
-    std::string name;      // upper-case as stored, no NUL padding
+    std::string name;      // as stored, without the NUL or blank padding
     char type = 'C';       // C N F D L M I Y B O T @ + V Q W G P 0
     int width = 0;         // bytes in the record
     int decimals = 0;      // N, F and binary doubles; 0 for other types
     std::uint32_t offset;  // from the start of the record (the flag is byte 0)
+    // The field's bit in the record's null flags (the field of type 0),
+    // counted from the first bit of its first byte; -1 when the field
+    // cannot hold NULL.
+    int null_bit = -1;
 };
 
 struct TableHeader {
@@ -35,7 +39,11 @@ struct TableHeader {
     std::uint64_t records = 0;           // the whole records the file holds, at most the count
     std::uint32_t header_length = 0;
     std::uint32_t record_length = 0;
+    std::uint8_t language_driver = 0;  // byte 29: the code page the text fields are written in
+    bool level7 = false;               // 48-byte field descriptors after a 68-byte fixed part
     std::vector<FieldDesc> fields;
+    // The index of the null-flags field in `fields`, or -1.
+    int null_flags = -1;
 
     // Byte offset of a record (1-based number) in the file.
     std::uint64_t record_offset(std::uint64_t recno) const {

@@ -277,16 +277,26 @@ int Table::field_index(std::string_view name) const {
     return -1;
 }
 
+bool Table::is_null(const FieldDesc& f) const {
+    if (f.null_bit < 0) return false;
+    const FieldDesc& flags = header_.fields[static_cast<std::size_t>(header_.null_flags)];
+    const auto bit = static_cast<std::size_t>(f.null_bit);
+    return (record_[flags.offset + bit / 8] >> (bit % 8) & 1) != 0;
+}
+
 Value Table::get(int index) const {
     const FieldDesc& f = header_.fields.at(static_cast<std::size_t>(index));
-    return decode_field(f, std::span<const std::uint8_t>(record_.data() + f.offset, static_cast<std::size_t>(f.width)));
+    // NULL has no value of its own in the runtime: it reads as the blank.
+    const std::uint8_t* bytes = is_null(f) ? blank_.data() : record_.data();
+    return decode_field(f, std::span<const std::uint8_t>(bytes + f.offset, static_cast<std::size_t>(f.width)));
 }
 
 void Table::put(int index, const Value& v) {
     const auto i = static_cast<std::size_t>(index);
     const FieldDesc& f = header_.fields.at(i);
     if (recno_ < 1 || recno_ > lastrec()) return;  // the blank record holds nothing
-    auto encoded = encode_field(f, v);
+    const std::span<const std::uint8_t> current(record_.data() + f.offset, static_cast<std::size_t>(f.width));
+    auto encoded = encode_field(f, v, current);
     if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
         if (*failure == EncodeFailure::Type)
             raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i]).allow_default());
@@ -300,6 +310,12 @@ void Table::put(int index, const Value& v) {
     }
     const std::string& bytes = std::get<std::string>(encoded);
     std::memcpy(record_.data() + f.offset, bytes.data(), bytes.size());
+    if (is_null(f)) {
+        // The field holds a value now: its NULL bit goes, the others stay.
+        const FieldDesc& flags = header_.fields[static_cast<std::size_t>(header_.null_flags)];
+        const std::size_t at = flags.offset + static_cast<std::size_t>(f.null_bit) / 8;
+        record_[at] = static_cast<std::uint8_t>(record_[at] & ~(1u << (f.null_bit % 8)));
+    }
     dirty_ = true;
 }
 

@@ -97,6 +97,8 @@ class Table {
           TableHeader header);
 
     bool hide_deleted() const;
+    // Whether the current record's null flags mark field `f` NULL.
+    bool is_null(const FieldDesc& f) const;
     bool visible(const std::uint8_t* record) const;
     // The first visible record from `from` on in direction `dir` (+1 or -1),
     // `from` included; 0 when there is none before the end.

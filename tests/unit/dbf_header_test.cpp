@@ -103,7 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                       b[kDesc + 4 * 32 + 16] = 2;
                   },
                   K::Corruption},
-        Malformed{"a field without a name", [](std::string& b) { b[kDesc] = '\0'; }, K::Corruption}),
+        Malformed{"a field without a name", [](std::string& b) { b[kDesc] = '\0'; }, K::Corruption},
+        Malformed{"a text field's decimals byte where neither width fills the record",
+                  [](std::string& b) {
+                      b[kDesc + 32 + 17] = 1;
+                      set16(b, 10, 60);
+                  },
+                  K::Corruption},
+        Malformed{"a field that can be NULL without null flags",
+                  [](std::string& b) {
+                      b[0] = 0x30;
+                      b[kDesc + 18] = 0x02;
+                  },
+                  K::Corruption}),
     testing_support::PrintedName());
 
 TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {
@@ -139,7 +151,7 @@ TEST(HeaderRead, TheStatedLengthIsReadFromTheFixedPartAloneUnchecked) {
 }
 
 TEST(HeaderRead, AcceptsEveryVersionOfTheFamily) {
-    for (int v : {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB}) {
+    for (int v : {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x84, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB}) {
         std::string b = three_items();
         b[0] = static_cast<char>(v);
         EXPECT_TRUE(std::holds_alternative<TableHeader>(parse(b))) << "version " << v;
@@ -215,6 +227,66 @@ TEST(HeaderRead, WideTextFieldKeepsTheHighByteOfItsWidthInTheDecimals) {
     ASSERT_TRUE(std::holds_alternative<TableHeader>(r));
     EXPECT_EQ(std::get<TableHeader>(r).fields[1].width, 286);
     EXPECT_EQ(std::get<TableHeader>(r).fields[2].offset, 6u + 286u);
+}
+
+TEST(HeaderRead, NamesPaddedWithBlanksReadTrimmed) {
+    tools::Layout blanks;
+    blanks.name_padding = ' ';
+    tools::TableWriter w(tools::item_fields(), blanks);
+    auto r = parse(w.bytes());
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r));
+    EXPECT_EQ(std::get<TableHeader>(r).fields[0].name, "COD");
+    EXPECT_EQ(std::get<TableHeader>(r).fields[1].name, "DESCRICAO");
+}
+
+TEST(HeaderRead, Level7DescriptorsGiveTheSameFields) {
+    for (std::uint8_t version : {0x04, 0x8C}) {
+        tools::Layout seven;
+        seven.version = version;
+        seven.level7 = true;
+        tools::TableWriter w(tools::item_fields(), seven);
+        auto r = parse(w.bytes());
+        ASSERT_TRUE(std::holds_alternative<TableHeader>(r)) << std::get<HeaderFailure>(r).reason;
+        const auto& h = std::get<TableHeader>(r);
+        EXPECT_TRUE(h.level7);
+        ASSERT_EQ(h.fields.size(), 5u);
+        EXPECT_EQ(h.fields[2].name, "PRECO");
+        EXPECT_EQ(h.fields[2].decimals, 2);
+        EXPECT_EQ(h.fields[4].offset, 48u);
+        EXPECT_EQ(h.header_length, 68u + 5 * 48 + 1);
+    }
+}
+
+TEST(HeaderRead, Level7TypesOfAnotherEncodingAreRefused) {
+    for (char type : {'I', '+', 'O', '@'}) {
+        tools::Layout seven;
+        seven.version = 0x8C;
+        seven.level7 = true;
+        tools::TableWriter w({{"COD", 'N', 5, 0}, {"N", 'C', type == 'I' || type == '+' ? 4 : 8, 0}}, seven);
+        std::string b = w.bytes();
+        b[68 + 48 + 32] = type;
+        EXPECT_TRUE(std::holds_alternative<HeaderFailure>(parse(b))) << type;
+    }
+}
+
+TEST(HeaderRead, NullBitsGoToVariableLengthFieldsThenNullableOnesInFieldOrder) {
+    tools::Layout vfp;
+    vfp.version = 0x30;
+    vfp.after_terminator = 263;
+    tools::TableWriter w({{"A", 'N', 3, 0, 0x02},
+                          {"V", 'V', 4, 0, 0x02},
+                          {"B", 'C', 2, 0, 0x00},
+                          {"C", 'C', 2, 0, 0x02},
+                          {"_NullFlags", '0', 1, 0, 0x05}},
+                         vfp);
+    auto r = parse(w.bytes());
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r)) << std::get<HeaderFailure>(r).reason;
+    const auto& h = std::get<TableHeader>(r);
+    EXPECT_EQ(h.null_flags, 4);
+    EXPECT_EQ(h.fields[0].null_bit, 0);
+    EXPECT_EQ(h.fields[1].null_bit, 2);  // bit 1: whether V is shorter than its width
+    EXPECT_EQ(h.fields[2].null_bit, -1);
+    EXPECT_EQ(h.fields[3].null_bit, 3);
 }
 
 TEST(HeaderRead, CountsRecordsOfAFileLargerThanFourGigabytes) {

@@ -1,0 +1,197 @@
+// Tables laid out as other writers lay them out, through the whole program:
+// for each variant (version byte, language driver, field layout) the row
+// the grid opens on, and the bytes that an edit of each of the five columns
+// leaves: only those fields' bytes change (with the one null-flags bit of a
+// field that was NULL), every other byte of the file stays, and
+// python3-dbfread reads the new values where it reads the variant.
+#include "edit_screens.hpp"
+#include "support/key_script.hpp"
+
+#include "term/keys.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using namespace browse_screens;
+using namespace edit_screens;
+using namespace testing_support;
+namespace key = rt::key;
+
+std::string le32(std::uint32_t v) {
+    std::string s(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) s[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// 1999-12-31 12:30:15 as a datetime field holds it: day number, milliseconds.
+const std::string kNewYearsEve = le32(2451544) + le32((12 * 3600 + 30 * 60 + 15) * 1000);
+// The date the edit types, 12/25/2023, with that time of day kept.
+const std::string kChristmasAtHalfPastTwelve = le32(2460304) + le32((12 * 3600 + 30 * 60 + 15) * 1000);
+
+std::vector<tools::FieldSpec> item_fields(char date_type = 'D') {
+    return {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0},
+            {"DATA", date_type, 8, 0}};
+}
+
+const std::vector<tools::Cell> kItem = {42LL, std::string("Parafuso"), 1234.5, 12LL, tools::Ymd{2024, 3, 9}};
+
+struct Variant {
+    const char* name;
+    tools::Layout layout;
+    std::vector<tools::FieldSpec> fields;  // the five first, in the grid's order
+    std::vector<tools::Cell> record;
+    // A change of the header bytes after the writer laid them out.
+    std::function<void(std::string&)> edit_header;
+    std::string shown;   // the opened row (UTF-8)
+    std::string stored;  // the five fields' bytes after the edits, one after the other
+    // Changes beyond the five fields: (offset in the record, new byte).
+    std::vector<std::pair<std::size_t, char>> also;
+    const char* read_back;  // what python3-dbfread reads, or null where it does not read the variant
+};
+
+std::ostream& operator<<(std::ostream& o, const Variant& v) { return o << v.name; }
+
+const std::string kShownItem =
+    "             42 │ Parafuso             │   1,234.50 │  12 │ 03/09/2024          ";
+const std::string kEdited = "    7Novo" + std::string(26, ' ') + "    12.50  520231225";
+const char* kReadEdited = "7|'Novo'|12.50|5|2023-12-25";
+
+// Keys that edit every column of the opened row, from the first.
+std::vector<int> edit_every_column() {
+    return std::vector{key::Enter} + typed("7") + std::vector{key::Enter, key::Right, key::Enter} +
+           typed("Novo") + std::vector{key::CtrlY, key::Enter, key::Right, key::Enter} + typed("12.5") +
+           std::vector{key::Enter, key::Right, key::Enter} + typed("5") +
+           std::vector{key::Enter, key::Right, key::Enter} + typed("12252023") + std::vector{key::Esc};
+}
+
+std::string read_back(const std::filesystem::path& dir, const std::filesystem::path& table) {
+    const auto script = dir / "read.py";
+    write_bytes(script,
+                "import dbfread,sys\n"
+                "r=list(list(dbfread.DBF(sys.argv[1],encoding='cp437',char_decode_errors='strict'))[0].values())\n"
+                "d=r[4].isoformat() if r[4] is not None else None\n"
+                "print(r[0],repr(r[1]),'%.2f'%r[2],r[3],d,sep='|')\n");
+    const std::string cmd = "/usr/bin/python3 " + script.string() + " " + table.string() + " 2>&1";
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return "popen failed";
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+class TableVariant : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(TableVariant, ShowsItsRowAndEditsOnlyTheFieldsBytes) {
+    const Variant& v = GetParam();
+    tools::TableWriter table(v.fields, v.layout);
+    table.last_update({2024, 5, 17});
+    table.add(v.record);
+    std::string bytes = table.bytes();
+    if (v.edit_header) v.edit_header(bytes);
+    ProgramRun run;
+    const auto path = run.dir() / "ITENS.dbf";
+    write_bytes(path, bytes);
+    for (int k : edit_every_column()) run.batch({k});
+    auto r = run.run();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_FALSE(r.script_exhausted);
+
+    ASSERT_FALSE(r.waits.empty());
+    EXPECT_EQ(row_text(r.waits.front(), kFirstRecordRow), v.shown)
+        << "the row the grid opens on";
+
+    const std::string after = file_bytes(path);
+    ASSERT_EQ(after.size(), bytes.size());
+    std::set<std::size_t> allowed;
+    std::string stored;
+    for (std::size_t f = 0; f < 5; ++f) {
+        const Range field = field_range(table, 1, f);
+        for (std::size_t at = field.first; at < field.end; ++at) allowed.insert(at);
+        stored += after.substr(field.first, field.end - field.first);
+    }
+    EXPECT_EQ(stored, v.stored);
+    for (const auto& [at, byte] : v.also) {
+        const std::size_t pos = table.record_offset(1) + at;
+        allowed.insert(pos);
+        EXPECT_EQ(after[pos], byte) << "record byte " << at;
+    }
+    for (std::size_t at : differing(bytes, after)) EXPECT_TRUE(allowed.count(at)) << "byte " << at << " changed";
+
+    if (v.read_back) {
+        EXPECT_EQ(read_back(run.dir().path(), path), v.read_back);
+    }
+}
+
+// Fields beyond the five that a later layout adds: a text that can be NULL
+// and is, and the null flags.
+std::vector<tools::FieldSpec> nullable_item_fields() {
+    auto f = item_fields('T');
+    f[0].flags = 0x02;  // COD: bit 0
+    f[3].flags = 0x02;  // QTD: bit 1
+    f.push_back({"OBS", 'C', 5, 0, 0x02});         // bit 2
+    f.push_back({"_NullFlags", '0', 1, 0, 0x05});
+    return f;
+}
+
+// The record offset of the null-flags byte of nullable_item_fields().
+constexpr std::size_t kNullFlagsAt = 1 + 5 + 30 + 9 + 3 + 8 + 5;
+
+tools::Layout vfp() {
+    tools::Layout l;
+    l.version = 0x30;
+    l.after_terminator = 263;
+    return l;
+}
+
+tools::Layout with_version(std::uint8_t v) {
+    tools::Layout l;
+    l.version = v;
+    return l;
+}
+
+tools::Layout blank_names() {
+    tools::Layout l;
+    l.name_padding = ' ';
+    return l;
+}
+
+tools::Layout level7(std::uint8_t v) {
+    tools::Layout l;
+    l.version = v;
+    l.level7 = true;
+    return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TableVariant,
+    ::testing::Values(
+        Variant{"dBASE III", {}, item_fields(), kItem, nullptr, kShownItem, kEdited, {}, kReadEdited},
+        Variant{"names padded with blanks", blank_names(), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+                kReadEdited},
+        Variant{"a text field's decimals byte set where the plain widths fill the record", {}, item_fields(), kItem,
+                [](std::string& b) { b[32 + 32 + 17] = 2; }, kShownItem, kEdited, {}, nullptr},
+        Variant{"version 0x84", with_version(0x84), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+                kReadEdited},
+        Variant{"level 7 without a memo file", level7(0x04), item_fields(), kItem, nullptr, kShownItem, kEdited,
+                {}, nullptr},
+        Variant{"level 7 with a memo file", level7(0x8C), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+                nullptr},
+        Variant{"null flags and a datetime",
+                vfp(),
+                nullable_item_fields(),
+                {42LL, std::string("Parafuso"), 1234.5, std::string("  9"), kNewYearsEve, std::string("nulo"),
+                 std::string("\x06")},
+                nullptr,
+                "             42 │ Parafuso             │   1,234.50 │     │ 12/31/1999          ",
+                "    7Novo" + std::string(26, ' ') + "    12.50  5" + kChristmasAtHalfPastTwelve,
+                {{kNullFlagsAt, '\x04'}},
+                "7|'Novo'|12.50|5|2023-12-25T12:30:15"}),
+    testing_support::PrintedName());
+
+} // namespace
