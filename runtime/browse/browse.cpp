@@ -1,6 +1,7 @@
 // The browse object: window of records, movement, and painting.
 #include "browse/browse.hpp"
 
+#include "text/code_pages.hpp"
 
 #include <algorithm>
 
@@ -402,17 +403,23 @@ void Browse::paint_row(int i) {
     const Row& r = rows_[static_cast<std::size_t>(i)];
     const int y = data_top_ + i;
     const int width = region_.right - region_.left + 1;
-    std::string line(static_cast<std::size_t>(width), ' ');
+    // The row's glyphs: the separators are the runtime's own text, each
+    // cell's text is in its value's code page.
+    std::u32string line(static_cast<std::size_t>(width), U' ');
+    auto lay = [&](std::size_t at, std::string_view bytes, CodePage cp) {
+        for (std::size_t k = 0; k < bytes.size() && at + k < line.size(); ++k)
+            line[at + k] = code_pages::glyph(cp, static_cast<std::uint8_t>(bytes[k]));
+    };
     for (const auto& p : layout_.placed) {
         if (p.sep_x >= 0) {
             const std::string& sep = columns_[static_cast<std::size_t>(p.index)].separators().column;
-            line.replace(static_cast<std::size_t>(p.sep_x - region_.left), sep.size(), sep);
+            lay(static_cast<std::size_t>(p.sep_x - region_.left), sep, CodePage::Cp437);
         }
         if (!r.filled || static_cast<std::size_t>(p.index) >= r.cells.size()) continue;
         const CellText& c = r.cells[static_cast<std::size_t>(p.index)];
         const std::size_t n = std::min(c.text.size(), static_cast<std::size_t>(p.width));
         const int offset = c.right ? p.width - static_cast<int>(n) : 0;
-        line.replace(static_cast<std::size_t>(p.x - region_.left + offset), n, c.text, 0, n);
+        lay(static_cast<std::size_t>(p.x - region_.left + offset), std::string_view(c.text).substr(0, n), c.code_page);
     }
     // Each cell is written once, in its final colour, so that the model
     // changes only where the device has to.
@@ -424,7 +431,7 @@ void Browse::paint_row(int i) {
     }
     for (int k = 0; k < width; ++k) {
         const Attr a = k >= lit_from && k < lit_to ? colors_.enhanced : colors_.standard;
-        s.put(y, region_.left + k, Cell{static_cast<std::uint8_t>(line[static_cast<std::size_t>(k)]), a});
+        s.put(y, region_.left + k, Cell{line[static_cast<std::size_t>(k)], a});
     }
 }
 

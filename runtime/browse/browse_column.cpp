@@ -38,6 +38,7 @@ CellText BrowseColumn::format(const Value& v) const {
     CellText c;
     c.text = TRANSFORM(v, picture_.is_string() ? std::string_view(picture_.string()) : std::string_view());
     c.right = v.is_number();
+    c.code_page = v.code_page();
     return c;
 }
 

@@ -18,8 +18,9 @@ namespace rt::browse {
 
 // A value as one column shows it.
 struct CellText {
-    std::string text;    // CP437 bytes, at most the column's width
+    std::string text;    // bytes of `code_page`, at most the column's width
     bool right = false;  // numbers stand right-aligned in their column
+    CodePage code_page = CodePage::Cp437;  // a table's text is in the table's
 };
 
 struct Separators {

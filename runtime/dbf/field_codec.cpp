@@ -1,6 +1,7 @@
 // Field bytes to values and back, by field type.
 #include "dbf/field_codec.hpp"
 
+#include "text/code_pages.hpp"
 #include "text/dates.hpp"
 #include "text/decimal.hpp"
 #include "text/strings.hpp"
@@ -124,7 +125,7 @@ Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
     }
     case 'T':
     case '@': return Value(julian_date(le_int(b, 4)));
-    default: return Value(as_text(b));  // C, and the variable-length and null-flag fields V, Q, 0
+    default: return Value(as_text(b), f.code_page);  // C, and the variable-length and null-flag fields V, Q, 0
     }
 }
 
@@ -199,7 +200,11 @@ std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const 
     }
     default: {  // C, V, Q
         if (!v.is_string()) return EncodeFailure::Type;
-        std::string s = v.string().substr(0, width);
+        // A text of another code page is stored as the same letters in the
+        // table's; one the table's code page lacks cannot be stored.
+        auto in_table = code_pages::convert(v.string(), v.code_page(), f.code_page);
+        if (!in_table) return EncodeFailure::Type;
+        std::string s = in_table->substr(0, width);
         s.resize(width, ' ');
         return s;
     }

@@ -3,6 +3,8 @@
 // outside a record, whatever the bytes are.
 #include "dbf/header.hpp"
 
+#include "dbf/language_driver.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -130,6 +132,7 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes, co
         if (!rule_of(f.type) || (h.level7 && !level7_type(f.type)))
             return corrupt("field " + f.name + " of unknown type " + printable(f.type));
         f.width = d[l.width];
+        f.code_page = code_page_of_language_driver(h.language_driver);
         r.decimals_byte = d[l.decimals];
         r.nullable = l.flags && (d[18] & kNullable) != 0;
         raw.push_back(std::move(r));

@@ -11,6 +11,8 @@
 // only), never more than the header claims.
 #pragma once
 
+#include "vm/code_page.hpp"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,6 +32,9 @@ struct FieldDesc {
     // counted from the first bit of its first byte; -1 when the field
     // cannot hold NULL.
     int null_bit = -1;
+    // What the bytes of a text field are in: the code page of the table's
+    // language driver.
+    CodePage code_page = CodePage::Cp437;
 };
 
 struct TableHeader {

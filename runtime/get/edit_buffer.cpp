@@ -9,6 +9,7 @@
 #include "vm/ascii.hpp"
 
 #include "term/keys.hpp"
+#include "text/code_pages.hpp"
 
 #include <cctype>
 
@@ -105,8 +106,9 @@ Step EditBuffer::feed(int k) {
     case key::Untypeable: refused_char_ = true; return Step::More;
 
     default:
-        // A character: its CP437 code. Other keys do nothing here.
-        return k >= 32 && k <= 255 ? type(k) : Step::More;
+        // A character: its CP437 code, or one beyond code page 437. Other
+        // keys do nothing here.
+        return key::char_of(k) != 0 ? type(k) : Step::More;
     }
     clear_ = false;
     return Step::More;
@@ -125,7 +127,11 @@ Step EditBuffer::leave(Exit e) {
 }
 
 Step EditBuffer::type(int k) {
-    const char c = static_cast<char>(k);
+    // A text takes the character as its code page's byte for it; numbers,
+    // dates and logicals take ASCII only.
+    const auto byte = code_pages::byte_of(form_.kind == Kind::Text ? form_.code_page : CodePage::Cp437, key::char_of(k));
+    if (!byte || (form_.kind != Kind::Text && *byte >= 0x80)) return refuse();
+    const char c = static_cast<char>(*byte);
     switch (form_.kind) {
     case Kind::Number:
         if (c == '.' || c == ',') {

@@ -58,6 +58,7 @@ std::optional<EditForm> form_of(const Value& v, std::string_view date_format) {
     if (v.is_string()) {
         f.kind = Kind::Text;
         f.mask.assign(v.string().size(), 'X');
+        f.code_page = v.code_page();
         return f;
     }
     if (v.is_date()) {
@@ -87,7 +88,7 @@ std::string text_of(const Value& v, const EditForm& f) {
 std::optional<Value> value_of(std::string_view text, const EditForm& f, int epoch) {
     switch (f.kind) {
     case Kind::Number: return number_value(text, f);
-    case Kind::Text: return Value(std::string(text));
+    case Kind::Text: return Value(std::string(text), f.code_page);
     case Kind::Date: {
         auto d = parse_date(text, f.date_format, epoch);
         if (!d) return std::nullopt;

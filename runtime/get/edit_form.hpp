@@ -31,6 +31,7 @@ struct EditForm {
     int decimals = 0;           // numbers: the positions after it
     int width = 0;              // numbers: the width the value came with (kept)
     std::string date_format;    // dates
+    CodePage code_page = CodePage::Cp437;  // texts: what the text's bytes are in
 
     std::size_t size() const { return mask.size(); }
     bool editable(std::size_t pos) const {

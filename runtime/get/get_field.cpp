@@ -44,12 +44,12 @@ void GetField::var_put(const Value& v) const {
 void GetField::display() const {
     Screen& s = term_.screen();
     if (buffer_) {
-        s.write(row_, col_, buffer_->text(), enhanced_);
+        s.write(row_, col_, buffer_->text(), enhanced_, buffer_->form().code_page);
         return;
     }
     const Value v = var_get();
     auto f = form_of(v, vm_.settings().date_format());
-    if (f) s.write(row_, col_, text_of(v, *f), unselected_);
+    if (f) s.write(row_, col_, text_of(v, *f), unselected_, f->code_page);
 }
 
 bool GetField::focus(const EditOptions& options) {

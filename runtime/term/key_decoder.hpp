@@ -22,7 +22,7 @@
 //   only `string_timeout` after their last byte, without a key; an X10 mouse
 //   report takes its three value bytes with it.
 // - A character that code page 437 has no byte for comes out as
-//   key::Untypeable, never as some other key and never as nothing.
+//   key::typed_char of it, never as some other key and never as nothing.
 #pragma once
 
 #include <chrono>

@@ -18,7 +18,13 @@ int alt_of(int letter) {
 
 int of_typed(char32_t c) {
     const auto b = cp437::from_unicode(c);
-    return b && *b >= 0x80 ? *b : Untypeable;
+    return b && *b >= 0x80 ? *b : typed_char(c);
+}
+
+char32_t char_of(int k) {
+    if (k >= 32 && k <= 255) return cp437::to_unicode(static_cast<std::uint8_t>(k));
+    if (is_typed_char(k)) return static_cast<char32_t>(k - kTypedBase);
+    return 0;
 }
 
 } // namespace rt::key

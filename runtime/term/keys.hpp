@@ -1,4 +1,5 @@
-// The runtime's key codes. A printable character is its CP437 code; the
+// The runtime's key codes. A printable character is its CP437 code (the
+// others come as typed_char, for the edit field only); the
 // control and movement keys have the codes below (several share a code, as
 // they do on the console this system comes from: Ctrl+C and PgDn are both 3).
 #pragma once
@@ -41,11 +42,21 @@ inline constexpr int CtrlIns = 402, CtrlDel = 403;
 inline constexpr int CtrlUp = 397, CtrlDown = 401;
 inline constexpr int CtrlBreak = 268;  // the break flag (256) + 12
 
-// Not a key: the sign that the operator typed a character that code page
-// 437 has no byte for (or whose byte is a control code). It never becomes
-// LASTKEY(); the edit field refuses it with the bell, every other reader
-// passes over it.
+// Not a key: the sign that the operator typed something that is no
+// character at all (half of a surrogate pair). It never becomes LASTKEY();
+// the edit field refuses it with the bell, every other reader passes over it.
 inline constexpr int Untypeable = 16384;
+
+// A character beyond code page 437 typed at the keyboard (a letter of
+// another code page, or one whose code page 437 byte is a control code): not
+// a key of the runtime's either, but the edit field of a text in a code page
+// that holds the character takes it. Like Untypeable, it never becomes
+// LASTKEY() and every other reader passes over it.
+inline constexpr int kTypedBase = 0x1000000;
+inline constexpr int typed_char(char32_t c) { return kTypedBase + static_cast<int>(c); }
+inline constexpr bool is_typed_char(int k) { return k >= kTypedBase; }
+// What no reader but the edit field acts on.
+inline constexpr bool only_for_edits(int k) { return k == Untypeable || is_typed_char(k); }
 
 inline constexpr int F1 = 28, F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7,
                      F9 = -8, F10 = -9, F11 = -40, F12 = -41;
@@ -61,8 +72,11 @@ inline constexpr int AltQ = 272, AltW = 273, AltE = 274, AltR = 275, AltT = 276,
 int alt_of(int letter);
 
 // The key of a character beyond ASCII typed at the keyboard: its code page
-// 437 byte, or Untypeable when the code page has none for it or only one in
-// the control range (a smiley, an arrow), which would read as a control key.
+// 437 byte, or typed_char(c) when the code page has none for it or only one
+// in the control range (a smiley, an arrow), which would read as a control key.
 int of_typed(char32_t c);
+// The character a key types: its code page 437 glyph for a printable code
+// (32-255), the character of typed_char(); 0 for every other key.
+char32_t char_of(int k);
 
 } // namespace rt::key

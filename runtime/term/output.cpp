@@ -59,7 +59,7 @@ void DEVOUT(const Value& v, std::string_view color) {
     }
     std::string text = v.is_string() ? v.string() : display_form(v);
     Screen& s = S();
-    s.write(s.cursor_row(), s.cursor_col(), text, a);
+    s.write(s.cursor_row(), s.cursor_col(), text, a, v.code_page());
     s.set_cursor(s.cursor_row(), s.cursor_col() + static_cast<int>(text.size()));
 }
 

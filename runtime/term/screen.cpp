@@ -1,6 +1,8 @@
 // The cell grid of the screen model.
 #include "term/screen.hpp"
 
+#include "text/code_pages.hpp"
+
 #include <algorithm>
 #include <cassert>
 
@@ -38,23 +40,23 @@ void Screen::put(int row, int col, Cell c) {
     }
 }
 
-void Screen::write(int row, int col, std::string_view bytes, Attr attr) {
+void Screen::write(int row, int col, std::string_view bytes, Attr attr, CodePage cp) {
     if (row < 0 || row >= rows_) return;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         long long c = static_cast<long long>(col) + static_cast<long long>(i);
         if (c >= cols_) break;
         if (c < 0) continue;
-        put(row, static_cast<int>(c), Cell{static_cast<std::uint8_t>(bytes[i]), attr});
+        put(row, static_cast<int>(c), Cell{code_pages::glyph(cp, static_cast<std::uint8_t>(bytes[i])), attr});
     }
 }
 
-void Screen::fill(int top, int left, int bottom, int right, Attr attr, std::uint8_t ch) {
+void Screen::fill(int top, int left, int bottom, int right, Attr attr) {
     top = std::max(top, 0);
     left = std::max(left, 0);
     bottom = std::min(bottom, rows_ - 1);
     right = std::min(right, cols_ - 1);
     for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) put(r, c, Cell{ch, attr});
+        for (int c = left; c <= right; ++c) put(r, c, Cell{U' ', attr});
 }
 
 } // namespace rt

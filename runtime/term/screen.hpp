@@ -1,13 +1,17 @@
-// The screen model: a grid of cells, each a CP437 byte and an attribute, and
-// the cursor with its visibility. Everything the runtime shows is drawn here
-// first; a driver brings a device up to date from it at key waits.
+// The screen model: a grid of cells, each the Unicode glyph it shows and an
+// attribute, and the cursor with its visibility. Everything the runtime
+// shows is drawn here first; a driver brings a device up to date from it at
+// key waits. Text comes in as bytes of a code page (the runtime's own in
+// CP437, a table's in its own) and is turned into glyphs here.
 //
-// Invariants: rows() x cols() cells, both at least 1; the cursor position may
-// lie outside the grid (output there is cut), writes never wrap and never
-// scroll the screen.
+// Invariants: rows() x cols() cells, both at least 1; every glyph is one a
+// code page shows for a byte (never a control character, every one a single
+// column wide); the cursor position may lie outside the grid (output there
+// is cut), writes never wrap and never scroll the screen.
 #pragma once
 
 #include "term/color.hpp"
+#include "vm/code_page.hpp"
 
 #include <cstdint>
 #include <string_view>
@@ -16,7 +20,7 @@
 namespace rt {
 
 struct Cell {
-    std::uint8_t ch = ' ';
+    char32_t ch = U' ';
     Attr attr = attr_of(7, 0);
     bool operator==(const Cell&) const = default;
 };
@@ -34,11 +38,11 @@ class Screen {
 
     const Cell& at(int row, int col) const;
     void put(int row, int col, Cell c);  // ignored outside the grid
-    // Writes bytes from (row, col) rightwards in one attribute; what passes
-    // the right edge is cut.
-    void write(int row, int col, std::string_view bytes, Attr attr);
+    // Writes bytes of code page `cp` from (row, col) rightwards in one
+    // attribute; what passes the right edge is cut.
+    void write(int row, int col, std::string_view bytes, Attr attr, CodePage cp = CodePage::Cp437);
     // Fills a rectangle (inclusive corners, clipped) with blanks.
-    void fill(int top, int left, int bottom, int right, Attr attr, std::uint8_t ch = ' ');
+    void fill(int top, int left, int bottom, int right, Attr attr);
 
     int cursor_row() const { return crow_; }
     int cursor_col() const { return ccol_; }

@@ -82,7 +82,7 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
             k = driver_.read_key(screen_, left);
         }
         if (!k) return k;
-        if (*k != key::Untypeable) break;
+        if (!key::only_for_edits(*k)) break;
         // Not a key: nothing a program could act on.
         if (untypeable == Untypeable::Report) return k;
     }
@@ -94,7 +94,7 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
 
 int Terminal::next_key() {
     poll_device();
-    while (!typeahead_.empty() && typeahead_.front() == key::Untypeable) typeahead_.pop_front();
+    while (!typeahead_.empty() && key::only_for_edits(typeahead_.front())) typeahead_.pop_front();
     return typeahead_.empty() ? 0 : typeahead_.front();
 }
 

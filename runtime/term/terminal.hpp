@@ -49,9 +49,10 @@ class Terminal {
     void poll_device();
     // Takes the next key: from the buffer, else from the device, waiting at
     // most `timeout` (nullopt: forever). Sets LASTKEY. Alt+C and Ctrl+Break
-    // cancel the run while the cancel setting is on. A character that could
-    // not be typed (key::Untypeable) is passed over, unless `untypeable`
-    // asks for it: then it is returned, and LASTKEY stays as it was.
+    // cancel the run while the cancel setting is on. What only an edit field
+    // takes (key::Untypeable, a key::typed_char beyond code page 437) is
+    // passed over, unless `untypeable` asks for it: then it is returned, and
+    // LASTKEY stays as it was.
     enum class Untypeable { PassOver, Report };
     std::optional<int> take_key(std::optional<std::chrono::milliseconds> timeout,
                                 Untypeable untypeable = Untypeable::PassOver);

@@ -138,6 +138,12 @@ char Value::type_letter() const {
     return letters[v_.index()];
 }
 
-bool Value::operator==(const Value& o) const { return v_ == o.v_; }
+bool Value::operator==(const Value& o) const {
+    if (v_ != o.v_) return false;
+    if (!is_string() || code_page_ == o.code_page_) return true;
+    for (char c : string())
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 
 } // namespace rt

@@ -7,9 +7,12 @@
 // (20 positions) with room to spare, so that no digit is lost on the way from
 // the file to the screen, the edit field and back; only numbers made from a
 // binary double (the binary floating-point fields) are doubles. Strings are
-// raw CP437 bytes. Arrays and objects are shared by reference, as the
-// language has them.
+// raw bytes with the code page they are in: CP437 for the runtime's own, a
+// table's for its text fields (vm/code_page.hpp). Arrays and objects are
+// shared by reference, as the language has them.
 #pragma once
+
+#include "vm/code_page.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -89,6 +92,7 @@ class Value {
     Value(Nil) {}
     Value(Number n) : v_(n) {}
     Value(std::string s) : v_(std::move(s)) {}
+    Value(std::string s, CodePage cp) : v_(std::move(s)), code_page_(cp) {}
     Value(const char* s) : v_(std::string(s)) {}
     Value(Date d) : v_(d) {}
     Value(bool b) : v_(b) {}
@@ -109,6 +113,8 @@ class Value {
     // Accessors; calling the wrong one is a programming error (asserted).
     const Number& number() const;
     const std::string& string() const;
+    // The code page of a string's bytes (CP437 for every other value).
+    CodePage code_page() const { return code_page_; }
     Date date() const;
     bool logical() const;
     const ArrayRef& array() const;
@@ -118,11 +124,13 @@ class Value {
     // same letter are of the same type.
     char type_letter() const;
 
-    // Same type and same value; arrays and objects by identity.
+    // Same type and same value; arrays and objects by identity. Strings of
+    // two code pages are equal only where their bytes are plain ASCII.
     bool operator==(const Value& o) const;
 
   private:
     std::variant<Nil, Number, std::string, Date, bool, ArrayRef, ObjectRef> v_;
+    CodePage code_page_ = CodePage::Cp437;
 };
 
 } // namespace rt

@@ -97,7 +97,8 @@ inline rt::Screen make_screen(const std::vector<std::string>& text, const std::v
         EXPECT_EQ(letters.size(), 80u) << "colour row " << r;
         for (int c = 0; c < 80 && c < static_cast<int>(std::min(bytes.size(), letters.size())); ++c) {
             auto [fg, bg] = legend.at(letters[static_cast<std::size_t>(c)]);
-            s.put(r, c, rt::Cell{static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(c)]), rt::attr_of(fg, bg)});
+            s.put(r, c, rt::Cell{rt::cp437::to_unicode(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(c)])),
+                                 rt::attr_of(fg, bg)});
         }
     }
     return s;

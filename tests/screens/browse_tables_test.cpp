@@ -147,7 +147,9 @@ TEST(BrowseTables, ControlBytesInTextStayCharactersInTheirCells) {
     ASSERT_EQ(r.waits.size(), 1u);
     const rt::Screen& s = r.waits[0];
     const std::string row = testing_support::row_bytes(s, 18);
-    EXPECT_EQ(row.substr(18, 20), nasty + std::string(8, ' '));
+    // Each byte as its picture, NUL as the blank the console shows for it.
+    EXPECT_EQ(row.substr(18, 20),
+              std::string("A\x01\x1b[2J\x07\r\n \x7f" "Z", 12) + std::string(8, ' '));
     const std::string plain = testing_support::row_bytes(s, 17);
     for (int col : {15, 16, 17, 38, 39, 40, 51, 52, 53, 57, 58, 59})
         EXPECT_EQ(row[static_cast<std::size_t>(col)], plain[static_cast<std::size_t>(col)]) << col;

@@ -71,7 +71,7 @@ std::string read_back(const std::filesystem::path& dir, const std::filesystem::p
     const auto script = dir / "read.py";
     write_bytes(script,
                 "import dbfread,sys\n"
-                "r=list(list(dbfread.DBF(sys.argv[1],encoding='cp437',char_decode_errors='strict'))[0].values())\n"
+                "r=list(list(dbfread.DBF(sys.argv[1],char_decode_errors='strict'))[0].values())\n"
                 "d=r[4].isoformat() if r[4] is not None else None\n"
                 "print(r[0],repr(r[1]),'%.2f'%r[2],r[3],d,sep='|')\n");
     const std::string cmd = "/usr/bin/python3 " + script.string() + " " + table.string() + " 2>&1";
@@ -85,20 +85,35 @@ std::string read_back(const std::filesystem::path& dir, const std::filesystem::p
     return out;
 }
 
+// The variant's table, and the run that edits every column of its record.
+struct Edited {
+    tools::TableWriter table;
+    std::string before;
+    ProgramRun run;
+    RunResult result;
+    std::filesystem::path path;
+
+    explicit Edited(const Variant& v) : table(v.fields, v.layout) {
+        table.last_update({2024, 5, 17});
+        table.add(v.record);
+        before = table.bytes();
+        if (v.edit_header) v.edit_header(before);
+        path = run.dir() / "ITENS.dbf";
+        write_bytes(path, before);
+        for (int k : edit_every_column()) run.batch({k});
+        result = run.run();
+    }
+};
+
 class TableVariant : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(TableVariant, ShowsItsRowAndEditsOnlyTheFieldsBytes) {
     const Variant& v = GetParam();
-    tools::TableWriter table(v.fields, v.layout);
-    table.last_update({2024, 5, 17});
-    table.add(v.record);
-    std::string bytes = table.bytes();
-    if (v.edit_header) v.edit_header(bytes);
-    ProgramRun run;
-    const auto path = run.dir() / "ITENS.dbf";
-    write_bytes(path, bytes);
-    for (int k : edit_every_column()) run.batch({k});
-    auto r = run.run();
+    Edited e(v);
+    const RunResult& r = e.result;
+    const tools::TableWriter& table = e.table;
+    const std::string& bytes = e.before;
+    const auto& path = e.path;
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_FALSE(r.script_exhausted);
 
@@ -122,10 +137,20 @@ TEST_P(TableVariant, ShowsItsRowAndEditsOnlyTheFieldsBytes) {
         EXPECT_EQ(after[pos], byte) << "record byte " << at;
     }
     for (std::size_t at : differing(bytes, after)) EXPECT_TRUE(allowed.count(at)) << "byte " << at << " changed";
+}
 
-    if (v.read_back) {
-        EXPECT_EQ(read_back(run.dir().path(), path), v.read_back);
-    }
+// The variants python3-dbfread reads (it reads neither level 7 nor a text
+// field's decimals byte as meaning nothing, and takes an id of another code
+// page for ASCII).
+class ReadBack : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(ReadBack, AnIndependentReaderReadsTheEdits) {
+    const Variant& v = GetParam();
+    if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
+        FAIL() << "/usr/bin/python3 has no dbfread (scripts/setup installs python3-dbfread)";
+    Edited e(v);
+    ASSERT_EQ(e.result.exit_code, 0) << e.result.err;
+    EXPECT_EQ(read_back(e.run.dir().path(), e.path), v.read_back);
 }
 
 // Fields beyond the five that a later layout adds: a text that can be NULL
@@ -161,6 +186,20 @@ tools::Layout blank_names() {
     return l;
 }
 
+tools::Layout code_page(std::uint8_t language_driver) {
+    tools::Layout l;
+    l.language_driver = language_driver;
+    return l;
+}
+
+// The item with a description in a code page's bytes, and the row showing it.
+std::vector<tools::Cell> item_named(std::string bytes) {
+    return {42LL, std::move(bytes), 1234.5, 12LL, tools::Ymd{2024, 3, 9}};
+}
+std::string shown_named(const std::string& utf8, std::size_t letters) {
+    return "             42 │ " + utf8 + std::string(21 - letters, ' ') + "│   1,234.50 │  12 │ 03/09/2024          ";
+}
+
 tools::Layout level7(std::uint8_t v) {
     tools::Layout l;
     l.version = v;
@@ -168,30 +207,108 @@ tools::Layout level7(std::uint8_t v) {
     return l;
 }
 
+const std::vector<Variant> kVariants = {
+    Variant{"dBASE III", {}, item_fields(), kItem, nullptr, kShownItem, kEdited, {}, kReadEdited},
+    Variant{"names padded with blanks", blank_names(), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+            kReadEdited},
+    Variant{"a text field's decimals byte set where the plain widths fill the record", {}, item_fields(), kItem,
+            [](std::string& b) { b[32 + 32 + 17] = 2; }, kShownItem, kEdited, {}, nullptr},
+    Variant{"version 0x84", with_version(0x84), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+            kReadEdited},
+    Variant{"level 7 without a memo file", level7(0x04), item_fields(), kItem, nullptr, kShownItem, kEdited,
+            {}, nullptr},
+    Variant{"level 7 with a memo file", level7(0x8C), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+            nullptr},
+    Variant{"null flags and a datetime",
+            vfp(),
+            nullable_item_fields(),
+            {42LL, std::string("Parafuso"), 1234.5, std::string("  9"), kNewYearsEve, std::string("nulo"),
+             std::string("\x06")},
+            nullptr,
+            "             42 │ Parafuso             │   1,234.50 │     │ 12/31/1999          ",
+            "    7Novo" + std::string(26, ' ') + "    12.50  5" + kChristmasAtHalfPastTwelve,
+            {{kNullFlagsAt, '\x04'}},
+            "7|'Novo'|12.50|5|2023-12-25T12:30:15"},
+    Variant{"code page 850", code_page(0x02), item_fields(), item_named("P\xc7O A\x80\xe9" "CAR"), nullptr,
+            shown_named("PÃO AÇÚCAR", 10), kEdited, {}, kReadEdited},
+    Variant{"code page 1252", code_page(0x03), item_fields(), item_named("CAF\xc9 \x80"), nullptr,
+            shown_named("CAFÉ €", 6), kEdited, {}, kReadEdited},
+    Variant{"code page 1252 as 0x57", code_page(0x57), item_fields(), item_named("P\xc3O"), nullptr,
+            shown_named("PÃO", 3), kEdited, {}, kReadEdited},
+    Variant{"code page 866", code_page(0x65), item_fields(), item_named("\x82\xa8\xad\xe2"), nullptr,
+            shown_named("Винт", 4), kEdited, {}, kReadEdited},
+    Variant{"code page 852", code_page(0x64), item_fields(), item_named("\x9d\xa0" "d\xab"), nullptr,
+            shown_named("Łádź", 4), kEdited, {}, kReadEdited},
+    Variant{"code page 1250", code_page(0xC8), item_fields(), item_named("\xa3\xf3" "d\x9f"), nullptr,
+            shown_named("Łódź", 4), kEdited, {}, kReadEdited},
+    Variant{"code page 1251", code_page(0xC9), item_fields(), item_named("\xc2\xe8\xed\xf2"), nullptr,
+            shown_named("Винт", 4), kEdited, {}, kReadEdited},
+    Variant{"a language driver of another code page reads as 437", code_page(0x7B), item_fields(),
+            item_named("Caf\x82"), nullptr, shown_named("Café", 4), kEdited, {}, nullptr},
+    Variant{"an undefined byte of 1252 shows as the replacement sign", code_page(0x03), item_fields(),
+            item_named("A\x81" "B"), nullptr, shown_named("A\xef\xbf\xbd" "B", 3), kEdited, {}, kReadEdited},
+};
+
+std::vector<Variant> read_by_dbfread() {
+    std::vector<Variant> out;
+    for (const auto& v : kVariants)
+        if (v.read_back) out.push_back(v);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TableVariant, ::testing::ValuesIn(kVariants), testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(ReadByDbfread, ReadBack, ::testing::ValuesIn(read_by_dbfread()), testing_support::PrintedName());
+
+} // namespace
+
+namespace {
+
+// Letters typed into the description of a table of each code page: what the
+// field stores, and how often the bell rang for a letter its code page lacks
+// (which stores nothing).
+struct TypedLetters {
+    const char* name;
+    std::uint8_t language_driver;
+    std::vector<int> keys;
+    std::string stored;  // the description's first bytes afterwards
+    std::size_t bells;
+};
+
+std::ostream& operator<<(std::ostream& o, const TypedLetters& c) { return o << c.name; }
+
+class TypedIntoCodePage : public ::testing::TestWithParam<TypedLetters> {};
+
+TEST_P(TypedIntoCodePage, StoresTheTablesByteOrRingsTheBell) {
+    const TypedLetters& c = GetParam();
+    tools::Layout layout;
+    layout.language_driver = c.language_driver;
+    tools::TableWriter table(item_fields(), layout);
+    table.add(kItem);
+    ProgramRun run;
+    const auto path = run.dir() / "ITENS.dbf";
+    write_bytes(path, table.bytes());
+    for (int k : std::vector{key::Right, key::Enter} + c.keys + std::vector{key::CtrlY, key::Enter, key::Esc})
+        run.batch({k});
+    auto r = run.run();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Range field = field_range(table, 1, 1);
+    EXPECT_EQ(file_bytes(path).substr(field.first, c.stored.size()), c.stored);
+    EXPECT_EQ(run.driver().bells().size(), c.bells);
+}
+
+const int kATilde = key::typed_char(U'\u00c3'), kEuro = key::typed_char(U'\u20ac'),
+          kZhe = key::typed_char(U'\u0416');
+constexpr int kEAcute = 0x82, kCapitalEAcute = 0x90;  // their keys: the CP437 codes
+
 INSTANTIATE_TEST_SUITE_P(
-    Layouts, TableVariant,
+    CodePages, TypedIntoCodePage,
     ::testing::Values(
-        Variant{"dBASE III", {}, item_fields(), kItem, nullptr, kShownItem, kEdited, {}, kReadEdited},
-        Variant{"names padded with blanks", blank_names(), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
-                kReadEdited},
-        Variant{"a text field's decimals byte set where the plain widths fill the record", {}, item_fields(), kItem,
-                [](std::string& b) { b[32 + 32 + 17] = 2; }, kShownItem, kEdited, {}, nullptr},
-        Variant{"version 0x84", with_version(0x84), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
-                kReadEdited},
-        Variant{"level 7 without a memo file", level7(0x04), item_fields(), kItem, nullptr, kShownItem, kEdited,
-                {}, nullptr},
-        Variant{"level 7 with a memo file", level7(0x8C), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
-                nullptr},
-        Variant{"null flags and a datetime",
-                vfp(),
-                nullable_item_fields(),
-                {42LL, std::string("Parafuso"), 1234.5, std::string("  9"), kNewYearsEve, std::string("nulo"),
-                 std::string("\x06")},
-                nullptr,
-                "             42 │ Parafuso             │   1,234.50 │     │ 12/31/1999          ",
-                "    7Novo" + std::string(26, ' ') + "    12.50  5" + kChristmasAtHalfPastTwelve,
-                {{kNullFlagsAt, '\x04'}},
-                "7|'Novo'|12.50|5|2023-12-25T12:30:15"}),
+        TypedLetters{"437 takes e acute and refuses A tilde", 0x00, {'P', kATilde, kEAcute}, "P\x82   ", 1},
+        TypedLetters{"850 takes A tilde and e acute and refuses the euro", 0x02, {'P', kATilde, kEuro, 'O', kEAcute},
+                     "P\xc7O\x82", 1},
+        TypedLetters{"1252 takes E acute, A tilde and the euro and refuses Cyrillic", 0x03,
+                     {'C', 'A', 'F', kCapitalEAcute, kZhe, kATilde, kEuro}, "CAF\xc9\xc3\x80", 1},
+        TypedLetters{"866 takes Cyrillic and refuses A tilde", 0x65, {kZhe, kATilde, 'a'}, "\x86" "a", 1}),
     testing_support::PrintedName());
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "program_info.hpp"
 #include "routines.hpp"
 #include "text/cp437.hpp"
+#include "text/utf8.hpp"
 
 #include <cstdlib>
 #include <sstream>
@@ -93,13 +94,22 @@ std::vector<const rt::Screen*> screens_where(const RunResult& r,
     return out;
 }
 
+char cp437_byte(char32_t glyph) {
+    const auto b = rt::cp437::from_unicode(glyph);
+    return b ? static_cast<char>(*b) : '?';
+}
+
 std::string row_bytes(const rt::Screen& s, int row) {
     std::string out;
-    for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(s.at(row, c).ch);
+    for (int c = 0; c < s.cols(); ++c) out += cp437_byte(s.at(row, c).ch);
     return out;
 }
 
-std::string row_text(const rt::Screen& s, int row) { return rt::cp437::to_utf8(row_bytes(s, row)); }
+std::string row_text(const rt::Screen& s, int row) {
+    std::string out;
+    for (int c = 0; c < s.cols(); ++c) rt::append_utf8(out, s.at(row, c).ch);
+    return out;
+}
 
 std::string screen_text(const rt::Screen& s) {
     std::string out;
@@ -129,11 +139,11 @@ std::string screen_diff(const rt::Screen& expected, const rt::Screen& actual) {
                 d << "...\n";
                 return d.str();
             }
-            d << "(" << r << "," << c << "): expected '"
-              << rt::cp437::to_utf8(std::string(1, static_cast<char>(e.ch))) << "' "
-              << color_at(expected, r, c) << ", got '"
-              << rt::cp437::to_utf8(std::string(1, static_cast<char>(a.ch))) << "' "
-              << color_at(actual, r, c) << "\n";
+            std::string eg, ag;
+            rt::append_utf8(eg, e.ch);
+            rt::append_utf8(ag, a.ch);
+            d << "(" << r << "," << c << "): expected '" << eg << "' " << color_at(expected, r, c) << ", got '"
+              << ag << "' " << color_at(actual, r, c) << "\n";
         }
     return d.str();
 }

@@ -68,11 +68,13 @@ const rt::Screen* first_screen(const RunResult& r, const std::function<bool(cons
 std::vector<const rt::Screen*> screens_where(const RunResult& r,
                                              const std::function<bool(const rt::Screen&)>& shows);
 
-// The screen as text rows (CP437 bytes turned to UTF-8) and as one letter per
+// The screen as text rows (the cells' glyphs in UTF-8) and as one letter per
 // cell for the colours, for whole-screen comparisons.
 std::string screen_text(const rt::Screen& s);
 std::string row_text(const rt::Screen& s, int row);     // UTF-8
-std::string row_bytes(const rt::Screen& s, int row);    // raw CP437 bytes
+// The CP437 byte of a glyph, '?' for one code page 437 does not show.
+char cp437_byte(char32_t glyph);
+std::string row_bytes(const rt::Screen& s, int row);    // the glyphs as CP437 bytes
 // The attribute of a cell as "fg/bg".
 std::string color_at(const rt::Screen& s, int row, int col);
 // A cell-by-cell difference of two screens, empty when equal.

@@ -10,7 +10,7 @@
 #include "term/curses/glyphs.hpp"
 #include "term/curses/terminal_description.hpp"
 #include "term/shown_frame.hpp"
-#include "text/cp437.hpp"
+#include "text/utf8.hpp"
 
 #include "support/case_names.hpp"
 
@@ -71,11 +71,13 @@ std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
 
 // The glyph a user sees for a byte: the line-drawing set has single lines
 // only.
-std::string seen_glyph(std::uint8_t b, GlyphSet set) {
-    static const std::map<std::uint8_t, std::string> single = {
-        {0xCD, "─"}, {0xD1, "┬"}, {0xCF, "┴"}, {0xB3, "│"}};
-    if (set != GlyphSet::Utf8 && single.count(b) != 0) return single.at(b);
-    return rt::cp437::to_utf8(std::string(1, static_cast<char>(b)));
+std::string seen_glyph(char32_t c, GlyphSet set) {
+    static const std::map<char32_t, std::string> single = {
+        {U'═', "─"}, {U'╤', "┬"}, {U'╧', "┴"}, {U'│', "│"}};
+    if (set != GlyphSet::Utf8 && single.count(c) != 0) return single.at(c);
+    std::string out;
+    rt::append_utf8(out, c);
+    return out;
 }
 
 class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {

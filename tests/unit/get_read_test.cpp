@@ -11,6 +11,7 @@
 #include "term/keyboard.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
+#include "text/cp437.hpp"
 #include "text/dates.hpp"
 #include "vm/array_functions.hpp"
 
@@ -30,7 +31,7 @@ constexpr int kRow = 7, kCol = 20;
 
 std::string cells(const rt::Screen& s, int row, int col, int n) {
     std::string out;
-    for (int c = col; c < col + n; ++c) out += static_cast<char>(s.at(row, c).ch);
+    for (int c = col; c < col + n; ++c) out += static_cast<char>(rt::cp437::from_unicode(s.at(row, c).ch).value_or('?'));
     return out;
 }
 

@@ -132,13 +132,13 @@ const Case kCases[] = {
     // Printable text and UTF-8 input as code page 437.
     {"ascii", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
     // ç and é are in the code page; ã is not: it cannot be typed, and says so.
-    {"accented", "\xc3\xa7\xc3\xa3\xc3\xa9", {0x87, key::Untypeable, 0x82}},
+    {"accented", "\xc3\xa7\xc3\xa3\xc3\xa9", {0x87, key::typed_char(U'\u00e3'), 0x82}},
     {"box_and_greek", "\xe2\x95\x90\xc3\x9f", {0xCD, 0xE1}},
-    {"no_cp437_byte_untypeable", "a\xe2\x82\xac" "b", {'a', key::Untypeable, 'b'}},
-    {"four_byte_untypeable", "\xf0\x9f\x98\x80!", {key::Untypeable, '!'}},
-    {"capital_a_tilde_untypeable", "\xc3\x83", {key::Untypeable}},
-    {"control_picture_untypeable", "\xe2\x98\xba\xe2\x8c\x82", {key::Untypeable, key::Untypeable}},
-    {"csi_u_untypeable", "\x1b[227u", {key::Untypeable}},
+    {"no_cp437_byte_typed_char", "a\xe2\x82\xac" "b", {'a', key::typed_char(U'\u20ac'), 'b'}},
+    {"four_byte_typed_char", "\xf0\x9f\x98\x80!", {key::typed_char(U'\U0001F600'), '!'}},
+    {"capital_a_tilde_typed_char", "\xc3\x83", {key::typed_char(U'\u00c3')}},
+    {"control_picture_typed_char", "\xe2\x98\xba\xe2\x8c\x82", {key::typed_char(U'\u263a'), key::typed_char(U'\u2302')}},
+    {"csi_u_typed_char", "\x1b[227u", {key::typed_char(U'\u00e3')}},
     {"invalid_utf8_dropped", "\xff\xc3(\x80" "a", {'(', 'a'}},
     {"overlong_utf8_dropped", "\xc0\xaf\xe0\x80\xaf" "b", {'b'}},
     // Characters with modifiers in the extended forms.

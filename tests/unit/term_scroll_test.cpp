@@ -3,6 +3,7 @@
 #include "term/headless/headless_driver.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
+#include "text/cp437.hpp"
 #include "vm/vm.hpp"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ const Case kCases[] = {
 std::string screen_rows(const rt::Screen& s) {
     std::string out;
     for (int r = 0; r < s.rows(); ++r) {
-        for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(s.at(r, c).ch);
+        for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(rt::cp437::from_unicode(s.at(r, c).ch).value_or('?'));
         out += '/';
     }
     return out;

@@ -1,8 +1,7 @@
-// The glyph table: built once per start from the code page, the glyph set
-// and the terminal's line-drawing pairs.
+// The glyphs: made from the character, the glyph set and the terminal's
+// line-drawing pairs.
 #include "term/curses/glyphs.hpp"
 
-#include "text/cp437.hpp"
 #include "text/utf8.hpp"
 
 #include <climits>
@@ -87,44 +86,49 @@ GlyphSet glyph_set_of_environment() {
     return GlyphSet::Utf8;
 }
 
-Glyphs::Glyphs(GlyphSet set, const TerminalDescription& terminal) {
-    // The terminal's character for each VT100 letter it draws lines with.
-    std::array<char, 128> drawn{};
+Glyphs::Glyphs(GlyphSet set, const TerminalDescription& terminal) : set_(set) {
     const bool has_set = !terminal.smacs.empty() && !terminal.rmacs.empty();
     for (std::size_t i = 0; has_set && i + 1 < terminal.acsc.size(); i += 2) {
         const auto letter = static_cast<unsigned char>(terminal.acsc[i]);
-        if (letter < drawn.size()) drawn[letter] = terminal.acsc[i + 1];
+        if (letter < drawn_.size()) drawn_[letter] = terminal.acsc[i + 1];
     }
-    for (int b = 0; b < 256; ++b) {
-        const char32_t c = cp437::to_unicode(static_cast<std::uint8_t>(b));
-        Glyph& g = table_[static_cast<std::size_t>(b)];
-        if (c >= 0x20 && c < 0x7F) {
-            g.bytes.assign(1, static_cast<char>(c));
-            continue;
-        }
-        const char letter = set == GlyphSet::Utf8 ? 0 : line_drawing_letter(c);
-        if (letter != 0) {
-            const char on_terminal = drawn[static_cast<unsigned char>(letter)];
-            // A line-drawing character is sent as is between the switches;
-            // one that is itself a control byte is not.
-            if (on_terminal != 0 && !is_control(static_cast<unsigned char>(on_terminal))) {
-                g.bytes.assign(1, on_terminal);
-                g.line_drawing = true;
-            } else {
-                g.bytes.assign(1, ascii_of_letter(letter));
-            }
-            continue;
-        }
-        if (is_control(c)) {
-            g.bytes = "?";
-        } else if (set == GlyphSet::Locale) {
-            g.bytes = in_locale(c);
-        } else if (::wcwidth(static_cast<wchar_t>(c)) == 1) {
-            append_utf8(g.bytes, c);
+}
+
+const Glyph& Glyphs::of(const Cell& c) const {
+    auto it = made_.find(c.ch);
+    if (it == made_.end()) it = made_.emplace(c.ch, make(c.ch)).first;
+    return it->second;
+}
+
+Glyph Glyphs::make(char32_t c) const {
+    Glyph g;
+    if (c >= 0x20 && c < 0x7F) {
+        g.bytes.assign(1, static_cast<char>(c));
+        return g;
+    }
+    const char letter = set_ == GlyphSet::Utf8 ? 0 : line_drawing_letter(c);
+    if (letter != 0) {
+        const char on_terminal = drawn_[static_cast<unsigned char>(letter)];
+        // A line-drawing character is sent as is between the switches;
+        // one that is itself a control byte is not.
+        if (on_terminal != 0 && !is_control(static_cast<unsigned char>(on_terminal))) {
+            g.bytes.assign(1, on_terminal);
+            g.line_drawing = true;
         } else {
-            g.bytes = "?";
+            g.bytes.assign(1, ascii_of_letter(letter));
         }
+        return g;
     }
+    if (is_control(c)) {
+        g.bytes = "?";
+    } else if (set_ == GlyphSet::Locale) {
+        g.bytes = in_locale(c);
+    } else if (::wcwidth(static_cast<wchar_t>(c)) == 1) {
+        append_utf8(g.bytes, c);
+    } else {
+        g.bytes = "?";
+    }
+    return g;
 }
 
 } // namespace rt::curses

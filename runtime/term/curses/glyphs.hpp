@@ -19,6 +19,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 namespace rt::curses {
 
@@ -38,14 +39,20 @@ enum class GlyphSet {
 // NCURSES_NO_UTF8_ACS set and not 0 means Utf8LineDrawing).
 GlyphSet glyph_set_of_environment();
 
+// Each character's glyph is made the first time a cell shows it and kept
+// for the run: a screen holds few distinct characters.
 class Glyphs {
   public:
     Glyphs() = default;
     Glyphs(GlyphSet set, const TerminalDescription& terminal);
-    const Glyph& of(const Cell& c) const { return table_[c.ch]; }
+    const Glyph& of(const Cell& c) const;
 
   private:
-    std::array<Glyph, 256> table_{};
+    Glyph make(char32_t c) const;
+
+    GlyphSet set_ = GlyphSet::Utf8;
+    std::array<char, 128> drawn_{};  // the terminal's character for each line-drawing letter
+    mutable std::unordered_map<char32_t, Glyph> made_;
 };
 
 } // namespace rt::curses

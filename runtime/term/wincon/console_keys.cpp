@@ -37,10 +37,10 @@ int function_key(std::uint16_t vkey) {
 }
 
 // A typed character as its key: ASCII as it is, beyond it its code page 437
-// byte or the sign that it cannot be typed (as on the terminal); 0 for a
+// byte or its typed_char (as on the terminal); 0 for a
 // control character no key stands for. A character beyond the basic plane
 // comes as two events, one per surrogate half: the first half gives the
-// sign once, the second nothing.
+// sign that it cannot be typed once, the second nothing.
 int typed_character(char16_t c) {
     if (c >= 0x20 && c < 0x7F) return c;
     if (c < 0x80 || (c >= 0xDC00 && c <= 0xDFFF)) return 0;

@@ -9,10 +9,11 @@
 //   console that leaves the character empty or sets no enhanced-key flag
 //   still gives the right key; every other key is its typed character.
 // - A typed character becomes its code page 437 byte; one that code page 437
-//   has no byte for (a character beyond the basic plane too, whose two
-//   surrogate halves come as events of their own) becomes key::Untypeable,
-//   which the edit field refuses with the bell, as on the terminal; a
-//   control character no key stands for is dropped.
+//   has no byte for becomes key::typed_char of it, as on the terminal, which
+//   the edit field of a text in another code page may take; a character
+//   beyond the basic plane (whose two surrogate halves come as events of
+//   their own) becomes key::Untypeable, which the edit field refuses with the
+//   bell; a control character no key stands for is dropped.
 // - Key-up events give nothing, except the release of Alt that completes a
 //   character typed as Alt+numpad digits (the digits themselves give no
 //   key); a key-down event gives its key as many times as its repeat count
