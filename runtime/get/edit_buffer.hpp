@@ -61,8 +61,9 @@ class EditBuffer {
     bool refused_date() const { return refused_date_; }
     // The last key was a character the field could not take: one the field's
     // type or mask does not admit, one typed where nothing can be typed or
-    // into a full run in insert mode, or one that could not be typed at all
-    // (key::Untypeable). Nothing changed for it.
+    // into a full run in insert mode, one the text's code page has no byte
+    // for, or one that could not be typed at all (key::Untypeable). Nothing
+    // changed for it.
     bool refused_char() const { return refused_char_; }
     // The value the text stands for: the starting value itself while nothing
     // changed (and after a cancel); nothing for a date that does not exist.

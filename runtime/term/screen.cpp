@@ -50,13 +50,13 @@ void Screen::write(int row, int col, std::string_view bytes, Attr attr, CodePage
     }
 }
 
-void Screen::fill(int top, int left, int bottom, int right, Attr attr) {
+void Screen::fill(int top, int left, int bottom, int right, Attr attr, char32_t ch) {
     top = std::max(top, 0);
     left = std::max(left, 0);
     bottom = std::min(bottom, rows_ - 1);
     right = std::min(right, cols_ - 1);
     for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) put(r, c, Cell{U' ', attr});
+        for (int c = left; c <= right; ++c) put(r, c, Cell{ch, attr});
 }
 
 } // namespace rt

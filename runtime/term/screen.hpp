@@ -41,8 +41,9 @@ class Screen {
     // Writes bytes of code page `cp` from (row, col) rightwards in one
     // attribute; what passes the right edge is cut.
     void write(int row, int col, std::string_view bytes, Attr attr, CodePage cp = CodePage::Cp437);
-    // Fills a rectangle (inclusive corners, clipped) with blanks.
-    void fill(int top, int left, int bottom, int right, Attr attr);
+    // Fills a rectangle (inclusive corners, clipped) with a glyph, blanks
+    // unless told otherwise.
+    void fill(int top, int left, int bottom, int right, Attr attr, char32_t ch = U' ');
 
     int cursor_row() const { return crow_; }
     int cursor_col() const { return ccol_; }

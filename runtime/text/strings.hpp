@@ -1,4 +1,5 @@
-// Text functions of the runtime on CP437 byte strings.
+// Text functions of the runtime on byte strings (ASCII is the same in every
+// code page a string may be in).
 #pragma once
 
 #include "vm/value.hpp"

@@ -165,5 +165,39 @@ TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
     EXPECT_EQ(file_bytes(table()).substr(at, 30), "fluorescente 40W" + std::string(14, ' '));
 }
 
+// A table that declares code page 1252 (language driver 0x03): its letters
+// show on the terminal as that code page means them, and letters typed in
+// UTF-8 are stored as its bytes, one it lacks refused.
+TEST(EditCodePage, ATableOfCodePage1252ShowsAndTakesItsLetters) {
+    std::string bin;
+    ASSERT_TRUE(find_program(bin));
+    TempDir dir;
+    tools::Layout layout;
+    layout.language_driver = 0x03;
+    tools::TableWriter table(testing_support::items_layout().fields(), layout);
+    table.add({7LL, std::string("CAF\xc9 \x80 P\xc3O"), 2.5, 1LL, tools::Ymd{2024, 1, 2}});
+    const auto path = dir.path() / "ITENS.dbf";
+    table.write(path.string());
+    Launch l;
+    l.cwd = dir.path();
+    PtyTerminal t(bin, l);
+    auto status_is = [&](const std::string& s) {
+        return t.wait_until([&](const PtyTerminal& p) { return status_line(p) == s; });
+    };
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 1 Campo: COD")) << t.screen_text() << t.error_output();
+    EXPECT_EQ(cells(t, 5, 18, 20), "CAFÉ € PÃO          ");
+    t.send(xterm::Right);
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Alterando campo DESCRICAO da coluna 2")) << t.screen_text();
+    t.send("A\xc3\x87" "A\xc3\x8d \xd0\x96\xe2\x82\xac");  // AÇAÍ, a Cyrillic Zhe it lacks, the euro
+    t.send("\x19");
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO")) << t.screen_text();
+    EXPECT_EQ(cells(t, 5, 18, 20), "AÇAÍ €              ");
+    t.send(xterm::Esc);
+    ASSERT_TRUE(ended_with(t, 0));
+    EXPECT_EQ(file_bytes(path).substr(table.field_position(1, 1), 30), "A\xc7" "A\xcd \x80" + std::string(24, ' '));
+}
+
 } // namespace
 } // namespace e2e

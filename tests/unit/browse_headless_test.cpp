@@ -6,6 +6,7 @@
 #include "browse/browse.hpp"
 
 #include "dbf_fixture.hpp"
+#include "text/cp437.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,10 @@ using rt::browse::Separators;
 const rt::Attr kStandard = rt::attr_of(0, 7);
 const rt::Attr kEnhanced = rt::attr_of(15, 4);
 
-// Row r of the screen as its bytes.
+// Row r of the screen as the CP437 bytes of its glyphs.
 std::string row(const rt::Screen& s, int r) {
     std::string out;
-    for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(s.at(r, c).ch);
+    for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(rt::cp437::from_unicode(s.at(r, c).ch).value_or('?'));
     return out;
 }
 

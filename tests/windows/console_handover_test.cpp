@@ -58,7 +58,7 @@ TEST(ConsoleHandover, StopGivesBackTheConsoleAsFound) {
     EXPECT_NE(probe::input_mode() & ENABLE_WINDOW_INPUT, 0u);
     const rt::DeviceSize size = driver.set_size(25, 80);
     rt::Screen screen(size.rows, size.cols);
-    screen.fill(0, 0, size.rows - 1, size.cols - 1, rt::attr_of(15, 1), 'X');
+    screen.fill(0, 0, size.rows - 1, size.cols - 1, rt::attr_of(15, 1), U'X');
     screen.set_cursor_shape(rt::CursorShape::None);
     driver.show(screen);
     {

@@ -119,7 +119,7 @@ const Case kCases[] = {
     {"alt_gr_at_sign", {down('Q', '@', AltGr)}, {'@'}},
     {"character_of_no_key", {down(0, u'ñ')}, {0xA4}},
     {"surrogate_pair_untypeable_once", {down(0, 0xD83D), down(0, 0xDE00)}, {key::Untypeable}},
-    {"control_glyph_untypeable", {down(0, u'☺')}, {key::Untypeable}},
+    {"control_glyph_typed_char", {down(0, u'☺')}, {key::typed_char(U'☺')}},
     {"alt_numpad_character_on_alt_release",
      {down(0x12, 0, Alt), down(0x62, 0, Alt | ks::NumLock), up(0x62, 0, Alt | ks::NumLock),
       down(0x63, 0, Alt | ks::NumLock), up(0x63, 0, Alt | ks::NumLock), up(0x12, u'é')},

@@ -3,9 +3,9 @@
 // character becomes the console's. Pure, so that it is checked without a
 // console.
 //
-// Invariants: a cell's glyph is the code page 437 glyph of its byte, never
-// the byte, so no byte of the table ever reaches the console as a control
-// character; the attribute is the model's attribute byte unchanged
+// Invariants: a cell's glyph is the model's glyph (one a code page shows
+// for a byte, never a control character), so no byte of the table ever
+// reaches the console as a control character; the attribute is the model's attribute byte unchanged
 // (foreground + 16 x background is the console's own layout, the background
 // intensity bit included).
 #pragma once
