@@ -277,11 +277,13 @@ int Table::field_index(std::string_view name) const {
     return -1;
 }
 
-bool Table::is_null(const FieldDesc& f) const {
-    if (f.null_bit < 0) return false;
+std::size_t Table::null_flags_byte(const FieldDesc& f) const {
     const FieldDesc& flags = header_.fields[static_cast<std::size_t>(header_.null_flags)];
-    const auto bit = static_cast<std::size_t>(f.null_bit);
-    return (record_[flags.offset + bit / 8] >> (bit % 8) & 1) != 0;
+    return flags.offset + static_cast<std::size_t>(f.null_bit) / 8;
+}
+
+bool Table::is_null(const FieldDesc& f) const {
+    return f.null_bit >= 0 && (record_[null_flags_byte(f)] >> (f.null_bit % 8) & 1) != 0;
 }
 
 Value Table::get(int index) const {
@@ -312,9 +314,8 @@ void Table::put(int index, const Value& v) {
     std::memcpy(record_.data() + f.offset, bytes.data(), bytes.size());
     if (is_null(f)) {
         // The field holds a value now: its NULL bit goes, the others stay.
-        const FieldDesc& flags = header_.fields[static_cast<std::size_t>(header_.null_flags)];
-        const std::size_t at = flags.offset + static_cast<std::size_t>(f.null_bit) / 8;
-        record_[at] = static_cast<std::uint8_t>(record_[at] & ~(1u << (f.null_bit % 8)));
+        std::uint8_t& flags = record_[null_flags_byte(f)];
+        flags = static_cast<std::uint8_t>(flags & ~(1u << (f.null_bit % 8)));
     }
     dirty_ = true;
 }

@@ -97,8 +97,10 @@ class Table {
           TableHeader header);
 
     bool hide_deleted() const;
-    // Whether the current record's null flags mark field `f` NULL.
+    // Whether the current record's null flags mark field `f` NULL; the
+    // record byte that holds its bit (for a field that has one).
     bool is_null(const FieldDesc& f) const;
+    std::size_t null_flags_byte(const FieldDesc& f) const;
     bool visible(const std::uint8_t* record) const;
     // The first visible record from `from` on in direction `dir` (+1 or -1),
     // `from` included; 0 when there is none before the end.
