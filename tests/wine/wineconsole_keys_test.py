@@ -6,6 +6,14 @@ where wine's console on a pseudo-terminal decodes them from a terminal's
 bytes. The screen is read back from the window's pixels: the highlight is
 the grid's one cell in its colour, so its place tells where the grid stands.
 
+What differs from the pseudo-terminal bridge of the other wine tests: the
+keys are X key events, so ESC comes with its character, Home, End and
+Ctrl+PgUp come with their virtual keys, and nothing goes through a
+terminal's escape sequences; the screen is wine's own window, so there is
+no terminal whose cursor wine tracks (the bridge's row-off) and no larger
+terminal is needed; the error stream is the console itself; and wineconsole
+passes the program's exit code on.
+
 The grid comes up on the last record, Ctrl+PgUp takes the highlight to the
 first record, Right three times to the quantity, an edit of it accepted with
 ENTER reaches the file as exactly the field's new bytes, the grid comes back
@@ -24,7 +32,9 @@ import zipfile
 
 HIGHLIGHT = (128, 0, 0)  # the grid's highlight on the console's palette
 CELL_W, CELL_H = 8, 16   # wineconsole's default font cell
-PATIENCE = 120.0  # wine starts slowly on a busy machine
+PATIENCE = 60.0
+START_PATIENCE = 60.0  # wine starts slowly on a busy machine
+START_TRIES = 3
 
 
 def screenshot(display, window):
@@ -58,8 +68,8 @@ def highlight_cells(display, window):
     return ys.pop(), min(xs) // CELL_W, max(xs) // CELL_W
 
 
-def wait_for(what, probe):
-    until = time.monotonic() + PATIENCE
+def wait_for(what, probe, patience=None):
+    until = time.monotonic() + (patience or PATIENCE)
     while time.monotonic() < until:
         value = probe()
         if value:
@@ -80,6 +90,57 @@ def field_offset(table, name):
         offset += width
         at += 32
     raise KeyError(name)
+
+
+def stop(procs, prefix):
+    """Ends the processes, the X server with SIGTERM so that it removes its
+    socket and lock, and wine's server of the prefix."""
+    for p in reversed(procs):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def start_console(app, prefix, log_path):
+    """A virtual X display and varneli.exe in wine's console window on it, up
+    to the grid: (Xvfb, wineconsole, environment, window, highlight), or None
+    when wine did not get that far (it ends without a window when it cannot
+    reach the display at its start), everything it started ended again."""
+    # A display number of this start's own, never one a server used just
+    # before (a server that has just gone can leave its number unreachable
+    # for a while).
+    number = next(n for n in range(100 + os.getpid() % 400, 1000)
+                  if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+    xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    procs = [xvfb]
+    display = dict(os.environ, DISPLAY=f":{number}", WINEPREFIX=prefix, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
+    try:
+        # Wine gives up on a display it cannot reach at once: the server
+        # must take connections first.
+        wait_for("the X display", lambda: subprocess.run(["xdotool", "getdisplaygeometry"], env=display,
+                                                         capture_output=True).returncode == 0)
+        with open(log_path, "wb") as log:
+            console = subprocess.Popen(["wineconsole", "varneli.exe"], cwd=app, env=display,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        procs.append(console)
+        search = ["xdotool", "search", "--name", "varneli.exe"]
+        window = wait_for("the console window", lambda: subprocess.run(
+            search, env=display, capture_output=True, text=True).stdout.split()[:1], START_PATIENCE)[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=display, capture_output=True)
+        last = wait_for("the grid", lambda: highlight_cells(display, window), START_PATIENCE)
+        return xvfb, console, display, window, last
+    except AssertionError as e:
+        print(f"{e}; wineconsole exit status {procs[-1].poll() if len(procs) > 1 else None}")
+        stop(procs, prefix)
+        return None
 
 
 def main():
@@ -106,37 +167,19 @@ def main():
                     shutil.copyfile(p, p + ".new")
                     os.replace(p + ".new", p)
 
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"], pass_fds=[write_end],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        procs.append(xvfb)
-        os.close(write_end)
-        number = os.read(read_end, 32).decode().strip()
-        os.close(read_end)
-        if not number.isdigit():
-            raise RuntimeError(f"Xvfb gave no display (exit status {xvfb.poll()})")
-        display = dict(os.environ, DISPLAY=":" + number, WINEPREFIX=prefix, WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree,mshtml=")
-        console_log = os.path.join(work, "wineconsole.log")
-        with open(console_log, "wb") as log:
-            console = subprocess.Popen(["wineconsole", "varneli.exe"], cwd=app, env=display,
-                                       stdout=log, stderr=subprocess.STDOUT)
-        procs.append(console)
+        session = None
+        for attempt in range(START_TRIES):
+            session = start_console(app, prefix, os.path.join(work, f"wineconsole-{attempt}.log"))
+            if session:
+                break
+            print(f"wine's console window did not show the grid (start {attempt + 1} of {START_TRIES})")
+        if session is None:
+            raise AssertionError("the grid never came up in wine's console window")
+        xvfb, console, display, window, last = session
+        procs.extend([xvfb, console])
 
         def xdotool(*args):
             return subprocess.run(["xdotool", *args], env=display, capture_output=True, text=True)
-
-        try:
-            window = wait_for("the console window",
-                              lambda: xdotool("search", "--name", "varneli.exe").stdout.split()[:1])[0]
-        except AssertionError:
-            names = [xdotool("getwindowname", w).stdout.strip() for w in xdotool("search", "--name", "").stdout.split()]
-            print(f"windows on :{number}: {[n for n in names if n]}; wineconsole exit status {console.poll()}")
-            print(open(console_log, errors="replace").read())
-            print(subprocess.run(["ps", "-eo", "pid,etime,args"], capture_output=True, text=True).stdout)
-            raise
-        xdotool("windowfocus", "--sync", window)
 
         def check(what, condition, detail=""):
             nonlocal passed, failed
@@ -155,7 +198,6 @@ def main():
             except AssertionError:
                 return None
 
-        last = highlight_after([], "the grid", lambda h: True)
         check("the grid comes up with the highlight on a record", last is not None, str(last))
         first = highlight_after(["ctrl+Prior"], "the first record", lambda h: last and h[0] < last[0])
         check("Ctrl+PgUp takes the highlight to the first record", first is not None, str(first))
@@ -190,12 +232,7 @@ def main():
             code = None
         check("ESC ends the program with exit code 0", code == 0, f"exit code {code}")
     finally:
-        for p in reversed(procs):
-            if p.poll() is None:
-                p.kill()
-                p.wait()
-        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=os.path.join(work, "prefix")),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stop(procs, os.path.join(work, "prefix"))
         shutil.rmtree(work, ignore_errors=True)
     print(f"wineconsole: {passed} passed, {failed} failed")
     return 0 if failed == 0 and passed == 6 else 1
