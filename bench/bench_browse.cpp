@@ -11,6 +11,7 @@
 // program in a pseudo-terminal.
 #include "bench_tables.hpp"
 #include "median.hpp"
+#include "peak_memory.hpp"
 #include "startup_compare.hpp"
 #include "terminal_runs.hpp"
 #include "timed_driver.hpp"
@@ -22,10 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -105,57 +104,17 @@ double plain_read_ms(const fs::path& file, std::uint64_t offset, std::uint64_t b
     return ms(t1 - t0);
 }
 
-// The peak resident memory (VmHWM, KiB) of a child process that runs the
-// program in `dir` to its first frame and ends.
-long peak_kib(const std::string& self, const fs::path& dir) {
-    int p[2];
-    if (::pipe(p) != 0) throw std::runtime_error("pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(p[1], 1);
-        ::close(p[0]);
-        ::execl(self.c_str(), self.c_str(), "--child-memory", dir.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(p[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = ::read(p[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
-    ::close(p[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("memory child failed");
-    return std::stol(out);
-}
-
 int child_memory(const char* dir) {
     bench::TimedDriver d({});
     if (bench::run_program(dir, d) != 0) return 1;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) {
-            std::printf("%ld\n", std::strtol(line.c_str() + 6, nullptr, 10));
-            return 0;
-        }
-    return 1;
+    return bench::print_peak_kib();
 }
-
-struct TempRoot {
-    fs::path path;
-    bool remove = false;
-    ~TempRoot() {
-        std::error_code ec;
-        if (remove) fs::remove_all(path, ec);
-    }
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--child-memory") == 0) return child_memory(argv[2]);
-    TempRoot root;
+    bench::TempRoot root;
     int runs = 21;
     bool startup_only = false;
     for (int i = 1; i < argc; ++i) {
@@ -266,8 +225,8 @@ int main(int argc, char** argv) {
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         std::vector<double> m_small, m_huge;
         for (int i = 0; i < 3; ++i) {
-            m_small.push_back(static_cast<double>(peak_kib(self, small)));
-            m_huge.push_back(static_cast<double>(peak_kib(self, huge)));
+            m_small.push_back(static_cast<double>(bench::child_peak_kib(self, small)));
+            m_huge.push_back(static_cast<double>(bench::child_peak_kib(self, huge)));
         }
         const double ms_ = median(m_small), mh = median(m_huge);
         std::printf("\npeak memory (VmHWM of a child process), median of 3\n");

@@ -14,4 +14,5 @@ inline constexpr int GeneralFailure = 31;
 inline constexpr int SharingViolation = 32;  // the file is in use
 inline constexpr int HandleEof = 38;         // the file ends before the bytes asked for
 inline constexpr int DiskFull = 112;
+inline constexpr int NameUnresolved = 1921;  // too many symbolic links on the way
 } // namespace rt::dos

@@ -30,6 +30,7 @@ int dos_error_code(FileOp op, int err) {
     case ENOSPC:
     case EDQUOT: return 112;
     case ENAMETOOLONG: return 206;
+    case ELOOP: return dos::NameUnresolved;
     case EFBIG:
     case EOVERFLOW: return 223;
     default: return dos::GeneralFailure;

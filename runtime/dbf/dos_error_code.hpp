@@ -22,6 +22,8 @@
 //   EINVAL                      87   invalid parameter
 //   ENOSPC, EDQUOT              112  disk full (or quota used up)
 //   ENAMETOOLONG                206  file name too long
+//   ELOOP                       1921 the name cannot be resolved (a loop of
+//                                    symbolic links)
 //   EFBIG, EOVERFLOW            223  file too large
 //   anything else               31   general failure of the device
 // A successful call is 0. Only the POSIX build has this table.

@@ -70,6 +70,9 @@ class PosixFile final : public File {
     StatResult stat() override {
         struct stat st {};
         if (::fstat(fd_, &st) != 0) return StatResult{{}, dos_error_code(FileOp::Size, errno)};
+        // A FIFO or a device has no size to read a table by: it cannot be
+        // read as one, which is a read fault.
+        if (!S_ISREG(st.st_mode)) return StatResult{{}, dos::ReadFault};
         return stat_of(st);
     }
     IoResult close() override {

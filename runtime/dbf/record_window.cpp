@@ -52,7 +52,7 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
     return {};
 }
 
-void RecordWindow::seed(std::span<const std::uint8_t> head) {
+void RecordWindow::keep_first_records(std::span<const std::uint8_t> head) {
     const std::uint64_t reclen = header_.record_length;
     if (head.size() <= header_.header_length || header_.records == 0) return;
     const std::uint64_t whole = std::min<std::uint64_t>(

@@ -53,7 +53,7 @@ class RecordWindow {
 
     // The whole records that `head` (the first bytes of the file, as read
     // for the header) holds after the header: the window then holds them.
-    void seed(std::span<const std::uint8_t> head);
+    void keep_first_records(std::span<const std::uint8_t> head);
 
     std::uint64_t first() const { return first_; }
     std::uint64_t last() const { return first_ + count_ - 1; }  // valid when count() > 0

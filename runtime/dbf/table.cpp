@@ -1,4 +1,5 @@
-// Opening a table, moving its record pointer and writing its records.
+// Opening a table, moving its record pointer and reading its fields (the
+// writes are in table_write.cpp).
 #include "dbf/table.hpp"
 
 #include "dbf/field_codec.hpp"
@@ -60,20 +61,20 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
 
     HeaderResult parsed = parse_header(head, size);
     if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
-        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, 0);
+        // The file ends before its header does (an empty file too).
+        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, dos::HandleEof);
         return fail(errcode::dbf::Corruption, 0);
     }
     auto table = std::unique_ptr<Table>(
-        new Table(std::move(o.file), rq, settings, std::move(path), std::get<TableHeader>(std::move(parsed))));
-    table->window_.seed(head);
+        new Table(io, std::move(o.file), rq, settings, std::move(path), std::get<TableHeader>(std::move(parsed))));
+    table->window_.keep_first_records(head);
     return table;
 }
 
-Table::Table(std::unique_ptr<File> file, OpenRequest request, const Settings& settings, std::string path,
-             TableHeader header)
-    : file_(std::move(file)), request_(std::move(request)), settings_(settings), path_(std::move(path)),
-      header_(std::move(header)),
-      window_(header_) {
+Table::Table(FileIo& files, std::unique_ptr<File> file, OpenRequest request, const Settings& settings,
+             std::string path, TableHeader header)
+    : files_(files), file_(std::move(file)), request_(std::move(request)), settings_(settings), path_(std::move(path)),
+      header_(std::move(header)), window_(header_) {
     blank_.assign(header_.record_length, ' ');
     for (const auto& f : header_.fields) {
         upper_names_.push_back(UPPER(f.name));
@@ -174,14 +175,14 @@ void Table::place(std::uint64_t recno) {
     record_.assign(p, p + header_.record_length);
     clean_ = record_;
     recno_ = recno;
-    dirty_ = false;
+    changed_.clear();
     bof_ = eof_ = false;
 }
 
 void Table::place_eof(bool bof) {
     record_ = clean_ = blank_;
     recno_ = lastrec() + 1;
-    dirty_ = false;
+    changed_.clear();
     eof_ = true;
     bof_ = bof;
 }
@@ -291,137 +292,6 @@ Value Table::get(int index) const {
     // NULL has no value of its own in the runtime: it reads as the blank.
     const std::uint8_t* bytes = is_null(f) ? blank_.data() : record_.data();
     return decode_field(f, std::span<const std::uint8_t>(bytes + f.offset, static_cast<std::size_t>(f.width)));
-}
-
-void Table::put(int index, const Value& v) {
-    const auto i = static_cast<std::size_t>(index);
-    const FieldDesc& f = header_.fields.at(i);
-    if (recno_ < 1 || recno_ > lastrec()) return;  // the blank record holds nothing
-    const std::span<const std::uint8_t> current(record_.data() + f.offset, static_cast<std::size_t>(f.width));
-    auto encoded = encode_field(f, v, current);
-    if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
-        if (*failure == EncodeFailure::Type)
-            raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i]).allow_default());
-        else
-            raise(Error::of(request_.driver, errcode::dbf::DataWidth, upper_names_[i]).allow_default());
-        return;  // Default: nothing is stored, the field keeps its value
-    }
-    if (request_.read_only) {
-        raise(error(errcode::dbf::Write, dos::AccessDenied).allow_default());
-        return;
-    }
-    const std::string& bytes = std::get<std::string>(encoded);
-    std::memcpy(record_.data() + f.offset, bytes.data(), bytes.size());
-    if (is_null(f)) {
-        // The field holds a value now: its NULL bit goes, the others stay.
-        std::uint8_t& flags = record_[null_flags_byte(f)];
-        flags = static_cast<std::uint8_t>(flags & ~(1u << (f.null_bit % 8)));
-    }
-    dirty_ = true;
-}
-
-int Table::write_once(std::uint64_t recno, const std::uint8_t* bytes) {
-    const std::size_t n = header_.record_length;
-    const std::uint64_t at = header_.record_offset(recno);
-    // A record lies inside the file or it is not written: a file that
-    // another program cut short must not grow back with a gap of zeros.
-    StatResult s = file_->stat();
-    if (!s.ok()) return s.error;
-    if (static_cast<std::uint64_t>(s.stat.size) < at + n) return dos::HandleEof;
-    if (hidden_.holds(recno)) hidden_ = HiddenRun{};
-    IoResult r = file_->write(bytes, n, static_cast<std::int64_t>(at));
-    if (!r.ok()) return r.error;
-    // Fewer bytes and no error: the usual reason is a full disk, and the
-    // operator is told so.
-    if (static_cast<std::size_t>(r.value) != n) return dos::DiskFull;
-    return 0;
-}
-
-bool Table::write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old) {
-    for (;;) {
-        // The whole record in one write, every time: a retry never leaves
-        // the first part of one attempt beside the rest of another.
-        const int code = write_once(recno, bytes);
-        if (code == 0) {
-            window_.store(recno, bytes);
-            return true;
-        }
-        if (raise(error(errcode::dbf::Write, code).allow_retry().allow_default()) == Recovery::Retry) continue;
-        // Given up. Part of the new record may be in the file, from this
-        // attempt or from one that Quit interrupted before the table was
-        // closed: put the old one back, so that no field is left half old
-        // and half new (where nothing of it was written this rewrites what
-        // the file holds). If the disk refuses that too there is nothing
-        // more to do; the operator has been told that writing failed.
-        if (old) write_once(recno, old);
-        return false;
-    }
-}
-
-void Table::flush() {
-    if (!dirty_ || !file_) return;
-    const bool written = write_record(recno_, record_.data(), clean_.data());
-    dirty_ = false;
-    if (!written) {
-        record_ = clean_;
-        return;
-    }
-    // The record as the disk last held it is kept beside the new one until
-    // the new one is on the disk.
-    auto [it, fresh] = unsynced_.try_emplace(recno_);
-    if (fresh) it->second.before = clean_;
-    it->second.after = record_;
-    clean_ = record_;
-    // At once, not at the end: a value the grid shows as stored survives a
-    // power cut.
-    sync(Flush::Data);
-}
-
-void Table::give_up(std::uint64_t recno, const std::vector<std::uint8_t>& before) {
-    window_.store(recno, before.data());
-    if (recno == recno_ && !dirty_) record_ = clean_ = before;
-}
-
-void Table::sync(Flush what) {
-    for (;;) {
-        // After a failed flush the pages that failed may have been dropped,
-        // and a second flush reports success without them: write the
-        // records again before every flush that follows one that failed,
-        // whether it comes from Retry or, after Quit, from the close. A
-        // record the operator gives up on there goes back to what it was
-        // before its change, whole.
-        if (resync_needed_) {
-            const auto again = unsynced_;
-            for (const auto& [recno, u] : again) {
-                if (write_record(recno, u.after.data(), u.before.data())) continue;
-                give_up(recno, u.before);
-                unsynced_.erase(recno);
-            }
-        }
-        IoResult r = what == Flush::Data ? file_->flush_data() : file_->flush();
-        if (r.ok()) break;
-        resync_needed_ = true;
-        if (raise(error(errcode::dbf::Write, r.error).allow_retry().allow_default()) == Recovery::Default) break;
-    }
-    unsynced_.clear();
-    resync_needed_ = false;
-}
-
-void Table::close() {
-    if (!file_) return;
-    if (!request_.read_only) {
-        flush();
-        sync(Flush::All);
-    }
-    IoResult r = file_->close();
-    file_.reset();
-    place_eof(true);
-    if (!r.ok()) {
-        // The descriptor is gone whatever close says, so there is nothing
-        // to try again; the operator still learns that the file may not
-        // hold what was written.
-        raise(error(errcode::dbf::Write, r.error).allow_default());
-    }
 }
 
 } // namespace rt::dbf

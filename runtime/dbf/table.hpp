@@ -5,20 +5,27 @@
 // Invariants:
 // - the record pointer is on a record 1..lastrec, or on the blank record
 //   lastrec + 1 (end of file), whose fields read as blanks of their types;
-// - the record buffer holds the current record's bytes; a changed buffer
-//   reaches the file as one write of exactly that record, before the
-//   pointer moves and at close, and nothing else of the file is written;
-// - a record written is flushed to the disk before the write counts as
-//   done; a record is only ever written inside the file as it is now (a
-//   file cut short under the table is never extended);
-// - a record that could not be written is either written later (Retry) or
-//   given up with the file holding the old record (Default); one written
-//   whose flush to disk failed is flushed again (Retry) or left as written
-//   (Default). A field on disk is old or new, never part of each, and the
-//   record buffer and the window show what the file holds;
-// - errors go through the runtime's error door; after an exception from it
-//   (Quit) the table is still consistent and a later close writes what is
-//   still pending.
+// - the record buffer holds the current record's bytes; the bytes of it
+//   that the fields put changed (and only those: never the deletion flag,
+//   never another field, which another program may have changed since the
+//   record was read) reach the file before the pointer moves and at close,
+//   and nothing else of the file is written;
+// - before each write the name the table was opened by still leads to the
+//   file it holds (same device and file number, not removed) and the record
+//   still lies inside the file: nothing is written into a file that another
+//   program replaced or removed, or cut short (which must not grow back);
+// - a change counts as stored only once it is flushed to the disk. Until
+//   then it is the outgoing change: a failed write or flush leaves its bytes
+//   on the disk unknown, so Retry writes them again and flushes, and Default
+//   writes the bytes as they were before the change and flushes (the
+//   alert comes again until one of the two is on the disk); where nothing
+//   of the change reached the file, or the name no longer leads to it,
+//   Default writes nothing. The record buffer and the window then show the
+//   change or the old bytes, as stored;
+// - errors go through the runtime's error door; after Quit at a failed
+//   write or flush the outgoing change is given up: the next close (the
+//   one on the way out) puts the old bytes back once and flushes, so that
+//   the file holds what the operator was told, never the change.
 #pragma once
 
 #include "dbf/file_io.hpp"
@@ -29,8 +36,8 @@
 #include "vm/value.hpp"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -93,8 +100,8 @@ class Table {
     void close();
 
   private:
-    Table(std::unique_ptr<File> file, OpenRequest request, const Settings& settings, std::string path,
-          TableHeader header);
+    Table(FileIo& files, std::unique_ptr<File> file, OpenRequest request, const Settings& settings,
+          std::string path, TableHeader header);
 
     bool hide_deleted() const;
     // Whether the current record's null flags mark field `f` NULL; the
@@ -123,22 +130,41 @@ class Table {
 
     // An error of this table's file, allowing Quit only until more is added.
     Error error(ErrorCode code, int os_code) const;
-    // Writes the pending change and flushes it to disk; raises until it is
-    // written or given up.
+
+    // --- the write path (table_write.cpp)
+    // Bytes [first, end) of the record buffer, changed by a put.
+    struct ByteRange {
+        std::size_t first, end;
+    };
+    // The range joins the changed ones (a field, and for a field that can
+    // be null the byte of its null flag).
+    void mark_changed(ByteRange r);
+    // The change of the current record on its way to the disk.
+    struct Change {
+        std::uint64_t recno = 0;
+        std::vector<std::uint8_t> before, after;  // the whole record, old and new
+        std::vector<ByteRange> ranges;
+        bool restoring = false;  // Default chosen: the old bytes go back
+        bool written = false;    // a write of it was tried: the file may hold part of it
+    };
+    // Stores the pending change: raises until it or the old bytes are on
+    // the disk (or Quit).
     void flush();
-    // One write of record `recno`, only where the file still holds it: 0 or
-    // the code of the failure.
-    int write_once(std::uint64_t recno, const std::uint8_t* bytes);
-    // Writes `bytes` as record `recno`. When the operator gives up, `old`
-    // (the record as the file held it) is put back, in case part of the new
-    // bytes reached the file. True when the new bytes are in the file.
-    bool write_record(std::uint64_t recno, const std::uint8_t* bytes, const std::uint8_t* old);
-    // A written record given up on: the table shows `before` again.
-    void give_up(std::uint64_t recno, const std::vector<std::uint8_t>& before);
-    enum class Flush { Data, All };
-    void sync(Flush what);
+    void store(Change change);
+    // One try at bringing the change's ranges, new or (restoring) old, to
+    // the disk: the file checked, written, flushed. 0, or the failure's code.
+    int put_on_disk(Change& change);
+    // 0 when the name still leads to the open file and it holds `end`
+    // bytes; else the code to show.
+    int check_file(std::uint64_t end);
+    // The change as the disk now holds it: new or old.
+    void settle(const Change& change, bool stored);
+    // A change that Quit left outgoing: its old bytes back, one try.
+    void put_back();
+    void sync_all();
     void release() noexcept;
 
+    FileIo& files_;               // the file system the name is looked up in
     std::unique_ptr<File> file_;  // null once closed
     OpenRequest request_;
     const Settings& settings_;
@@ -153,24 +179,13 @@ class Table {
     std::vector<std::uint8_t> record_;  // the current record as it may be changed
     std::vector<std::uint8_t> clean_;   // the current record as the file holds it
     std::vector<std::uint8_t> blank_;   // the blank record after the last one
-    bool dirty_ = false;
-
-    // Records written since the last flush to disk, kept so that a failed
-    // flush can write them again before it is repeated (a failed flush may
-    // drop the pages it could not write), with the record as it was before,
-    // for when the operator gives the rewrite up. Every write is flushed at
-    // once and a flush that succeeds or is defaulted empties this, so it
-    // holds the one record whose flush a Quit cut short.
-    struct Unsynced {
-        std::vector<std::uint8_t> before, after;
-    };
-    std::map<std::uint64_t, Unsynced> unsynced_;
-    bool resync_needed_ = false;  // the last flush failed: write unsynced_ again first
+    std::vector<ByteRange> changed_;    // of record_, sorted and apart; empty: unchanged
+    std::optional<Change> outgoing_;    // set while a change is stored; left by a Quit
 
     // The longest stretch of records a scan found all marked deleted, so
     // that crossing it again (the grid runs back over it to fill its page
-    // and forward again) costs no second read. Records the table writes
-    // into it end it.
+    // and forward again) costs no second read. The table's own writes
+    // never touch a deletion flag, so they leave it standing.
     struct HiddenRun {
         std::uint64_t lo = 1, hi = 0;  // empty when hi < lo
         bool empty() const { return hi < lo; }

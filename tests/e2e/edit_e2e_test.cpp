@@ -21,13 +21,6 @@ constexpr int kRow = 19;  // the last of 20 records, where the grid opens
 
 using testing_support::file_bytes;
 
-// The text of `n` screen cells from (row, col), UTF-8.
-std::string cells(const PtyTerminal& t, int row, int col, int n) {
-    std::string s;
-    for (int c = col; c < col + n; ++c) s += t.cell(row, c).text;
-    return s;
-}
-
 class Edit : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -1,7 +1,8 @@
 // What every end-to-end test checks of the program it starts: that the
 // binary VARNELI_BIN names is there, what the status line on the screen's
-// last row says, and the exit code the program ended with. A failed check
-// tells what was found, with the screen and the error stream, which say why.
+// last row and a run of cells say, and the exit code the program ended
+// with. A failed check tells what was found, with the screen and the error
+// stream, which say why.
 #pragma once
 
 #include "e2e/pty_terminal.hpp"
@@ -27,6 +28,13 @@ inline std::string status_line(const PtyTerminal& t) {
     const std::string s = t.row_text(t.rows() - 1);
     const auto b = s.find_first_not_of(' ');
     return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The text of `n` screen cells from (row, col), UTF-8.
+inline std::string cells(const PtyTerminal& t, int row, int col, int n) {
+    std::string s;
+    for (int c = col; c < col + n; ++c) s += t.cell(row, c).text;
+    return s;
 }
 
 namespace detail {

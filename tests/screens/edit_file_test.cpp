@@ -3,11 +3,9 @@
 // else of the file (header included); ESC and the empty table's blank row
 // change nothing; a value the field cannot hold raises the width error,
 // whose Default keeps the field as it was and whose Quit ends with the call
-// trace and exit code 1; a full disk while the record goes out is reported
-// and the field ends up old or new, never torn; and an independent reader
-// reads the new value.
+// trace and exit code 1; and an independent reader reads the new value.
+// (A disk that fails the write: write_failure_test.cpp.)
 #include "edit_screens.hpp"
-#include "support/faulty_file_io.hpp"
 #include "support/key_script.hpp"
 
 #include "dbf/workspace.hpp"
@@ -138,55 +136,6 @@ TEST(EditFile, WidthErrorQuitEndsWithTheTraceAndExitCode1) {
         EXPECT_LT(f_vor, dbedit);
         EXPECT_LT(dbedit, main);
         EXPECT_EQ(file_bytes(path), before);
-    }
-}
-
-// The disk fills while the grid's redraw takes the changed record to the
-// file: the alert reports it; Retry writes it, Default leaves the field as
-// it was on disk. Never a torn field.
-TEST(EditFile, FullDiskWhileTheRecordGoesOut) {
-    struct Case {
-        const char* name;
-        int times;  // writes that fail
-        std::vector<int> answers;
-        bool new_on_disk;
-    };
-    const Case cases[] = {
-        {"once_then_retry", 1, {'R'}, true},
-        {"for_good_then_default", testing_support::FaultyFileIo::kAlways, {'D', 'D'}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto seam = std::make_shared<testing_support::FaultyFileIo>();
-        ProgramRun run;
-        run.files(seam);
-        const auto path = write_items(run.dir().path(), numbered_items(20));
-        const std::string before = file_bytes(path);
-        run.keys({key::Enter, '7', key::Enter});
-        // The disk fills while the operator looks at the 7 typed into the edit.
-        run.when_shown(cells_read(kRow, 10, "7    "), [&] { seam->fail(testing_support::FaultyFileIo::Op::Write, rt::dos::DiskFull, c.times); });
-        for (int k : c.answers) run.batch({k});
-        run.batch({key::Esc});
-        auto r = run.run();
-
-        const rt::Screen* alert = first_screen(r, [](const rt::Screen& s) {
-            return screen_text(s).find("Write error") != std::string::npos;
-        });
-        ASSERT_NE(alert, nullptr) << screen_text(r.final_screen);
-        const std::string shown = screen_text(*alert);
-        EXPECT_NE(shown.find("Error DBFNTX/1011  Write error: ITENS.dbf"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("(DOS Error 112)"), std::string::npos) << shown;
-        EXPECT_NE(shown.find(" Quit    Retry    Default "), std::string::npos) << shown;
-        const rt::Screen* grid = first_screen(r, grid_waiting, alert);
-        ASSERT_NE(grid, nullptr) << "the grid after the answer";
-        EXPECT_EQ(cells(*grid, kRow, 9, 6), c.new_on_disk ? "     7" : "    20")
-            << "the grid shows what the file holds";
-        EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_FALSE(r.script_exhausted);
-        const Range field = field_range(items_layout(), 20, 0);
-        const std::string after = file_bytes(path);
-        EXPECT_EQ(after.substr(field.first, 5), c.new_on_disk ? "    7" : "   20");
-        for (std::size_t at : differing(before, after)) EXPECT_TRUE(at >= field.first && at < field.end) << at;
     }
 }
 

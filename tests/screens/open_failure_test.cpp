@@ -69,7 +69,7 @@ const Case kCases[] = {
     {"missing", Fault::Missing, "Error DBFNTX/1001  Open error: ITENS.dbf", "(DOS Error 2)"},
     {"held_by_another_process", Fault::Locked, "Error DBFNTX/1001  Open error: ITENS.dbf", "(DOS Error 32)"},
     {"not_a_table", Fault::Corrupt, "Error DBFNTX/1012  Corruption detected: ITENS.dbf", ""},
-    {"shorter_than_a_header", Fault::Short, "Error DBFNTX/1010  Read error: ITENS.dbf", ""},
+    {"shorter_than_a_header", Fault::Short, "Error DBFNTX/1010  Read error: ITENS.dbf", "(DOS Error 38)"},
 };
 
 class OpenFailure : public ::testing::TestWithParam<Case> {};

@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ENOSPC", ENOSPC, FileOp::Flush, 112},
                       Row{"EDQUOT", EDQUOT, FileOp::Write, 112},
                       Row{"ENAMETOOLONG", ENAMETOOLONG, FileOp::Open, 206},
+                      Row{"ELOOP", ELOOP, FileOp::Open, 1921},
                       Row{"EFBIG", EFBIG, FileOp::Write, 223},
                       Row{"EOVERFLOW", EOVERFLOW, FileOp::Open, 223},
-                      Row{"ELOOP", ELOOP, FileOp::Open, 31},
                       Row{"ESPIPE", ESPIPE, FileOp::Read, 31}),
     [](const auto& test) { return std::string(test.param.name) + "_on_" + op_name(test.param.op); });
 

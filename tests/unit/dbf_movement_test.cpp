@@ -252,6 +252,21 @@ TEST(Movement, GoBottomReadsOnlyTheEndOfTheTable) {
     EXPECT_EQ(t.reads() - before, 0);
 }
 
+// The grid goes to its rows by number: a go to the last record reads a
+// block that ends there, not one that holds that record alone.
+TEST(Movement, AGoToTheLastRecordReadsTheRecordsBeforeItInTheSameRead) {
+    LongRun t(100'000);
+    t.env.deleted_on(false);
+    ASSERT_TRUE(t.env.open());
+    int before = t.reads();
+    rt::DBGOTO(100'000);
+    EXPECT_EQ(t.reads() - before, 1);
+    before = t.reads();
+    for (int i = 0; i < 14; ++i) rt::DBSKIP(-1);
+    EXPECT_EQ(rt::RECNO(), 100'000 - 14);
+    EXPECT_EQ(t.reads() - before, 0);
+}
+
 TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     LongRun t(100'000);
     ASSERT_TRUE(t.env.open());

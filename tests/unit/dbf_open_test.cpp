@@ -152,6 +152,7 @@ struct BadFile {
     std::function<std::string()> bytes;
     int code;
     const char* description;
+    int os_code;
 };
 
 std::ostream& operator<<(std::ostream& o, const BadFile& c) { return o << c.what; }
@@ -163,8 +164,7 @@ TEST_P(OpenBadFile, IsRefusedWithTheDriversError) {
     write_bytes(env.path(), GetParam().bytes());
     EXPECT_FALSE(env.open());
     ASSERT_EQ(env.errors.size(), 1u);
-    expect_error(env.errors[0], GetParam().code, GetParam().description, 0);
-    EXPECT_EQ(env.errors[0].os_line(), "");
+    expect_error(env.errors[0], GetParam().code, GetParam().description, GetParam().os_code);
     EXPECT_FALSE(rt::USED());
     // The file is released: another program can take it.
     OtherOpener other(env.path());
@@ -173,19 +173,19 @@ TEST_P(OpenBadFile, IsRefusedWithTheDriversError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenBadFile,
-    ::testing::Values(BadFile{"empty", [] { return std::string(); }, 1010, "Read error"},
+    ::testing::Values(BadFile{"empty", [] { return std::string(); }, 1010, "Read error", 38},
                       BadFile{"shorter than a header", [] { return two_items().bytes().substr(0, 32); }, 1010,
-                              "Read error"},
+                              "Read error", 38},
                       BadFile{"not a table",
                               [] { return std::string("This is a letter, not a table.\n") + std::string(100, 'x'); },
-                              1012, "Corruption detected"},
+                              1012, "Corruption detected", 0},
                       BadFile{"bad field descriptor",
                               [] {
                                   std::string b = two_items().bytes();
                                   b[32 + 16] = 0;  // COD of width 0
                                   return b;
                               },
-                              1012, "Corruption detected"}),
+                              1012, "Corruption detected", 0}),
     testing_support::PrintedName());
 
 TEST(Open, RetryAfterCorruptionReadsTheFileAgain) {

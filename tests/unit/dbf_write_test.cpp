@@ -103,6 +103,30 @@ TEST(FieldPut, TheFileHasTheValueAtTheNextMoveNotBefore) {
     EXPECT_TRUE(env.errors.empty());
 }
 
+// Two fields changed apart from each other reach the file as their own
+// bytes: the field between them, which another program changed after the
+// record was read, and the deletion flag it set, keep what it wrote.
+TEST(FieldPut, OnlyTheChangedFieldsAreWrittenAroundAnotherProgramsChange) {
+    Env env;
+    env.write_table(table());
+    ASSERT_TRUE(env.open());
+    rt::DBGOTO(2);
+    rt::field_put("DESCRICAO", rt::Value("Nova"));
+    rt::field_put("QTD", rt::Value::of(-12));
+    std::string theirs = file_bytes(env.path());
+    const Spot price = spot(table(), "PRECO", 2);
+    theirs.replace(price.at, price.width, "   777.00");
+    theirs[table().record_offset(2)] = '*';
+    write_bytes(env.path(), theirs);
+    rt::DBSKIP(1);
+    std::string expected = theirs;
+    const Spot description = spot(table(), "DESCRICAO", 2), quantity = spot(table(), "QTD", 2);
+    expected.replace(description.at, description.width, "Nova" + std::string(26, ' '));
+    expected.replace(quantity.at, quantity.width, "-12");
+    EXPECT_EQ(file_bytes(env.path()), expected);
+    EXPECT_TRUE(env.errors.empty());
+}
+
 TEST(FieldPut, TheValueIsReadBackFromTheRecordBeforeAndAfterItIsWritten) {
     Env env;
     env.write_table(table());
@@ -237,7 +261,7 @@ struct Failure {
     std::function<void(FaultyFileIo&)> arm;
     std::vector<Answer> answers;
     std::vector<int> os_codes;  // one per alert, in order
-    bool retry_offered;
+    std::size_t retries;        // how many alerts, the first ones, offer Retry
     bool new_on_disk;
     // Armed when the first alert shows, before it is answered.
     std::function<void(FaultyFileIo&)> at_first_alert = nullptr;
@@ -272,7 +296,7 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
         const rt::Error& e = t.env.errors[i];
         EXPECT_EQ(e.text(), "Error DBFNTX/1011  Write error: ITENS.dbf");
         EXPECT_EQ(e.os_code, f.os_codes.at(i));
-        EXPECT_EQ(e.can_retry, f.retry_offered);
+        EXPECT_EQ(e.can_retry, i < f.retries) << "alert " << i;
         EXPECT_TRUE(e.can_default);
     }
     const Spot s = spot(table(), "DESCRICAO", 2);
@@ -286,30 +310,36 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
 INSTANTIATE_TEST_SUITE_P(
     Disk, WriteFailure,
     ::testing::Values(
-        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, {Answer::Retry}, {112}, true,
+        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, {Answer::Retry}, {112}, 1,
                 true},
         Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, rt::dos::WriteFault, 2); },
-                {Answer::Retry, Answer::Retry}, {29, 29}, true, true},
-        Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, {112}, true, true},
+                {Answer::Retry, Answer::Retry}, {29, 29}, 2, true},
+        Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, {112}, 1, true},
+        Failure{"full disk once, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, {Answer::Default}, {112}, 1,
+                false},
+        // Default at the old bytes' failure too: they are tried once more
+        // at the next move, whose failure offers no Retry.
         Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways); },
-                {Answer::Default}, {112}, true, false},
+                {Answer::Default, Answer::Default, Answer::Default}, {112, 112, 112}, 2, false},
         Failure{"short writes for good, Retry then Default",
-                [](auto& io) { io.short_write(FaultyFileIo::kAlways); }, {Answer::Retry, Answer::Default},
-                {112, 112}, true, false},
+                [](auto& io) { io.short_write(FaultyFileIo::kAlways); },
+                {Answer::Retry, Answer::Default, Answer::Default, Answer::Default}, {112, 112, 112, 112}, 3, false},
         Failure{"flush of the record fails once, Retry", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
-                {Answer::Retry}, {29}, true, true},
+                {Answer::Retry}, {29}, 1, true},
+        Failure{"flush of the record fails once, Default", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                {Answer::Default}, {29}, 1, false},
         Failure{"flush of the record fails for good, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways); }, {Answer::Default}, {29},
-                true, true},
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways); },
+                {Answer::Default, Answer::Default, Answer::Default}, {29, 29, 29}, 2, false},
         Failure{"flush of the record fails, its rewrite comes out short, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, {Answer::Retry, Answer::Default}, {29, 112}, true,
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, {Answer::Retry, Answer::Default}, {29, 112}, 2,
                 false, [](auto& io) { io.short_write(1); }},
         Failure{"flush at the end fails once, Retry", [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault); }, {Answer::Retry},
-                {29}, true, true},
+                {29}, 1, true},
         Failure{"flush at the end fails for good, Default",
-                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, FaultyFileIo::kAlways); }, {Answer::Default}, {29}, true,
+                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, FaultyFileIo::kAlways); }, {Answer::Default}, {29}, 1,
                 true},
-        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); }, {Answer::Default}, {29}, false,
+        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); }, {Answer::Default}, {29}, 0,
                 true}),
     [](const auto& test) {
         std::string n;
@@ -328,48 +358,36 @@ TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
     EXPECT_EQ(t.seam->calls(Op::FlushData), 2);
 }
 
-TEST(FieldPut, QuitOnAWriteErrorLeavesTheChangeForTheCloseOnTheWayOut) {
-    FaultyTable t;
-    rt::field_put("COD", rt::Value::of(4321));
-    t.seam->fail(Op::Write, rt::dos::DiskFull);
-    t.env.answers = {Answer::Quit};
-    EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
-    EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
-    t.env.ws->close_all();
-    expect_only_changed(t.before, file_bytes(t.env.path()), spot(table(), "COD", 1), " 4321");
-}
-
-// Quit at a short write leaves part of the new record in the file; when the
-// close on the way out cannot write the record either, it puts the old one
-// back instead of leaving the fields half old and half new.
-TEST(FieldPut, ARecordTornBeforeQuitIsPutBackWhenTheCloseCannotWriteIt) {
-    FaultyTable t;
-    rt::field_put("DESCRICAO", rt::Value(std::string(30, 'X')));
-    rt::field_put("COD", rt::Value::of(99999));
-    t.seam->short_write(1);
-    t.env.answers = {Answer::Quit};
-    EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
-    t.seam->fail(Op::Write, rt::dos::DiskFull);  // the new record once more; the old one goes back
-    t.env.answers = {Answer::Default};
-    t.env.ws->close_all();
-    EXPECT_EQ(file_bytes(t.env.path()), t.before);
-}
-
-// Quit at a failed flush to disk: the close on the way out writes the
-// record again before it flushes, since a second flush would report
-// success without the pages the first one dropped.
-TEST(FieldPut, AFlushThatFailedBeforeQuitIsWrittenAgainAtClose) {
-    FaultyTable t;
-    rt::field_put("QTD", rt::Value::of(7));
-    const int writes = t.seam->calls(Op::Write);
-    t.seam->fail(Op::FlushData, rt::dos::WriteFault);
-    t.env.answers = {Answer::Quit};
-    EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
-    t.env.ws->close_all();
-    EXPECT_EQ(t.seam->calls(Op::Write), writes + 2);
-    EXPECT_EQ(t.seam->calls(Op::FlushData), 1);
-    EXPECT_EQ(t.seam->calls(Op::Flush), 1);
-    expect_only_changed(t.before, file_bytes(t.env.path()), spot(table(), "QTD", 1), "  7");
+// Quit at a failed write or flush: the close on the way out leaves the
+// file as the message said, without the change. Where the file may hold
+// part of it (a short write, a write whose flush failed) the old bytes go
+// back and are flushed.
+TEST(FieldPut, QuitAtAFailedWriteOrFlushLeavesTheFileWithoutTheChange) {
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileIo&)> arm;
+        int writes_after;  // by the close on the way out
+    };
+    const Case cases[] = {
+        {"full disk", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, 1},
+        {"short write", [](auto& io) { io.short_write(1); }, 1},
+        {"failed flush", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyTable t;
+        rt::field_put("DESCRICAO", rt::Value(std::string(30, 'X')));
+        rt::field_put("QTD", rt::Value::of(432));
+        c.arm(*t.seam);
+        t.env.answers = {Answer::Quit};
+        EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
+        EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
+        const int writes = t.seam->calls(Op::Write);
+        t.env.ws->close_all();
+        EXPECT_EQ(t.seam->calls(Op::Write) - writes, 2 * c.writes_after) << "each field's old bytes";
+        EXPECT_EQ(file_bytes(t.env.path()), t.before);
+        EXPECT_EQ(t.env.errors.size(), 1u);
+    }
 }
 
 // Each record written is on the disk before the move that wrote it ends,

@@ -1,0 +1,170 @@
+// Writing a table's fields: the record buffer's changed bytes to the file,
+// flushed, with the operator deciding at every failure; and the close.
+//
+// A failed write or flush leaves the changed bytes on the disk unknown (a
+// failed fdatasync may even have marked the pages clean, so that a second
+// flush reports success without them): whatever is retried is written
+// again before it is flushed again, and nothing counts as stored, or
+// shows as stored, before a flush of it succeeded.
+#include "dbf/table.hpp"
+
+#include "dbf/field_codec.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt::dbf {
+
+void Table::put(int index, const Value& v) {
+    const auto i = static_cast<std::size_t>(index);
+    const FieldDesc& f = header_.fields.at(i);
+    if (recno_ < 1 || recno_ > lastrec()) return;  // the blank record holds nothing
+    const std::span<const std::uint8_t> current(record_.data() + f.offset, static_cast<std::size_t>(f.width));
+    auto encoded = encode_field(f, v, current);
+    if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
+        if (*failure == EncodeFailure::Type)
+            raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i]).allow_default());
+        else
+            raise(Error::of(request_.driver, errcode::dbf::DataWidth, upper_names_[i]).allow_default());
+        return;  // Default: nothing is stored, the field keeps its value
+    }
+    if (request_.read_only) {
+        raise(error(errcode::dbf::Write, dos::AccessDenied).allow_default());
+        return;
+    }
+    const std::string& bytes = std::get<std::string>(encoded);
+    std::memcpy(record_.data() + f.offset, bytes.data(), bytes.size());
+    mark_changed({f.offset, f.offset + bytes.size()});
+    if (is_null(f)) {
+        // The field holds a value now: its NULL bit goes, the others stay,
+        // and the byte that holds it is written with the field.
+        const std::size_t at = null_flags_byte(f);
+        record_[at] = static_cast<std::uint8_t>(record_[at] & ~(1u << (f.null_bit % 8)));
+        mark_changed({at, at + 1});
+    }
+}
+
+void Table::mark_changed(ByteRange r) {
+    // Ranges that touch become one: one write where the bytes are together.
+    auto at = std::find_if(changed_.begin(), changed_.end(), [&](const ByteRange& c) { return c.end >= r.first; });
+    while (at != changed_.end() && at->first <= r.end) {
+        r = {std::min(r.first, at->first), std::max(r.end, at->end)};
+        at = changed_.erase(at);
+    }
+    changed_.insert(at, r);
+}
+
+void Table::flush() {
+    if (!file_) return;
+    if (outgoing_) put_back();
+    if (changed_.empty()) return;
+    Change c{recno_, clean_, record_, std::move(changed_)};
+    changed_.clear();
+    store(std::move(c));
+}
+
+void Table::store(Change change) {
+    // Kept here while the operator is asked: a Quit leaves it for the close.
+    outgoing_ = std::move(change);
+    Change& c = *outgoing_;
+    bool stored = false;
+    for (;;) {
+        const int code = put_on_disk(c);
+        if (code == 0) {
+            stored = !c.restoring;
+            break;
+        }
+        if (raise(error(errcode::dbf::Write, code).allow_retry().allow_default()) == Recovery::Retry) continue;
+        // Nothing of the change reached the file, or the name leads
+        // elsewhere (the file it leads to never had the change, and the one
+        // the table holds is no longer the table): nothing to put back.
+        if (!c.written || code == dos::FileNotFound) break;
+        if (c.restoring) {
+            // Default again, at the old bytes' own failure: the table shows
+            // them, and they get one more try at the next move or the close.
+            settle(c, false);
+            return;
+        }
+        c.restoring = true;
+    }
+    const Change done = std::move(c);
+    outgoing_.reset();
+    settle(done, stored);
+}
+
+int Table::put_on_disk(Change& c) {
+    const std::vector<std::uint8_t>& bytes = c.restoring ? c.before : c.after;
+    const std::uint64_t at = header_.record_offset(c.recno);
+    if (int code = check_file(at + header_.record_length)) return code;
+    c.written = true;
+    for (const ByteRange& r : c.ranges) {
+        const std::size_t n = r.end - r.first;
+        IoResult w = file_->write(bytes.data() + r.first, n, static_cast<std::int64_t>(at + r.first));
+        if (!w.ok()) return w.error;
+        // Fewer bytes and no error: the usual reason is a full disk, and
+        // the operator is told so.
+        if (static_cast<std::size_t>(w.value) != n) return dos::DiskFull;
+    }
+    // At once, not at the end: a value the grid shows as stored survives a
+    // power cut.
+    return file_->flush_data().error;
+}
+
+int Table::check_file(std::uint64_t end) {
+    // The open file's size, identity and links come in one call, which the
+    // check of the size needs anyway; the name's identity in a second.
+    StatResult held = file_->stat();
+    if (!held.ok()) return held.error;
+    StatResult named = files_.stat(path_);
+    if (!named.ok()) return named.error;
+    if (held.stat.links == 0 || named.stat.device != held.stat.device || named.stat.file != held.stat.file)
+        return dos::FileNotFound;
+    // A record lies inside the file or it is not written: a file that
+    // another program cut short must not grow back with a gap of zeros.
+    if (static_cast<std::uint64_t>(held.stat.size) < end) return dos::HandleEof;
+    return 0;
+}
+
+void Table::settle(const Change& c, bool stored) {
+    const std::vector<std::uint8_t>& now = stored ? c.after : c.before;
+    window_.store(c.recno, now.data());
+    if (c.recno == recno_ && changed_.empty()) record_ = clean_ = now;
+}
+
+void Table::put_back() {
+    Change c = std::move(*outgoing_);
+    outgoing_.reset();
+    settle(c, false);
+    if (!c.written) return;  // the file never saw a byte of it
+    c.restoring = true;
+    // Nobody may be left to answer (the run is on its way out): one try,
+    // and a failure is reported, not retried.
+    if (int code = put_on_disk(c)) raise(error(errcode::dbf::Write, code).allow_default());
+}
+
+void Table::sync_all() {
+    for (;;) {
+        IoResult r = file_->flush();
+        if (r.ok()) return;
+        if (raise(error(errcode::dbf::Write, r.error).allow_retry().allow_default()) == Recovery::Default) return;
+    }
+}
+
+void Table::close() {
+    if (!file_) return;
+    if (!request_.read_only) {
+        flush();
+        sync_all();
+    }
+    IoResult r = file_->close();
+    file_.reset();
+    place_eof(true);
+    if (!r.ok()) {
+        // The descriptor is gone whatever close says, so there is nothing
+        // to try again; the operator still learns that the file may not
+        // hold what was written.
+        raise(error(errcode::dbf::Write, r.error).allow_default());
+    }
+}
+
+} // namespace rt::dbf
