@@ -28,7 +28,9 @@
 //   file's metadata there;
 // - stat tells the file's identity (device and file number), its link count
 //   and size, for an open file and for a name, so that a caller can see
-//   whether the name still leads to the file it holds;
+//   whether the name still leads to the file it holds; others_kept_out
+//   tells when it cannot help but do so (a Windows exclusive open: no
+//   sharing at all), so that the caller need not look;
 // - close releases the handle also when it reports an error; a File that is
 //   destroyed open is closed then, its error unheard. Every call after
 //   close fails.
@@ -77,6 +79,10 @@ class File {
     virtual IoResult flush_data() = 0;
     virtual IoResult flush() = 0;
     virtual StatResult stat() = 0;
+    // True when the system lets no other open of the file in while this
+    // one lasts (not only other lockers): then no other program can
+    // replace, remove, cut or write the file under its holder.
+    virtual bool others_kept_out() const = 0;
     virtual IoResult close() = 0;
 };
 

@@ -75,6 +75,8 @@ class PosixFile final : public File {
         if (!S_ISREG(st.st_mode)) return StatResult{{}, dos::ReadFault};
         return stat_of(st);
     }
+    // The locks are advisory: a program that takes none still gets in.
+    bool others_kept_out() const override { return false; }
     IoResult close() override {
         // Never repeated: on Linux the descriptor is gone even when close
         // reports EINTR, and closing it again could close someone else's.

@@ -80,7 +80,7 @@ StatResult stat_of(HANDLE h) {
 
 class WindowsFile final : public File {
   public:
-    explicit WindowsFile(HANDLE h) : h_(h) {}
+    WindowsFile(HANDLE h, bool exclusive) : h_(h), exclusive_(exclusive) {}
     ~WindowsFile() override {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
@@ -116,6 +116,9 @@ class WindowsFile final : public File {
         if (closed()) return StatResult{{}, ERROR_INVALID_HANDLE};
         return stat_of(h_);
     }
+    // Sharing nothing, the open keeps every other open of the file out, and
+    // with it any rename, removal or cut.
+    bool others_kept_out() const override { return exclusive_; }
     IoResult close() override {
         if (closed()) return gone();
         HANDLE h = h_;
@@ -131,6 +134,7 @@ class WindowsFile final : public File {
     static IoResult gone() { return IoResult{-1, ERROR_INVALID_HANDLE}; }
 
     HANDLE h_;
+    bool exclusive_;  // opened sharing nothing
 };
 
 class WindowsFileIo final : public FileIo {
@@ -143,7 +147,7 @@ class WindowsFileIo final : public FileIo {
         HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return OpenedFile{nullptr, last_error()};
-        return OpenedFile{std::make_unique<WindowsFile>(h), 0};
+        return OpenedFile{std::make_unique<WindowsFile>(h, mode.exclusive), 0};
     }
     // An open that asks for no access to the data is not subject to the
     // sharing of other opens, so a file the table holds exclusively can be

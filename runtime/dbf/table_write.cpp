@@ -111,6 +111,9 @@ int Table::put_on_disk(Change& c) {
 }
 
 int Table::check_file(std::uint64_t end) {
+    // Where the system keeps every other open out, neither the name nor the
+    // size can have changed: no call is needed.
+    if (file_->others_kept_out()) return 0;
     // The open file's size, identity and links come in one call, which the
     // check of the size needs anyway; the name's identity in a second.
     StatResult held = file_->stat();

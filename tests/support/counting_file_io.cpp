@@ -48,6 +48,7 @@ class CountingFile final : public rt::File {
         count(*shared_, [](FileCounts& c) { ++c.stats; });
         return inner_->stat();
     }
+    bool others_kept_out() const override { return inner_->others_kept_out(); }
     rt::IoResult close() override {
         count(*shared_, [](FileCounts& c) { ++c.closes; });
         return inner_->close();

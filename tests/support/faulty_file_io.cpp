@@ -34,6 +34,7 @@ class FaultyFile final : public rt::File {
         if (int e = faults_->take(Op::Stat)) return rt::StatResult{{}, e};
         return inner_->stat();
     }
+    bool others_kept_out() const override { return inner_->others_kept_out(); }
     rt::IoResult close() override {
         int e = faults_->take(Op::Close);
         rt::IoResult r = inner_->close();
