@@ -231,12 +231,9 @@ void KeyDecoder::after_esc(std::uint8_t b, std::vector<int>& out) {
         state_ = State::Ss3;
         params_.clear();
         overlong_ = false;
-    } else if (b == ']' || b == '^' || b == '_') {
-        // OSC (a colour reply, a title), PM, APC: no key starts so.
-        state_ = State::String;
-    } else if (b == 'P' || b == 'X') {
-        // DCS or SOS, or Alt+Shift with that letter: which one, the next
-        // byte or its absence tells.
+    } else if (b == 'P' || b == 'X' || b == ']' || b == '^' || b == '_') {
+        // DCS, SOS, OSC (a colour reply, a title), PM or APC, or Alt with
+        // that key: which one, the next byte or its absence tells.
         state_ = State::EscString;
         string_intro_ = b;
     } else if (b == 0x1B) {

@@ -15,12 +15,15 @@
 //   busy is not split because the program read it late.
 // - A pending prefix expires `esc_timeout` after its last byte: a lone ESC
 //   becomes the ESC key, a lone ESC O, ESC P or ESC X the Alt key of that
-//   letter; an unfinished sequence or character is dropped.
+//   letter, a lone ESC ], ESC ^ or ESC _ the Alt key of that sign (which
+//   has no code: nothing); an unfinished sequence or character is dropped.
 // - A terminal's reports and strings are consumed whole, however they are
 //   split: a CSI sequence runs to its final byte (0x40-0x7E); OSC, DCS, SOS,
-//   PM and APC strings run to their terminator (ESC \ or BEL) and expire
-//   only `string_timeout` after their last byte, without a key; an X10 mouse
-//   report takes its three value bytes with it.
+//   PM and APC strings run to their terminator (ESC \ or BEL), begin only
+//   when their next byte follows the introducer within `esc_timeout`, and
+//   end without a key once `string_timeout` passes after their last byte;
+//   an X10 mouse report takes its three value bytes with it. So keys typed
+//   after an Alt key that starts a string are never lost to it.
 // - A character that code page 437 has no byte for comes out as
 //   key::typed_char of it, never as some other key and never as nothing.
 #pragma once
@@ -38,9 +41,10 @@ class KeyDecoder {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds esc_timeout{50};
-    // Strings come from the terminal, never from the keyboard: a pause
-    // inside one is the terminal's or the line's, not the operator's.
-    static constexpr std::chrono::milliseconds string_timeout{1000};
+    // A terminal sends a string in one burst: a string that has stopped
+    // this long was an Alt key and the keys typed after it, and the
+    // operator's next key must not wait longer than after a lone ESC.
+    static constexpr std::chrono::milliseconds string_timeout{50};
 
     // Most terminals send 0x7F for Backspace and 0x08 for Ctrl+Backspace.
     // A terminal whose Backspace sends 0x08 (its terminal description says
@@ -51,8 +55,8 @@ class KeyDecoder {
     std::vector<int> feed(std::string_view bytes, Clock::time_point now);
     // Called when no further byte has come: returns the ESC key when a lone
     // ESC has waited out its timeout, and the Alt key of a lone ESC O, ESC P
-    // or ESC X (an expired unfinished sequence gives nothing). Returns
-    // nothing while the timeout is still running.
+    // or ESC X (an expired unfinished sequence or string gives nothing).
+    // Returns nothing while the timeout is still running.
     std::vector<int> poll(Clock::time_point now);
 
     // True while bytes wait for their continuation.
@@ -70,7 +74,7 @@ class KeyDecoder {
         Ss3,
         Utf8,
         Mouse,       // the value bytes of an X10 mouse report
-        EscString,   // ESC P or ESC X: a string starts, or it was Alt with that letter
+        EscString,   // ESC P, X, ], ^ or _: a string starts, or it was Alt with that key
         String,      // inside an OSC, DCS, SOS, PM or APC string
         StringEsc,   // ESC inside a string: "\" ends it
     };
@@ -104,7 +108,7 @@ class KeyDecoder {
     int utf8_left_ = 0;          // continuation bytes still expected
     char32_t utf8_min_ = 0;      // smallest code point the lead byte allows
     bool drop_char_ = false;     // the character being assembled was typed with Alt
-    std::uint8_t string_intro_ = 0;  // the letter after ESC that may start a string
+    std::uint8_t string_intro_ = 0;  // the byte after ESC that may start a string
     int mouse_left_ = 0;         // value bytes of a mouse report still expected
     int mouse_lead_ = 0;         // a UTF-8 lead byte of a value waits for its continuation
 };

@@ -20,12 +20,23 @@ namespace key = rt::key;
 
 const KeyDecoder::Clock::time_point t0{};
 
-// Feeds one chunk at t0 and then lets every timeout run out, as a driver does
-// once no further byte comes.
-std::vector<int> decode(std::string_view bytes) {
+// The pause between two keys typed at human speed.
+constexpr auto kTypingPause = 100ms;
+
+// Feeds one chunk at t0, then each of `typed_later` a typing pause after the
+// one before, the driver looking for more (and finding nothing) just before
+// each arrives; and lets every timeout run out, as a driver does once no
+// further byte comes.
+std::vector<int> decode(std::string_view bytes, const std::vector<std::string>& typed_later = {}) {
     KeyDecoder d;
     std::vector<int> keys = d.feed(bytes, t0);
-    for (int k : d.poll(t0 + 1s)) keys.push_back(k);
+    auto t = t0;
+    for (const std::string& later : typed_later) {
+        t += kTypingPause;
+        for (int k : d.poll(t - 1ms)) keys.push_back(k);
+        for (int k : d.feed(later, t)) keys.push_back(k);
+    }
+    for (int k : d.poll(t + 1s)) keys.push_back(k);
     EXPECT_FALSE(d.pending());
     return keys;
 }
@@ -34,6 +45,7 @@ struct Case {
     const char* name;
     std::string bytes;
     std::vector<int> keys;
+    std::vector<std::string> typed_later = {};  // keys typed after `bytes`, at human speed
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -41,7 +53,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Sequences : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Sequences, DecodeToRuntimeKeys) {
-    EXPECT_EQ(decode(GetParam().bytes), GetParam().keys) << GetParam().name;
+    EXPECT_EQ(decode(GetParam().bytes, GetParam().typed_later), GetParam().keys) << GetParam().name;
 }
 
 const Case kCases[] = {
@@ -129,6 +141,16 @@ const Case kCases[] = {
     {"alt_shift_o_then_ctrl_c", "\x1bO\x03", {key::AltO, key::CtrlC}},
     {"alt_shift_p", "\x1bP", {key::AltP}},
     {"alt_shift_x", "\x1bX", {key::AltX}},
+    // Alt with a key that starts a terminal string, then typing on: the
+    // Alt key has no code, and not one key after it is lost.
+    {"alt_shift_p_then_typing", "\x1bP", {key::AltP, 'a', key::Enter, 'b'}, {"a", "\r", "b"}},
+    {"alt_right_bracket_then_typing", "\x1b]", {'a', 'b', key::Down, '7'}, {"a", "b", "\x1b[B", "7"}},
+    {"alt_underscore_then_typing", "\x1b_", {'x', 'y', key::Enter}, {"x", "y", "\r"}},
+    {"alt_caret_then_typing", "\x1b^", {'1', '2', key::Esc}, {"1", "2", "\x1b"}},
+    {"alt_right_bracket_twice", "\x1b]", {'q'}, {"\x1b]", "q"}},
+    // A key typed quickly after one is taken into a string, which ends
+    // once it has stopped: the keys after the pause come through.
+    {"string_that_stopped_ends", "\x1b]a", {'b', 'c'}, {"b", "c"}},
     // Printable text and UTF-8 input as code page 437.
     {"ascii", "aZ 9~", {'a', 'Z', ' ', '9', '~'}},
     // ç and é are in the code page; ã is not: it cannot be typed, and says so.
@@ -234,18 +256,16 @@ TEST_P(Reports, ConsumedWholeCutInTwoAtEveryByte) {
 
 TEST_P(Reports, ConsumedWholeOneByteARead) {
     // Within the lone-ESC timeout between bytes for every report, and with
-    // a longer pause for a string once it has begun, the driver looking in
-    // between each time. A string has begun after ESC and its letter; after
-    // ESC P and ESC X only with the byte that follows, since alone they are
-    // Alt+Shift+P and Alt+Shift+X.
+    // a pause just short of the string timeout for a string once it has
+    // begun (with the byte after its introducer, since alone ESC P, X, ],
+    // ^ and _ are Alt keys), the driver looking in between each time.
     const std::string bytes = GetParam().bytes + "z";
-    const std::size_t begun = bytes[1] == 'P' || bytes[1] == 'X' ? 2 : 1;
     KeyDecoder d;
     std::vector<int> keys;
     auto t = t0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         keys = after(d, keys, std::string_view(bytes).substr(i, 1), t);
-        t += GetParam().string && i >= begun ? 300ms : 10ms;
+        t += GetParam().string && i >= 2 ? KeyDecoder::string_timeout - 1ms : 10ms;
         for (int k : d.poll(t - 1ms)) keys.push_back(k);
     }
     EXPECT_EQ(keys, std::vector<int>{'z'});
@@ -263,11 +283,11 @@ TEST(KeyDecoderReports, MouseReportArrivingUnaskedTypesNothing) {
 TEST(KeyDecoderReports, UnterminatedStringExpiresWithoutKeys) {
     KeyDecoder d;
     EXPECT_TRUE(d.feed("\x1b]11;rgb:00", t0).empty());
-    EXPECT_TRUE(d.poll(t0 + 999ms).empty());
+    EXPECT_TRUE(d.poll(t0 + KeyDecoder::string_timeout - 1ms).empty());
     EXPECT_TRUE(d.pending());
     EXPECT_TRUE(d.poll(t0 + KeyDecoder::string_timeout).empty());
     EXPECT_FALSE(d.pending());
-    EXPECT_EQ(d.feed("a", t0 + 2s), std::vector<int>{'a'});
+    EXPECT_EQ(d.feed("a", t0 + kTypingPause), std::vector<int>{'a'});
 }
 
 TEST(KeyDecoderReports, EscapeSequenceCancelsAString) {
