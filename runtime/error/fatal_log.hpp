@@ -6,8 +6,9 @@
 
 namespace rt {
 
-// Appends the fault; failures to write the log are ignored (there is no one
-// left to tell but the error stream, which the caller writes too).
+// Appends the fault, never through a link at the log's name; failures to
+// write the log are ignored (there is no one left to tell but the error
+// stream, which the caller writes too).
 void append_fatal_log(const std::string& directory, const std::string& text);
 
 } // namespace rt

@@ -41,9 +41,12 @@ void close_quietly(Workspace& db, const std::string& who, std::string& notes) {
 // needs: whatever it drew there could not be read, its alerts included.
 std::optional<std::string> too_small(const std::string& who, DeviceSize device, Vm::ScreenNeed need) {
     if (device.rows >= need.rows && device.cols >= need.cols) return std::nullopt;
-    return who + "the terminal has " + std::to_string(device.rows) + " rows and " +
-           std::to_string(device.cols) + " columns; at least " + std::to_string(need.rows) + " rows and " +
-           std::to_string(need.cols) + " columns are needed\n";
+    auto counted = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return who + "the terminal has " + counted(device.rows, "row", "rows") + " and " +
+           counted(device.cols, "column", "columns") + "; at least " + counted(need.rows, "row", "rows") + " and " +
+           counted(need.cols, "column", "columns") + " are needed\n";
 }
 
 } // namespace

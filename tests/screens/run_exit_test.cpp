@@ -12,6 +12,8 @@
 
 #include "support/exclusive_hold.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace testing_support;
@@ -71,6 +73,30 @@ TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
     log = file_bytes(dir / "hb_out.log");
     EXPECT_NE(log.find("screen model out of step"), std::string::npos);
     EXPECT_NE(log.find("second"), std::string::npos);
+}
+
+TEST(RunExit, InternalFaultLeavesALinkAtHbOutLogAlone) {
+    // In a shared folder a link at the log's name would have the program
+    // append to whatever file it names.
+    TempDir dir;
+    std::ofstream(dir / "other.txt") << "keep\n";
+    std::filesystem::create_symlink("other.txt", dir / "hb_out.log");
+    rt::HeadlessDriver driver;
+    rt::RunConfig cfg;
+    cfg.working_dir = dir.path().string();
+    std::ostringstream err;
+    int code = rt::run(driver, cfg,
+                       [](rt::Vm& vm) {
+                           vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value {
+                               throw std::logic_error("screen model out of step");
+                           });
+                       },
+                       err);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.str().find("screen model out of step"), std::string::npos) << "still told";
+    EXPECT_EQ(file_bytes(dir / "other.txt"), "keep\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "hb_out.log"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "hb_out.log"), "other.txt");
 }
 
 TEST(RunExit, QuitMessageReachesTheErrorStreamAsGlyphs) {

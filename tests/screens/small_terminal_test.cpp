@@ -13,6 +13,7 @@ using testing_support::ProgramRun;
 struct Size {
     int rows, cols;
     const char* status = "";  // the status line as the size shows it
+    const char* told = "";    // the size as a too small one is told
 };
 
 std::ostream& operator<<(std::ostream& o, const Size& s) { return o << s.rows << " x " << s.cols; }
@@ -33,14 +34,20 @@ TEST_P(TooSmall, IsToldOnTheErrorStreamWithExitCodeOne) {
     const Size s = GetParam();
     const auto r = run_on(s);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "varneli: the terminal has " + std::to_string(s.rows) + " rows and " + std::to_string(s.cols) +
-                         " columns; at least 7 rows and 3 columns are needed\n");
+    EXPECT_EQ(r.err, std::string("varneli: the terminal has ") + s.told +
+                         "; at least 7 rows and 3 columns are needed\n");
     EXPECT_TRUE(r.waits.empty()) << "no screen to read, no alert";
     EXPECT_FALSE(r.driver_started) << "the terminal is given back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TooSmall,
-                         ::testing::Values(Size{1, 1}, Size{3, 10}, Size{6, 80}, Size{7, 2}, Size{25, 2}),
+                         ::testing::Values(Size{1, 1, "", "1 row and 1 column"},
+                                           Size{3, 10, "", "3 rows and 10 columns"},
+                                           Size{6, 80, "", "6 rows and 80 columns"},
+                                           Size{7, 2, "", "7 rows and 2 columns"},
+                                           Size{25, 2, "", "25 rows and 2 columns"},
+                                           Size{25, 1, "", "25 rows and 1 column"},
+                                           Size{1, 80, "", "1 row and 80 columns"}),
                          size_name);
 
 class LargeEnough : public ::testing::TestWithParam<Size> {};
