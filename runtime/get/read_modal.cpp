@@ -93,17 +93,9 @@ Step edit(Terminal& term, Settings& settings, GetField& g) {
     }
 }
 
-} // namespace
-
-bool READMODAL(const Value& getlist, CallSite at) {
-    Vm& vm = Vm::current();
-    Terminal& term = Terminal::current();
-    vm.enter(at);
-    Vm::FrameGuard frame("READMODAL", 1);
-    const auto fields = fields_of(getlist);
-    if (fields.empty()) return false;
-
-    Settings& settings = vm.settings();
+// Moves from field to field until the read ends; true when a changed value
+// was stored.
+bool read_fields(Terminal& term, Settings& settings, const std::vector<std::shared_ptr<GetField>>& fields) {
     CursorShapeKept kept;
     bool updated = false;
     const std::size_t count = fields.size();
@@ -140,6 +132,20 @@ bool READMODAL(const Value& getlist, CallSite at) {
         case Exit::Top: pos = 0; break;
         }
     }
+}
+
+} // namespace
+
+bool READMODAL(const Value& getlist, CallSite at) {
+    Vm& vm = Vm::current();
+    Terminal& term = Terminal::current();
+    vm.enter(at);
+    Vm::FrameGuard frame("READMODAL", 1);
+    const auto fields = fields_of(getlist);
+    if (fields.empty()) return false;
+    const bool updated = read_fields(term, vm.settings(), fields);
+    for (const auto& g : fields) g->give_back_if_cut();
+    return updated;
 }
 
 } // namespace rt
