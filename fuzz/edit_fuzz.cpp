@@ -4,7 +4,7 @@
 // size, its header, every deletion flag, the hidden record and the field
 // the grid does not show; a numeric, date or logical field that changed
 // holds a value of its type, in its width; and the run ends with exit code
-// 0 or 1 without taking the internal-fault path.
+// 0 or 1 without taking the internal-fault path (headless_run.hpp).
 //
 // Input: two bytes per shown field (the type in the low two bits of the
 // first, C, N, D or L; the width from the second; a number's decimals from
@@ -12,11 +12,9 @@
 // flag), then the keys, one per byte: a byte below 0x20 is one of the keys
 // of the table below, 0x7F is Backspace, any other byte is typed as the
 // character it is in code page 437.
-#include "host/runtime.hpp"
+#include "headless_run.hpp"
 #include "item_table.hpp"
-#include "names.hpp"
 #include "table_writer.hpp"
-#include "term/headless/headless_driver.hpp"
 #include "term/keys.hpp"
 #include "text/dates.hpp"
 
@@ -27,23 +25,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace key = rt::key;
-
-const std::filesystem::path& work_dir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("varneli-edit-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
 
 void fail(const char* what) {
     std::fprintf(stderr, "fails: %s\n", what);
@@ -133,33 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     body.resize(body_length, ' ');
     at += std::min(body_length, size - at);
     const std::string before = layout.header(3) + " " + body + "*" + body + " " + body + "\x1a";
-    const std::filesystem::path table = work_dir() / "ITENS.dbf";
-    {
-        std::ofstream out(table, std::ios::binary | std::ios::trunc);
-        out << before;
-    }
-    std::filesystem::remove(work_dir() / "hb_out.log");
-
     rt::HeadlessDriver driver;
     for (std::size_t n = 0; at < size && n < kMaxKeys; ++at, ++n) {
         const std::uint8_t b = data[at];
         driver.type({b < 0x20 ? kControlKeys[b] : b == 0x7F ? key::Backspace : static_cast<int>(b)});
     }
     driver.keys({key::Esc, key::Esc});
-    rt::RunConfig config;
-    config.working_dir = work_dir().string();
-    config.alerts = false;
-    std::ostringstream err;
-    int code = 1;
-    try {
-        code = rt::run(driver, config, varneli::register_routines, err);
-    } catch (const rt::ScriptExhausted&) {
-        code = 0;
-    }
-    if (code != 0 && code != 1) fail("the run ends with 0 or 1");
-    if (std::filesystem::exists(work_dir() / "hb_out.log")) fail("no internal fault");
+    fuzz::run_program(before, driver);
 
-    std::ifstream in(table, std::ios::binary);
+    std::ifstream in(fuzz::work_dir() / "ITENS.dbf", std::ios::binary);
     const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (after.size() != before.size()) fail("the file keeps its size");
     const std::size_t header = layout.header_length();

@@ -46,30 +46,32 @@ TEST(RunExit, TerminatingSignalAtAKeyWaitClosesTheTable) {
     EXPECT_TRUE(lock_released(path));
 }
 
+// A run in `dir` whose MAIN fails inside the runtime with `what`.
+int run_with_internal_fault(rt::HeadlessDriver& driver, const std::filesystem::path& dir, const std::string& what,
+                            std::ostream& err) {
+    rt::RunConfig cfg;
+    cfg.working_dir = dir.string();
+    return rt::run(driver, cfg,
+                   [what](rt::Vm& vm) {
+                       vm.register_routine("MAIN", [what](const rt::Args&) -> rt::Value {
+                           throw std::logic_error(what);
+                       });
+                   },
+                   err);
+}
+
 TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
     TempDir dir;
     rt::HeadlessDriver driver;
-    rt::RunConfig cfg;
-    cfg.working_dir = dir.path().string();
     std::ostringstream err;
-    int code = rt::run(driver, cfg,
-                       [](rt::Vm& vm) {
-                           vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value {
-                               throw std::logic_error("screen model out of step");
-                           });
-                       },
-                       err);
+    int code = run_with_internal_fault(driver, dir.path(), "screen model out of step", err);
     EXPECT_EQ(code, 1);
     EXPECT_FALSE(driver.started());
     EXPECT_NE(err.str().find("screen model out of step"), std::string::npos);
     std::string log = file_bytes(dir / "hb_out.log");
     EXPECT_NE(log.find("screen model out of step"), std::string::npos);
     // A second fault is appended, not written over the first.
-    rt::run(driver, cfg,
-            [](rt::Vm& vm) {
-                vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value { throw std::runtime_error("second"); });
-            },
-            err);
+    run_with_internal_fault(driver, dir.path(), "second", err);
     log = file_bytes(dir / "hb_out.log");
     EXPECT_NE(log.find("screen model out of step"), std::string::npos);
     EXPECT_NE(log.find("second"), std::string::npos);
@@ -82,17 +84,8 @@ TEST(RunExit, InternalFaultLeavesALinkAtHbOutLogAlone) {
     std::ofstream(dir / "other.txt") << "keep\n";
     std::filesystem::create_symlink("other.txt", dir / "hb_out.log");
     rt::HeadlessDriver driver;
-    rt::RunConfig cfg;
-    cfg.working_dir = dir.path().string();
     std::ostringstream err;
-    int code = rt::run(driver, cfg,
-                       [](rt::Vm& vm) {
-                           vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value {
-                               throw std::logic_error("screen model out of step");
-                           });
-                       },
-                       err);
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(run_with_internal_fault(driver, dir.path(), "screen model out of step", err), 1);
     EXPECT_NE(err.str().find("screen model out of step"), std::string::npos) << "still told";
     EXPECT_EQ(file_bytes(dir / "other.txt"), "keep\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "hb_out.log"));
