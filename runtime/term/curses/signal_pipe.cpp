@@ -93,6 +93,28 @@ extern "C" void on_fault(int signo) {
     ::raise(signo);
 }
 
+// Catches each of `signals` with `handler`, noting in `saved` the action
+// each had; false, with errno set, at the first that cannot be caught.
+bool catch_signals(const std::vector<int>& signals, void (*handler)(int), int flags,
+                   std::vector<SavedAction>& saved) {
+    for (int signo : signals) {
+        struct sigaction sa {};
+        sa.sa_handler = handler;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = flags;
+        SavedAction s{signo, {}};
+        if (::sigaction(signo, &sa, &s.action) != 0) return false;
+        saved.push_back(s);
+    }
+    return true;
+}
+
+// Puts back the actions of `saved`, the last caught first.
+void put_back(std::vector<SavedAction>& saved) {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) ::sigaction(it->signo, &it->action, nullptr);
+    saved.clear();
+}
+
 } // namespace
 
 void SignalPipe::install(const std::vector<int>& signals) {
@@ -104,24 +126,15 @@ void SignalPipe::install(const std::vector<int>& signals) {
     write_fd_ = fds[1];
     g_write_fd = write_fd_;
     g_caught = 0;
-    for (int signo : signals) {
-        struct sigaction sa {};
-        sa.sa_handler = on_signal;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        Saved s{signo, {}};
-        if (::sigaction(signo, &sa, &s.action) != 0) {
-            const int e = errno;
-            uninstall();
-            throw std::system_error(e, std::generic_category(), "sigaction");
-        }
-        saved_.push_back(s);
+    if (!catch_signals(signals, on_signal, SA_RESTART, saved_)) {
+        const int e = errno;
+        uninstall();
+        throw std::system_error(e, std::generic_category(), "sigaction");
     }
 }
 
 void SignalPipe::uninstall() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) ::sigaction(it->signo, &it->action, nullptr);
-    saved_.clear();
+    put_back(saved_);
     g_write_fd = -1;
     if (read_fd_ >= 0) ::close(read_fd_);
     if (write_fd_ >= 0) ::close(write_fd_);
@@ -160,25 +173,16 @@ void FaultRestore::install(std::string_view restore, int output_fd, int tty_fd, 
     stack.ss_sp = g_fault_stack;
     stack.ss_size = kFaultStackBytes;
     stack_set_ = ::sigaltstack(&stack, &old_stack_) == 0;
-    for (int signo : fault_signals()) {
-        struct sigaction sa {};
-        sa.sa_handler = on_fault;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_ONSTACK;
-        Saved s{signo, {}};
-        if (::sigaction(signo, &sa, &s.action) != 0) {
-            const int e = errno;
-            uninstall();
-            throw std::system_error(e, std::generic_category(), "sigaction");
-        }
-        saved_.push_back(s);
+    if (!catch_signals(fault_signals(), on_fault, SA_ONSTACK, saved_)) {
+        const int e = errno;
+        uninstall();
+        throw std::system_error(e, std::generic_category(), "sigaction");
     }
 }
 
 void FaultRestore::uninstall() {
     g_fault_armed = 0;
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) ::sigaction(it->signo, &it->action, nullptr);
-    saved_.clear();
+    put_back(saved_);
     if (stack_set_) ::sigaltstack(&old_stack_, nullptr);
     stack_set_ = false;
 }

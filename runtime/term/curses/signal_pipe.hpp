@@ -28,6 +28,12 @@ std::vector<int> ending_signals();
 // The signals raised by a fault of the process itself.
 std::vector<int> fault_signals();
 
+// A signal's action as found before it was caught.
+struct SavedAction {
+    int signo;
+    struct sigaction action;
+};
+
 class SignalPipe {
   public:
     SignalPipe() = default;
@@ -45,11 +51,7 @@ class SignalPipe {
     std::vector<int> drain();
 
   private:
-    struct Saved {
-        int signo;
-        struct sigaction action;
-    };
-    std::vector<Saved> saved_;
+    std::vector<SavedAction> saved_;
     int read_fd_ = -1;
     int write_fd_ = -1;
 };
@@ -71,11 +73,7 @@ class FaultRestore {
     void uninstall();
 
   private:
-    struct Saved {
-        int signo;
-        struct sigaction action;
-    };
-    std::vector<Saved> saved_;
+    std::vector<SavedAction> saved_;
     bool stack_set_ = false;
     stack_t old_stack_{};
 };
