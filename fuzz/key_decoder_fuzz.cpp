@@ -1,7 +1,7 @@
 // Any bytes from the terminal, read in any chunks at any times: the decoder
-// gives only codes in the range of the runtime's key codes (or the sign of a
-// character that cannot be typed), and once a wait has run out after the
-// last byte it holds nothing back.
+// gives only codes in the range of the runtime's key codes (or the sign of
+// something that is no character, or a character beyond code page 437), and
+// once a wait has run out after the last byte it holds nothing back.
 //
 // Input: a byte gives the length of the next chunk (low nibble) and the
 // pause before it (high nibble, in steps of 10 ms); the chunk's bytes follow.
@@ -19,8 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt::KeyDecoder decoder(size > 0 && (data[0] & 1) != 0);
     auto now = rt::KeyDecoder::Clock::time_point{} + std::chrono::hours(1);
     auto check = [](const std::vector<int>& keys) {
-        for (int k : keys)
-            if (k != rt::key::Untypeable && (k < rt::key::F12 || k > 511 || k == 0)) std::abort();
+        for (int k : keys) {
+            if (k == rt::key::Untypeable) continue;
+            if (rt::key::is_typed_char(k)) {
+                // A character beyond code page 437: a Unicode scalar value.
+                const int c = k - rt::key::kTypedBase;
+                if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) std::abort();
+                continue;
+            }
+            if (k < rt::key::F12 || k > 511 || k == 0) std::abort();
+        }
     };
     std::size_t i = size > 0 ? 1 : 0;
     while (i < size) {
