@@ -94,7 +94,9 @@ extern "C" void on_fault(int signo) {
 }
 
 // Catches each of `signals` with `handler`, noting in `saved` the action
-// each had; false, with errno set, at the first that cannot be caught.
+// each had; false, with errno set, at the first that fails. A signal the
+// process may not catch (EINVAL: one a debugger or valgrind keeps for
+// itself) is passed over: nothing can send it to end the run either.
 bool catch_signals(const std::vector<int>& signals, void (*handler)(int), int flags,
                    std::vector<SavedAction>& saved) {
     for (int signo : signals) {
@@ -103,7 +105,10 @@ bool catch_signals(const std::vector<int>& signals, void (*handler)(int), int fl
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = flags;
         SavedAction s{signo, {}};
-        if (::sigaction(signo, &sa, &s.action) != 0) return false;
+        if (::sigaction(signo, &sa, &s.action) != 0) {
+            if (errno == EINVAL) continue;
+            return false;
+        }
         saved.push_back(s);
     }
     return true;

@@ -41,7 +41,9 @@ class SignalPipe {
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;
 
-    // Creates the pipe and catches `signals`. Throws std::system_error.
+    // Creates the pipe and catches `signals`, but for any this process may
+    // not catch (under valgrind, one real-time signal). Throws
+    // std::system_error.
     void install(const std::vector<int>& signals);
     void uninstall();
 
