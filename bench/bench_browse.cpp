@@ -55,7 +55,8 @@ void count_at_most(const char* what, unsigned long long count, unsigned long lon
 double first_frame_ms(const fs::path& dir) {
     bench::TimedDriver d({});
     const auto t0 = Clock::now();
-    if (bench::run_program(dir.string(), d) != 0 || d.waits().empty()) throw std::runtime_error("run failed in " + dir.string());
+    if (bench::run_program(dir.string(), d) != 0 || d.waits().empty())
+        throw std::runtime_error("run failed in " + dir.string());
     return ms(d.waits().front() - t0);
 }
 
@@ -68,7 +69,8 @@ struct DownTimes {
 };
 DownTimes down_over_deleted_ms(const fs::path& dir) {
     bench::TimedDriver d({rt::key::CtrlPgUp, rt::key::Down});
-    if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 3) throw std::runtime_error("run failed");
+    if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 3)
+        throw std::runtime_error("run failed");
     return {ms(d.waits()[2] - d.waits()[0]), ms(d.waits()[2] - d.waits()[1])};
 }
 
@@ -77,7 +79,8 @@ DownTimes down_over_deleted_ms(const fs::path& dir) {
 // written and the grid redrawn and waiting for the next key.
 double one_edit_ms(const fs::path& dir) {
     bench::TimedDriver d({rt::key::Enter, '7', rt::key::Enter});
-    if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 4) throw std::runtime_error("edit run failed");
+    if (bench::run_program(dir.string(), d) != 0 || d.waits().size() < 4)
+        throw std::runtime_error("edit run failed");
     return ms(d.waits()[3] - d.waits()[0]);
 }
 
@@ -100,7 +103,7 @@ double plain_read_ms(const fs::path& file, std::uint64_t offset, std::uint64_t b
     const auto t1 = Clock::now();
     ::close(fd);
     if (left != 0) throw std::runtime_error("short read");
-    if (sum == 1u) std::printf(" ");  // keeps the reads from being optimised away
+    if (sum == 1u) std::printf(" "); // keeps the reads from being optimised away
     return ms(t1 - t0);
 }
 
@@ -118,22 +121,27 @@ int main(int argc, char** argv) {
     int runs = 21;
     bool startup_only = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) root.path = argv[++i];
-        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--startup-only") == 0) startup_only = true;
+        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+            root.path = argv[++i];
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--startup-only") == 0)
+            startup_only = true;
         else {
             std::fprintf(stderr, "usage: bench_browse [--dir DIR] [--runs N] [--startup-only]\n");
             return 2;
         }
     }
     if (root.path.empty()) {
-        root.path = fs::temp_directory_path() / ("varneli-bench-" + std::to_string(std::random_device{}()));
+        root.path =
+            fs::temp_directory_path() / ("varneli-bench-" + std::to_string(std::random_device{}()));
         root.remove = true;
     }
     try {
         constexpr std::uint32_t kHuge = 10'000'000, kSmall = 10, kDeletedRun = 1'000'000;
-        const fs::path huge = root.path / "huge", small = root.path / "small", deleted = root.path / "deleted",
-                       grid = root.path / "grid", island = root.path / "island", edit = root.path / "edit";
+        const fs::path huge = root.path / "huge", small = root.path / "small",
+                       deleted = root.path / "deleted", grid = root.path / "grid",
+                       island = root.path / "island", edit = root.path / "edit";
         std::printf("writing the tables in %s ...\n", root.path.c_str());
         std::fflush(stdout);
         bench::write_items(huge, kHuge);
@@ -162,13 +170,16 @@ int main(int argc, char** argv) {
             tty_huge.push_back(bench::program_first_frame(huge).ms);
         }
         const double ts = median(tty_small), th = median(tty_huge);
-        std::printf("\nfirst frame: the program started until its grid is on the terminal, median of %d runs\n", runs);
+        std::printf("\nfirst frame: the program started until its grid is on the terminal, median "
+                    "of %d runs\n",
+                    runs);
         std::printf("  %-34s %10.3f ms\n", "10 records", ts);
         std::printf("  %-34s %10.3f ms\n", "10,000,000 records", th);
         std::printf("  %-34s %10.2f    (limit 1.20)", "ratio", th / ts);
         verdict(th / ts <= 1.2);
         const double a = median(in_small), b = median(in_huge);
-        std::printf("first frame in-process, screen model only (no terminal, no process start), median of %d\n",
+        std::printf("first frame in-process, screen model only (no terminal, no process start), "
+                    "median of %d\n",
                     10 * runs);
         std::printf("  %-34s %10.3f ms\n", "10 records", a);
         std::printf("  %-34s %10.3f ms\n", "10,000,000 records", b);
@@ -188,8 +199,9 @@ int main(int argc, char** argv) {
             reads.push_back(plain_read_ms(deleted / "ITENS.dbf", offset, bytes));
         }
         const double d = median(downs), r = median(reads);
-        std::printf("\nCtrl+PgUp and Down over 1,000,000 deleted records (%.1f MB), median of %d runs\n", bytes / 1e6,
-                    runs);
+        std::printf(
+            "\nCtrl+PgUp and Down over 1,000,000 deleted records (%.1f MB), median of %d runs\n",
+            bytes / 1e6, runs);
         std::printf("  %-34s %10.3f ms\n", "Ctrl+PgUp and Down", d);
         std::printf("  %-34s %10.3f ms\n", "of which the Down key", median(down_keys));
         std::printf("  %-34s %10.3f ms\n", "plain read(), 256 KiB buffer", r);
@@ -209,7 +221,8 @@ int main(int argc, char** argv) {
             whole.push_back(plain_read_ms(island_file, 0, island_bytes));
         }
         const double o = median(opens), w = median(whole);
-        std::printf("\nfirst frame on 1 visible, 1,000,000 deleted, 1 visible (%.1f MB), median of %d runs\n",
+        std::printf("\nfirst frame on 1 visible, 1,000,000 deleted, 1 visible (%.1f MB), median of "
+                    "%d runs\n",
                     static_cast<double>(island_bytes) / 1e6, runs);
         std::printf("  %-34s %10.3f ms\n", "first frame in-process", o);
         std::printf("  %-34s %10.3f ms\n", "plain read() of the file", w);
@@ -219,8 +232,10 @@ int main(int argc, char** argv) {
         one_edit_ms(edit);
         std::vector<double> edits;
         for (int i = 0; i < runs; ++i) edits.push_back(one_edit_ms(edit));
-        std::printf("\none edit: ENTER, a typed value, ENTER, until the record is written and the grid redrawn\n");
-        std::printf("  %-34s %10.3f ms (median of %d runs)\n", "edit of the code cell", median(edits), runs);
+        std::printf("\none edit: ENTER, a typed value, ENTER, until the record is written and the "
+                    "grid redrawn\n");
+        std::printf("  %-34s %10.3f ms (median of %d runs)\n", "edit of the code cell",
+                    median(edits), runs);
 
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         std::vector<double> m_small, m_huge;
@@ -246,8 +261,10 @@ int main(int argc, char** argv) {
         count_at_most("PgDn a page further", t.pgdn_writes, 1);
 
         const bench::KeyAnswer key = bench::compare_down_with_echo(grid, t.down_bytes, runs);
-        std::printf("\nDown from the key to its answer on the terminal, against an echo of the same %zu bytes in\n"
-                    "one write, same terminal, taken in turn, median of %d runs\n", t.down_bytes.size(), runs);
+        std::printf("\nDown from the key to its answer on the terminal, against an echo of the "
+                    "same %zu bytes in\n"
+                    "one write, same terminal, taken in turn, median of %d runs\n",
+                    t.down_bytes.size(), runs);
         std::printf("  %-34s %10.3f ms\n", "Down, highlight one row lower", key.down_ms);
         std::printf("  %-34s %10.3f ms\n", "echo of the same bytes", key.echo_ms);
         std::printf("  %-34s %10.2f    (limit 1.30)", "ratio", key.down_ms / key.echo_ms);

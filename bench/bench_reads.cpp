@@ -110,8 +110,9 @@ class CountedDriver final : public rt::Driver {
     rt::DeviceSize device_size() override { return {25, 80}; }
     void show(const rt::Screen&) override {}
     void bell() override {}
-    std::optional<int> read_key(const rt::Screen&, std::optional<std::chrono::milliseconds> timeout) override {
-        if (timeout && timeout->count() == 0) return std::nullopt;  // nothing typed ahead
+    std::optional<int> read_key(const rt::Screen&,
+                                std::optional<std::chrono::milliseconds> timeout) override {
+        if (timeout && timeout->count() == 0) return std::nullopt; // nothing typed ahead
         waits.push_back({Clock::now(), io_.take()});
         return next_ < keys_.size() ? keys_[next_++] : 27;
     }
@@ -144,15 +145,18 @@ FileCounts joined(FileCounts a, const FileCounts& b) {
 void check_reads(const FileCounts& c, const bench::ScatteredTable& t) {
     if (t.records <= 2 * t.kept) return;
     const tools::TableWriter layout = bench::scattered_layout();
-    const std::uint64_t hole_from = layout.record_offset(t.kept + 1), hole_to = layout.record_offset(t.records - t.kept + 1);
+    const std::uint64_t hole_from = layout.record_offset(t.kept + 1),
+                        hole_to = layout.record_offset(t.records - t.kept + 1);
     for (const auto& r : c.reads) {
         const auto from = static_cast<std::uint64_t>(r.offset), to = from + r.asked;
-        if (from < hole_to && to > hole_from) throw std::runtime_error("a read reached the hole of a measurement table");
+        if (from < hole_to && to > hole_from)
+            throw std::runtime_error("a read reached the hole of a measurement table");
     }
 }
 
 // The program's run: one Cost per action.
-std::vector<Cost> run_program(const fs::path& dir, const bench::ScatteredTable& t, std::chrono::microseconds delay) {
+std::vector<Cost> run_program(const fs::path& dir, const bench::ScatteredTable& t,
+                              std::chrono::microseconds delay) {
     std::vector<int> keys;
     for (const Action& a : actions()) keys.insert(keys.end(), a.keys.begin(), a.keys.end());
     auto io = std::make_shared<CountingFileIo>(rt::platform_file_io(), delay);
@@ -162,7 +166,8 @@ std::vector<Cost> run_program(const fs::path& dir, const bench::ScatteredTable& 
     cfg.files = io;
     std::ostringstream err;
     const auto t0 = Clock::now();
-    if (rt::run(d, cfg, varneli::register_routines, err) != 0) throw std::runtime_error("run failed: " + err.str());
+    if (rt::run(d, cfg, varneli::register_routines, err) != 0)
+        throw std::runtime_error("run failed: " + err.str());
     std::vector<Cost> out;
     std::size_t w = 0;
     Clock::time_point from = t0;
@@ -181,7 +186,7 @@ std::vector<Cost> run_program(const fs::path& dir, const bench::ScatteredTable& 
 }
 
 struct MinimalCost : Cost {
-    std::uint64_t span = 0;  // bytes of the records the key brought onto the screen
+    std::uint64_t span = 0; // bytes of the records the key brought onto the screen
 };
 
 std::vector<MinimalCost> run_minimal(const fs::path& dir, const bench::ScatteredTable& t,
@@ -235,9 +240,11 @@ fs::path table_dir(const fs::path& root, const bench::ScatteredTable& t) {
 
 // Every action's reads on each table, the program's beside the minimal
 // reader's and the limit.
-void print_reads(const std::vector<bench::ScatteredTable>& tables, const std::vector<std::vector<Cost>>& ours,
+void print_reads(const std::vector<bench::ScatteredTable>& tables,
+                 const std::vector<std::vector<Cost>>& ours,
                  const std::vector<std::vector<MinimalCost>>& minimal) {
-    std::printf("\nreads of the table per action, 1,000,000 records: the program / the minimal reader (limit)\n");
+    std::printf("\nreads of the table per action, 1,000,000 records: the program / the minimal "
+                "reader (limit)\n");
     std::printf("  %-18s", "visible");
     for (const auto& t : tables) std::printf("%16s", percent(t.permille).c_str());
     std::printf("\n");
@@ -248,8 +255,9 @@ void print_reads(const std::vector<bench::ScatteredTable>& tables, const std::ve
             const int r = static_cast<int>(ours[i][a].counts.reads.size());
             const int lim = allowed(minimal[i][a]);
             char cell[32];
-            std::snprintf(cell, sizeof cell, "%d / %d (%d)%s", r, static_cast<int>(minimal[i][a].counts.reads.size()),
-                          lim, r > lim ? "!" : "");
+            std::snprintf(cell, sizeof cell, "%d / %d (%d)%s", r,
+                          static_cast<int>(minimal[i][a].counts.reads.size()), lim,
+                          r > lim ? "!" : "");
             std::printf("%16s", cell);
             ok = ok && r <= lim;
         }
@@ -258,7 +266,8 @@ void print_reads(const std::vector<bench::ScatteredTable>& tables, const std::ve
     std::printf("  %-18s", "first frame, KiB");
     for (std::size_t i = 0; i < tables.size(); ++i) {
         char cell[32];
-        std::snprintf(cell, sizeof cell, "%lld / %lld", static_cast<long long>(ours[i][0].counts.bytes_read / 1024),
+        std::snprintf(cell, sizeof cell, "%lld / %lld",
+                      static_cast<long long>(ours[i][0].counts.bytes_read / 1024),
                       static_cast<long long>(minimal[i][0].counts.bytes_read / 1024));
         std::printf("%16s", cell);
     }
@@ -274,16 +283,20 @@ int main(int argc, char** argv) {
     int runs = 11;
     long delay_us = 1000;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) root.path = argv[++i];
-        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--delay-us") == 0 && i + 1 < argc) delay_us = std::max(0L, std::atol(argv[++i]));
+        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
+            root.path = argv[++i];
+        else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--delay-us") == 0 && i + 1 < argc)
+            delay_us = std::max(0L, std::atol(argv[++i]));
         else {
             std::fprintf(stderr, "usage: bench_reads [--dir DIR] [--runs N] [--delay-us U]\n");
             return 2;
         }
     }
     if (root.path.empty()) {
-        root.path = fs::temp_directory_path() / ("varneli-bench-reads-" + std::to_string(std::random_device{}()));
+        root.path = fs::temp_directory_path() /
+                    ("varneli-bench-reads-" + std::to_string(std::random_device{}()));
         root.remove = true;
     }
     const std::chrono::microseconds delay(delay_us);
@@ -299,10 +312,11 @@ int main(int argc, char** argv) {
         // any other value.
         std::vector<std::vector<Cost>> ours;
         std::vector<std::vector<MinimalCost>> minimal;
-        std::vector<std::vector<std::vector<double>>> our_ms, min_ms;  // [table][action][run]
+        std::vector<std::vector<std::vector<double>>> our_ms, min_ms; // [table][action][run]
         for (const auto& t : tables) {
             const fs::path dir = table_dir(root.path, t);
-            run_program(dir, t, std::chrono::microseconds(0));  // warm-up: the page cache holds the table
+            run_program(dir, t,
+                        std::chrono::microseconds(0)); // warm-up: the page cache holds the table
             std::vector<std::vector<double>> o(actions().size()), m(actions().size());
             std::vector<Cost> last;
             std::vector<MinimalCost> last_min;
@@ -321,7 +335,8 @@ int main(int argc, char** argv) {
         }
         print_reads(tables, ours, minimal);
 
-        std::printf("\ntimes with %.1f ms per read, median of %d runs: the program / the minimal reader, ms\n",
+        std::printf("\ntimes with %.1f ms per read, median of %d runs: the program / the minimal "
+                    "reader, ms\n",
                     static_cast<double>(delay_us) / 1000.0, runs);
         std::printf("  %-18s", "visible");
         for (const auto& t : tables) std::printf("%16s", percent(t.permille).c_str());
@@ -330,55 +345,66 @@ int main(int argc, char** argv) {
             std::printf("  %-18s", actions()[a].name);
             for (std::size_t i = 0; i < tables.size(); ++i) {
                 char cell[32];
-                std::snprintf(cell, sizeof cell, "%.2f / %.2f", bench::median(our_ms[i][a]), bench::median(min_ms[i][a]));
+                std::snprintf(cell, sizeof cell, "%.2f / %.2f", bench::median(our_ms[i][a]),
+                              bench::median(min_ms[i][a]));
                 std::printf("%16s", cell);
             }
             std::printf("\n");
         }
         const std::size_t one_percent = 3;
         for (std::size_t a : {std::size_t{0}, std::size_t{1}}) {
-            const double ratio = bench::median(our_ms[one_percent][a]) / bench::median(min_ms[one_percent][a]);
-            std::printf("  %-40s %6.2f    (limit 1.50)", (std::string(actions()[a].name) + " on 1 % visible, ratio").c_str(),
-                        ratio);
+            const double ratio =
+                bench::median(our_ms[one_percent][a]) / bench::median(min_ms[one_percent][a]);
+            std::printf("  %-40s %6.2f    (limit 1.50)",
+                        (std::string(actions()[a].name) + " on 1 % visible, ratio").c_str(), ratio);
             verdict(ratio <= 1.5);
         }
 
         // The size of the table does not count.
-        std::printf("\nthe size of the table: reads (and ms with the delay) of the program, peak memory\n");
-        std::printf("  %-22s %14s %14s %14s %14s %12s\n", "records, visible", "first frame", "Ctrl+PgUp", "PgDn",
-                    "Ctrl+PgDn", "memory KiB");
+        std::printf(
+            "\nthe size of the table: reads (and ms with the delay) of the program, peak memory\n");
+        std::printf("  %-22s %14s %14s %14s %14s %12s\n", "records, visible", "first frame",
+                    "Ctrl+PgUp", "PgDn", "Ctrl+PgDn", "memory KiB");
         const std::string self = fs::read_symlink("/proc/self/exe").string();
         for (int permille : {1000, 10}) {
             std::vector<int> reads_seen;
             std::vector<double> kib;
-            for (std::uint64_t records : {10ull, 1000ull, 100'000ull, 10'000'000ull, 100'000'000ull}) {
+            for (std::uint64_t records :
+                 {10ull, 1000ull, 100'000ull, 10'000'000ull, 100'000'000ull}) {
                 const bench::ScatteredTable t{records, permille};
                 const fs::path dir = table_dir(root.path, t);
                 bench::write_scattered(dir, t);
                 run_program(dir, t, std::chrono::microseconds(0));
                 const std::vector<Cost> c = run_program(dir, t, delay);
                 std::vector<double> peaks;
-                for (int k = 0; k < 3; ++k) peaks.push_back(static_cast<double>(bench::child_peak_kib(self, dir)));
+                for (int k = 0; k < 3; ++k)
+                    peaks.push_back(static_cast<double>(bench::child_peak_kib(self, dir)));
                 kib.push_back(bench::median(peaks));
                 char name[48];
-                std::snprintf(name, sizeof name, "%llu, %s", static_cast<unsigned long long>(records),
-                              percent(permille).c_str());
+                std::snprintf(name, sizeof name, "%llu, %s",
+                              static_cast<unsigned long long>(records), percent(permille).c_str());
                 std::printf("  %-22s", name);
-                for (std::size_t a : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+                for (std::size_t a :
+                     {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
                     char cell[32];
-                    std::snprintf(cell, sizeof cell, "%zu (%.1f)", c[a].counts.reads.size(), c[a].ms);
+                    std::snprintf(cell, sizeof cell, "%zu (%.1f)", c[a].counts.reads.size(),
+                                  c[a].ms);
                     std::printf(" %14s", cell);
-                    if (records >= 100'000) reads_seen.push_back(static_cast<int>(c[a].counts.reads.size()));
+                    if (records >= 100'000)
+                        reads_seen.push_back(static_cast<int>(c[a].counts.reads.size()));
                 }
                 std::printf(" %12.0f\n", kib.back());
             }
             // From the tables larger than one window on, the same reads.
             const std::size_t per = 4;
             bool same = true;
-            for (std::size_t i = per; i < reads_seen.size(); ++i) same = same && reads_seen[i] == reads_seen[i % per];
-            std::printf("  %-40s", ("reads the same from 100,000 records on, " + percent(permille)).c_str());
+            for (std::size_t i = per; i < reads_seen.size(); ++i)
+                same = same && reads_seen[i] == reads_seen[i % per];
+            std::printf("  %-40s",
+                        ("reads the same from 100,000 records on, " + percent(permille)).c_str());
             verdict(same);
-            std::printf("  %-40s %6.0f KiB (limit 1024)", ("memory, largest less smallest, " + percent(permille)).c_str(),
+            std::printf("  %-40s %6.0f KiB (limit 1024)",
+                        ("memory, largest less smallest, " + percent(permille)).c_str(),
                         kib.back() - kib.front());
             verdict(kib.back() - kib.front() <= 1024);
         }

@@ -13,7 +13,8 @@ namespace bench {
 // Writes dir/ITENS.dbf with `records` records; records 2 to deleted_run + 1
 // are marked deleted. Nothing when the file already holds exactly that
 // table (same size), so that a kept directory is reused.
-void write_items(const std::filesystem::path& dir, std::uint32_t records, std::uint32_t deleted_run = 0);
+void write_items(const std::filesystem::path& dir, std::uint32_t records,
+                 std::uint32_t deleted_run = 0);
 
 // The layout of that table, for where its records lie in the file.
 tools::TableWriter layout();

@@ -33,8 +33,10 @@ int main(void) {
     const int fd = open("ITENS.dbf", O_RDONLY | O_CLOEXEC);
     unsigned char header[32];
     if (fd < 0 || pread(fd, header, sizeof header, 0) != (ssize_t)sizeof header) return 1;
-    const unsigned records = header[4] | header[5] << 8 | header[6] << 16 | (unsigned)header[7] << 24;
-    const unsigned header_len = header[8] | header[9] << 8, record_len = header[10] | header[11] << 8;
+    const unsigned records =
+        header[4] | header[5] << 8 | header[6] << 16 | (unsigned)header[7] << 24;
+    const unsigned header_len = header[8] | header[9] << 8,
+                   record_len = header[10] | header[11] << 8;
     const unsigned page = records < 15 ? records : 15;
     static char last_page[15 * 4096];
     if (record_len > 4096) return 1;

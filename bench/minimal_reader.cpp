@@ -35,18 +35,23 @@ void MinimalReader::show(std::vector<std::uint64_t> page) {
     for (std::uint64_t r : page)
         if (std::find(page_.begin(), page_.end(), r) == page_.end()) fresh.push_back(r);
     last_span_ = 0;
-    if (!fresh.empty()) read_span(*std::min_element(fresh.begin(), fresh.end()), *std::max_element(fresh.begin(), fresh.end()));
+    if (!fresh.empty())
+        read_span(*std::min_element(fresh.begin(), fresh.end()),
+                  *std::max_element(fresh.begin(), fresh.end()));
     page_ = std::move(page);
 }
 
 void MinimalReader::lay(std::uint64_t cur, int row) {
     std::vector<std::uint64_t> page{cur};
     int above = 0;
-    for (std::uint64_t r = cur; above < row && (r = prev(r)) != 0; ++above) page.insert(page.begin(), r);
-    for (std::uint64_t r = cur; static_cast<int>(page.size()) < rows_ && (r = next(r)) != 0;) page.push_back(r);
+    for (std::uint64_t r = cur; above < row && (r = prev(r)) != 0; ++above)
+        page.insert(page.begin(), r);
+    for (std::uint64_t r = cur; static_cast<int>(page.size()) < rows_ && (r = next(r)) != 0;)
+        page.push_back(r);
     // Near the end the page reaches further up, so that it is full.
     if (above == row)
-        for (std::uint64_t r = page.front(); static_cast<int>(page.size()) < rows_ && (r = prev(r)) != 0;)
+        for (std::uint64_t r = page.front();
+             static_cast<int>(page.size()) < rows_ && (r = prev(r)) != 0;)
             page.insert(page.begin(), r);
     row_ = static_cast<int>(std::find(page.begin(), page.end(), cur) - page.begin());
     show(std::move(page));
@@ -116,7 +121,9 @@ void MinimalReader::edit() {
     const std::uint64_t r = page_[static_cast<std::size_t>(row_)];
     const char code[] = "    7";
     last_span_ = 0;
-    if (file_->write(code, 5, static_cast<std::int64_t>(header_length_ + (r - 1) * record_length_ + 1)).value != 5 ||
+    if (file_->write(code, 5,
+                     static_cast<std::int64_t>(header_length_ + (r - 1) * record_length_ + 1))
+                .value != 5 ||
         !file_->flush_data().ok())
         throw std::runtime_error("the minimal reader's write failed");
 }

@@ -39,7 +39,7 @@ class MinimalReader {
     std::uint64_t last_span() const { return last_span_; }
 
   private:
-    std::uint64_t next(std::uint64_t r) const;  // the next visible record, 0 when none
+    std::uint64_t next(std::uint64_t r) const; // the next visible record, 0 when none
     std::uint64_t prev(std::uint64_t r) const;
     // The page around `cur` with it on row `row` (or as near as the table
     // allows), as the browse lays it, read where it is new.

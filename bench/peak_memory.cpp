@@ -17,7 +17,8 @@ long child_peak_kib(const std::string& self, const std::filesystem::path& dir) {
     if (pid == 0) {
         ::dup2(p[1], 1);
         ::close(p[0]);
-        ::execl(self.c_str(), self.c_str(), "--child-memory", dir.c_str(), static_cast<char*>(nullptr));
+        ::execl(self.c_str(), self.c_str(), "--child-memory", dir.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(p[1]);
@@ -28,7 +29,8 @@ long child_peak_kib(const std::string& self, const std::filesystem::path& dir) {
     ::close(p[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("memory child failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("memory child failed");
     return std::stol(out);
 }
 

@@ -25,7 +25,8 @@ namespace {
 void put(int fd, const std::string& bytes, std::uint64_t at) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(at + done));
         if (n <= 0) throw std::runtime_error("cannot write a measurement table");
         done += static_cast<std::size_t>(n);
     }
@@ -43,9 +44,8 @@ void write_scattered(const std::filesystem::path& dir, const ScatteredTable& t) 
 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + path.string());
-    const std::string shown = layout.record({tools::Blank{}, std::string("Item de medida"), 12.5, 3LL,
-                                             tools::Ymd{2024, 5, 17}},
-                                            false);
+    const std::string shown = layout.record(
+        {tools::Blank{}, std::string("Item de medida"), 12.5, 3LL, tools::Ymd{2024, 5, 17}}, false);
     put(fd, layout.header(static_cast<std::uint32_t>(t.records)), 0);
     // The ends in runs of records, each run one write.
     std::string run;
@@ -57,7 +57,7 @@ void write_scattered(const std::filesystem::path& dir, const ScatteredTable& t) 
     for (std::uint64_t n = 1; n <= t.records; ++n) {
         if (!t.written(n)) {
             if (!run.empty()) flush_run(run_first);
-            n = t.records - t.kept;  // the loop goes on at the first record of the far end
+            n = t.records - t.kept; // the loop goes on at the first record of the far end
             run_first = n + 1;
             continue;
         }

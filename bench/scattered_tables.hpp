@@ -21,8 +21,8 @@ namespace bench {
 
 struct ScatteredTable {
     std::uint64_t records = 0;
-    int permille = 1000;         // of the records, visible
-    std::uint64_t kept = 200'000;  // records written at each end
+    int permille = 1000;          // of the records, visible
+    std::uint64_t kept = 200'000; // records written at each end
 
     bool visible(std::uint64_t recno) const;
     // Whether the file holds record `recno` (and not a hole).

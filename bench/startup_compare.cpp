@@ -35,8 +35,8 @@ void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
 } // namespace
 
-StartupFigures compare_with_bare(const std::filesystem::path& small_dir, const std::filesystem::path& huge_dir,
-                                 int runs) {
+StartupFigures compare_with_bare(const std::filesystem::path& small_dir,
+                                 const std::filesystem::path& huge_dir, int runs) {
     // Warm-up: both binaries and their libraries in the page cache.
     program_first_frame(small_dir);
     bare_first_frame(small_dir);
@@ -66,21 +66,26 @@ StartupFigures compare_with_bare(const std::filesystem::path& small_dir, const s
 bool print_startup_figures(const StartupFigures& f, int runs) {
     const double time_ratio = f.program_ms / f.bare_ms;
     const double minimal_ratio = f.program_ms / f.minimal_ms;
-    const double memory_ratio = static_cast<double>(f.program_kib) / static_cast<double>(f.bare_kib);
-    const bool time_ok = time_ratio <= 0.9, minimal_ok = minimal_ratio <= 1.5, memory_ok = memory_ratio <= 1.5;
-    std::printf("\nfirst frame against a bare curses program's full frame and a minimal program's, same terminal,\n"
-                "taken in turn, median of %d runs\n", runs);
+    const double memory_ratio =
+        static_cast<double>(f.program_kib) / static_cast<double>(f.bare_kib);
+    const bool time_ok = time_ratio <= 0.9, minimal_ok = minimal_ratio <= 1.5,
+               memory_ok = memory_ratio <= 1.5;
+    std::printf("\nfirst frame against a bare curses program's full frame and a minimal program's, "
+                "same terminal,\n"
+                "taken in turn, median of %d runs\n",
+                runs);
     std::printf("  %-34s %10.3f ms\n", "varneli, 10 records", f.program_ms);
     std::printf("  %-34s %10.3f ms\n", "bare curses program", f.bare_ms);
     std::printf("  %-34s %10.3f ms\n", "minimal program (one write)", f.minimal_ms);
     std::printf("  %-34s %10.2f    (limit 0.90)  %s\n", "ratio to the bare program", time_ratio,
                 time_ok ? "ok" : "OVER THE LIMIT");
-    std::printf("  %-34s %10.2f    (limit 1.50)  %s\n", "ratio to the minimal program", minimal_ratio,
-                minimal_ok ? "ok" : "OVER THE LIMIT");
+    std::printf("  %-34s %10.2f    (limit 1.50)  %s\n", "ratio to the minimal program",
+                minimal_ratio, minimal_ok ? "ok" : "OVER THE LIMIT");
     std::printf("peak memory at the first key wait (VmHWM), median of 3\n");
     std::printf("  %-34s %10ld KiB\n", "varneli, 10,000,000 records", f.program_kib);
     std::printf("  %-34s %10ld KiB\n", "bare curses program", f.bare_kib);
-    std::printf("  %-34s %10.2f    (limit 1.50)  %s\n", "ratio", memory_ratio, memory_ok ? "ok" : "OVER THE LIMIT");
+    std::printf("  %-34s %10.2f    (limit 1.50)  %s\n", "ratio", memory_ratio,
+                memory_ok ? "ok" : "OVER THE LIMIT");
     return time_ok && minimal_ok && memory_ok;
 }
 

@@ -10,14 +10,14 @@
 namespace bench {
 
 struct StartupFigures {
-    double program_ms = 0, bare_ms = 0, minimal_ms = 0;  // first frame, medians
-    long program_kib = 0, bare_kib = 0;     // VmHWM at the first key wait, medians
+    double program_ms = 0, bare_ms = 0, minimal_ms = 0; // first frame, medians
+    long program_kib = 0, bare_kib = 0;                 // VmHWM at the first key wait, medians
 };
 
 // First frame with the table in `small_dir`, peak memory with the one in
 // `huge_dir`; `runs` runs of each side.
-StartupFigures compare_with_bare(const std::filesystem::path& small_dir, const std::filesystem::path& huge_dir,
-                                 int runs);
+StartupFigures compare_with_bare(const std::filesystem::path& small_dir,
+                                 const std::filesystem::path& huge_dir, int runs);
 
 // Prints the figures beside their limits; false when one is missed.
 bool print_startup_figures(const StartupFigures& f, int runs);

@@ -36,7 +36,9 @@ void settle(e2e::PtyTerminal& t, int row, const char* what) {
     const bool ok = t.wait_until([row](const e2e::PtyTerminal& s) {
         return highlight_on(s, row) && s.row_text(24).find(kIdleStatus) != std::string::npos;
     });
-    if (!ok) throw std::runtime_error(std::string("the grid did not show ") + what + ":\n" + t.screen_text());
+    if (!ok)
+        throw std::runtime_error(std::string("the grid did not show ") + what + ":\n" +
+                                 t.screen_text());
     t.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
 }
 
@@ -79,7 +81,9 @@ TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
     settle(t, 19, "the last row of the first page");
     before = t.bytes_received();
     t.send(e2e::xterm::Down);
-    t.wait_until([](const e2e::PtyTerminal& s) { return s.row_text(19).find("   16 ") != std::string::npos; });
+    t.wait_until([](const e2e::PtyTerminal& s) {
+        return s.row_text(19).find("   16 ") != std::string::npos;
+    });
     settle(t, 19, "the grid scrolled by one");
     b.down_scroll = t.bytes_received() - before;
 
@@ -92,21 +96,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // The time from sending `key` until `count` more bytes are on the terminal.
 double answer_ms(e2e::PtyTerminal& t, std::string_view key, std::size_t count, const char* what) {
     const std::size_t before = t.bytes_received();
     const auto t0 = Clock::now();
     t.send(key);
-    if (!t.wait_until([&](const e2e::PtyTerminal& s) { return s.bytes_received() >= before + count; }))
+    if (!t.wait_until(
+            [&](const e2e::PtyTerminal& s) { return s.bytes_received() >= before + count; }))
         throw std::runtime_error(std::string("no answer to ") + what);
     return ms_since(t0);
 }
 
 } // namespace
 
-KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::string& down_bytes, int runs) {
+KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::string& down_bytes,
+                                 int runs) {
     const std::filesystem::path answer = dir / "down_answer.bin";
     std::ofstream(answer, std::ios::binary) << down_bytes;
     e2e::Launch launch;
@@ -116,7 +124,8 @@ KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::st
     e2e::Launch echo_launch = launch;
     echo_launch.args = {answer.string()};
     e2e::PtyTerminal echo(ECHO_BYTES_BIN, echo_launch);
-    if (!echo.wait_for_text("echo ready")) throw std::runtime_error("the echo program did not start");
+    if (!echo.wait_for_text("echo ready"))
+        throw std::runtime_error("the echo program did not start");
 
     std::vector<double> down, echoed;
     for (int i = 0; i < runs; ++i) {
@@ -124,7 +133,8 @@ KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::st
         settle(program, 18, "the record above the last");
         down.push_back(answer_ms(program, e2e::xterm::Down, down_bytes.size(), "Down"));
         settle(program, 19, "the last record after Down");
-        echo.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
+        echo.wait_until([](const e2e::PtyTerminal&) { return false; },
+                        std::chrono::milliseconds(300));
         echoed.push_back(answer_ms(echo, e2e::xterm::Down, down_bytes.size(), "the echoed key"));
     }
     program.send(e2e::xterm::Esc);
@@ -147,7 +157,9 @@ FirstFrame first_frame_on_terminal(const std::string& binary, const std::filesys
         return s.row_text(s.rows() - 1).find(ready) != std::string::npos;
     });
     const auto t1 = std::chrono::steady_clock::now();
-    if (!shown) throw std::runtime_error(binary + " showed no first frame in " + dir.string() + ":\n" + t.screen_text());
+    if (!shown)
+        throw std::runtime_error(binary + " showed no first frame in " + dir.string() + ":\n" +
+                                 t.screen_text());
     FirstFrame f;
     f.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     f.peak_kib = peak_of(t.pid());

@@ -11,11 +11,11 @@
 namespace bench {
 
 struct TerminalBytes {
-    std::size_t first_frame = 0;  // from start until the first grid is shown
-    std::size_t down_move = 0;    // a Down that moves the highlight one row
-    std::size_t down_scroll = 0;  // a Down on the last row: the grid scrolls by one record
-    unsigned long long first_frame_writes = 0, down_writes = 0, pgdn_writes = 0;  // write() calls
-    std::string down_bytes;       // what the Down that moves the highlight sent
+    std::size_t first_frame = 0; // from start until the first grid is shown
+    std::size_t down_move = 0;   // a Down that moves the highlight one row
+    std::size_t down_scroll = 0; // a Down on the last row: the grid scrolls by one record
+    unsigned long long first_frame_writes = 0, down_writes = 0, pgdn_writes = 0; // write() calls
+    std::string down_bytes; // what the Down that moves the highlight sent
 };
 
 // Runs the program in `dir`, which must hold an item table of at least 31
@@ -28,7 +28,8 @@ TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir);
 struct KeyAnswer {
     double down_ms = 0, echo_ms = 0;
 };
-KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::string& down_bytes, int runs);
+KeyAnswer compare_down_with_echo(const std::filesystem::path& dir, const std::string& down_bytes,
+                                 int runs);
 
 struct FirstFrame {
     double ms = 0;     // from the start until `ready` was on the terminal

@@ -8,8 +8,9 @@
 
 namespace bench {
 
-std::optional<int> TimedDriver::read_key(const rt::Screen&, std::optional<std::chrono::milliseconds> timeout) {
-    if (timeout && timeout->count() == 0) return std::nullopt;  // nothing typed ahead
+std::optional<int> TimedDriver::read_key(const rt::Screen&,
+                                         std::optional<std::chrono::milliseconds> timeout) {
+    if (timeout && timeout->count() == 0) return std::nullopt; // nothing typed ahead
     waits_.push_back(Clock::now());
     return next_ < keys_.size() ? keys_[next_++] : 27;
 }

@@ -38,11 +38,12 @@ void fail(const char* what) {
 }
 
 constexpr int kControlKeys[32] = {
-    key::Enter,    key::Esc,       key::Up,        key::Down,      key::Left,    key::Right,    key::Home,
-    key::End,      key::PgUp,      key::PgDn,      key::CtrlLeft,  key::CtrlRight, key::CtrlHome, key::CtrlEnd,
-    key::Del,      key::Ins,       key::CtrlT,     key::CtrlY,     key::CtrlU,   key::CtrlBackspace, key::Tab,
-    key::ShiftTab, key::CtrlW,     key::CtrlPgUp,  key::CtrlPgDn,  key::CtrlC,   key::Enter,    key::Enter,
-    key::Right,    key::Left,      key::End,       key::Untypeable,
+    key::Enter,    key::Esc,           key::Up,    key::Down,     key::Left,     key::Right,
+    key::Home,     key::End,           key::PgUp,  key::PgDn,     key::CtrlLeft, key::CtrlRight,
+    key::CtrlHome, key::CtrlEnd,       key::Del,   key::Ins,      key::CtrlT,    key::CtrlY,
+    key::CtrlU,    key::CtrlBackspace, key::Tab,   key::ShiftTab, key::CtrlW,    key::CtrlPgUp,
+    key::CtrlPgDn, key::CtrlC,         key::Enter, key::Enter,    key::Right,    key::Left,
+    key::End,      key::Untypeable,
 };
 
 constexpr std::size_t kMaxKeys = 64;
@@ -71,7 +72,9 @@ std::vector<tools::FieldSpec> fields_of(const std::uint8_t* data, std::size_t si
     return fields;
 }
 
-bool all_of(const std::string& s, char c) { return std::all_of(s.begin(), s.end(), [c](char x) { return x == c; }); }
+bool all_of(const std::string& s, char c) {
+    return std::all_of(s.begin(), s.end(), [c](char x) { return x == c; });
+}
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // A number as a field of that width and decimals holds it: blanks, an
@@ -92,9 +95,10 @@ bool valid_number(const std::string& s, int decimals) {
 }
 
 bool valid_date(const std::string& s) {
-    if (all_of(s, ' ')) return true;  // the empty date
+    if (all_of(s, ' ')) return true; // the empty date
     if (!std::all_of(s.begin(), s.end(), digit)) return false;
-    return rt::valid_date(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)), std::stoi(s.substr(6, 2)));
+    return rt::valid_date(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)),
+                          std::stoi(s.substr(6, 2)));
 }
 
 bool valid_value(const tools::FieldSpec& f, const std::string& s) {
@@ -123,7 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt::HeadlessDriver driver;
     for (std::size_t n = 0; at < size && n < kMaxKeys; ++at, ++n) {
         const std::uint8_t b = data[at];
-        driver.type({b < 0x20 ? kControlKeys[b] : b == 0x7F ? key::Backspace : static_cast<int>(b)});
+        driver.type({b < 0x20    ? kControlKeys[b]
+                     : b == 0x7F ? key::Backspace
+                                 : static_cast<int>(b)});
     }
     driver.keys({key::Esc, key::Esc});
     fuzz::run_program(before, driver);
@@ -137,7 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint64_t recno = 1; recno <= 3; ++recno) {
         const std::size_t record = layout.record_offset(recno);
         if (after[record] != before[record]) fail("the deletion flags stay");
-        if (recno == 2 && after.compare(record, body_length + 1, before, record, body_length + 1) != 0)
+        if (recno == 2 &&
+            after.compare(record, body_length + 1, before, record, body_length + 1) != 0)
             fail("a deleted record is never written");
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const tools::FieldSpec& f = fields[i];
@@ -147,8 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (now == was) continue;
             if (f.name == "EXTRA") fail("a field the grid does not show is never written");
             if (!valid_value(f, now)) {
-                std::fprintf(stderr, "field %s %c(%d,%d) now \"%s\"\n", f.name.c_str(), f.type, f.width,
-                             f.decimals, now.c_str());
+                std::fprintf(stderr, "field %s %c(%d,%d) now \"%s\"\n", f.name.c_str(), f.type,
+                             f.width, f.decimals, now.c_str());
                 fail("a changed field holds a value of its type");
             }
         }

@@ -15,7 +15,8 @@ namespace fuzz {
 
 const std::filesystem::path& work_dir() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("varneli-fuzz-" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("varneli-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;
     }();
@@ -35,9 +36,7 @@ void run_program(std::string_view table, rt::HeadlessDriver& driver) {
     int code = 1;
     try {
         code = rt::run(driver, config, varneli::register_routines, err);
-    } catch (const rt::ScriptExhausted&) {
-        code = 0;
-    }
+    } catch (const rt::ScriptExhausted&) { code = 0; }
     if (code != 0 && code != 1) std::abort();
     if (std::filesystem::exists(work_dir() / "hb_out.log")) std::abort();
 }

@@ -8,12 +8,12 @@
 #include "term/key_decoder.hpp"
 #include "term/keys.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
-#include <algorithm>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rt::KeyDecoder decoder(size > 0 && (data[0] & 1) != 0);
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now));
         i += n;
     }
-    now += std::max(rt::KeyDecoder::esc_timeout, rt::KeyDecoder::string_timeout) + std::chrono::milliseconds(1);
+    now += std::max(rt::KeyDecoder::esc_timeout, rt::KeyDecoder::string_timeout) +
+           std::chrono::milliseconds(1);
     check(decoder.poll(now));
     if (decoder.pending()) std::abort();
     return 0;

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     namespace key = rt::key;
     rt::HeadlessDriver driver;
     driver.keys({key::PgUp, key::CtrlPgUp, key::Down, key::PgDn, key::End, key::Left, key::CtrlLeft,
-                 key::CtrlEnd, key::CtrlHome, key::Enter, '7', key::Enter, key::Right, key::Enter, key::Esc,
-                 key::Esc});
+                 key::CtrlEnd, key::CtrlHome, key::Enter, '7', key::Enter, key::Right, key::Enter,
+                 key::Esc, key::Esc});
     fuzz::run_program(std::string_view(reinterpret_cast<const char*>(data), size), driver);
     return 0;
 }

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     for (const fs::path& f : files) {
         std::fprintf(stderr, "replay: %s\n", f.c_str());
         std::ifstream in(f, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                      std::istreambuf_iterator<char>()};
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::fprintf(stderr, "replay: %zu inputs, none failed\n", files.size());

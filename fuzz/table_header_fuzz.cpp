@@ -37,12 +37,13 @@ void round_trip(const rt::dbf::FieldDesc& f, std::span<const std::uint8_t> bytes
     if (out == nullptr) return;
     check(out->size() == static_cast<std::size_t>(f.width), "written in the field's width");
     const auto* p = reinterpret_cast<const std::uint8_t*>(out->data());
-    const auto again = rt::dbf::encode_field(f, rt::dbf::decode_field(f, std::span(p, out->size())));
+    const auto again =
+        rt::dbf::encode_field(f, rt::dbf::decode_field(f, std::span(p, out->size())));
     const auto* out2 = std::get_if<std::string>(&again);
     if (out2 == nullptr || *out2 != *out) {
-        std::fprintf(stderr, "field %s %c(%d,%d) read \"%.*s\" written \"%s\"\n", f.name.c_str(), f.type, f.width,
-                     f.decimals, static_cast<int>(bytes.size()), reinterpret_cast<const char*>(bytes.data()),
-                     out->c_str());
+        std::fprintf(stderr, "field %s %c(%d,%d) read \"%.*s\" written \"%s\"\n", f.name.c_str(),
+                     f.type, f.width, f.decimals, static_cast<int>(bytes.size()),
+                     reinterpret_cast<const char*>(bytes.data()), out->c_str());
         check(false, "what is written reads back as itself");
     }
 }
@@ -62,12 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(h->header_length <= size);
     check(h->records <= h->declared_records);
     check(h->record_offset(h->records + 1) <= size);
-    for (const auto& f : h->fields) check(f.offset >= 1 && f.offset + static_cast<std::uint64_t>(f.width) <= h->record_length);
+    for (const auto& f : h->fields)
+        check(f.offset >= 1 && f.offset + static_cast<std::uint64_t>(f.width) <= h->record_length);
 
     // The first records are enough: every one goes through the same code.
     for (std::uint64_t r = 1; r <= h->records && r <= 16; ++r) {
         const auto record = file.subspan(h->record_offset(r), h->record_length);
-        for (const auto& f : h->fields) round_trip(f, record.subspan(f.offset, static_cast<std::size_t>(f.width)));
+        for (const auto& f : h->fields)
+            round_trip(f, record.subspan(f.offset, static_cast<std::size_t>(f.width)));
     }
     return 0;
 }

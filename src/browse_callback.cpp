@@ -21,8 +21,8 @@
 #include "get/get.hpp"
 #include "status_line.hpp"
 #include "symbols.hpp"
-#include "term/keys.hpp"
 #include "term/keyboard.hpp"
+#include "term/keys.hpp"
 #include "term/output.hpp"
 #include "text/strings.hpp"
 #include "vm/array_functions.hpp"
@@ -43,11 +43,13 @@ void edit_cell(rt::Vm& vm, const rt::Number& column) {
     status("Alterando campo " + field_name + " da coluna " + rt::HB_NTOS(column));
     vm.private_create(var::EditValue, vm.read_name(field_name));
     rt::SETPOS(rt::ROW(), rt::COL());
-    rt::AADD(vm.read_name(var::EditFields), rt::GET(rt::Value(), var::EditValue, rt::Value(), rt::Value(), rt::Value()));
+    rt::AADD(vm.read_name(var::EditFields),
+             rt::GET(rt::Value(), var::EditValue, rt::Value(), rt::Value(), rt::Value()));
     rt::send(rt::ATAIL(vm.read_name(var::EditFields)), "DISPLAY");
     const bool typed = rt::READMODAL(vm.read_name(var::EditFields));
     vm.assign(var::EditFields, rt::Value::make_array());
-    if (rt::LASTKEY() != rt::key::Esc && typed) rt::field_put(field_name, vm.read_name(var::EditValue));
+    if (rt::LASTKEY() != rt::key::Esc && typed)
+        rt::field_put(field_name, vm.read_name(var::EditValue));
     rt::KEYBOARD(std::string(1, '\0'));
     rt::INKEY();
 }
@@ -63,7 +65,8 @@ rt::Value F_VOR(const rt::Args& args) {
     rt::Value fields = vm.read_name(var::Fields);
     rt::Value field_name;
     auto index = column.as_integer();
-    if (fields.is_array() && index >= 1 && index <= static_cast<std::int64_t>(fields.array()->size()))
+    if (fields.is_array() && index >= 1 &&
+        index <= static_cast<std::int64_t>(fields.array()->size()))
         field_name = (*fields.array())[static_cast<std::size_t>(index - 1)];
     vm.private_create(var::FieldName, field_name);
     std::string name = field_name.is_string() ? field_name.string() : std::string();

@@ -29,7 +29,7 @@ GridDescription grid_description() {
     pictures.emplace_back(rt::REPLICATE("x", 20));
     pictures.emplace_back(std::string("999,999.99"));
     pictures.emplace_back(std::string("@ez 999"));
-    pictures.emplace_back();  // NIL: the date column takes its default form
+    pictures.emplace_back(); // NIL: the date column takes its default form
     g.pictures = rt::Value::make_array(std::move(pictures));
     return g;
 }

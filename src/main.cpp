@@ -1,8 +1,8 @@
 // The varneli executable: --help and --version are answered first, without
 // the terminal; otherwise the runtime starts on the program's routines.
 #include "host/start.hpp"
-#include "routines.hpp"
 #include "program_info.hpp"
+#include "routines.hpp"
 
 #include <cstdio>
 

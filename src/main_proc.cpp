@@ -13,11 +13,11 @@
 #include "grid_description.hpp"
 #include "status_line.hpp"
 #include "symbols.hpp"
-#include "term/keys.hpp"
 #include "term/keyboard.hpp"
+#include "term/keys.hpp"
 #include "term/output.hpp"
-#include "texts.hpp"
 #include "text/strings.hpp"
+#include "texts.hpp"
 #include "vm/set_functions.hpp"
 #include "vm/settings.hpp"
 

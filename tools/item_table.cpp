@@ -6,7 +6,11 @@
 namespace tools {
 
 std::vector<FieldSpec> item_fields() {
-    return {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0}, {"DATA", 'D', 8, 0}};
+    return {{"COD", 'N', 5, 0},
+            {"DESCRICAO", 'C', 30, 0},
+            {"PRECO", 'N', 9, 2},
+            {"QTD", 'N', 3, 0},
+            {"DATA", 'D', 8, 0}};
 }
 
 void write_large_items(const std::string& path, std::uint32_t records, std::uint32_t deleted_run,

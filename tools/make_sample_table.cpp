@@ -104,14 +104,16 @@ void write_sample(const std::string& path) {
 void write_large(const std::string& path, std::uint32_t records, std::uint32_t deleted_run) {
     std::vector<std::vector<tools::Cell>> templates;
     for (const auto& it : kItems)
-        templates.push_back({tools::Blank{}, cp437(it.description), it.price, it.quantity, it.date});
+        templates.push_back(
+            {tools::Blank{}, cp437(it.description), it.price, it.quantity, it.date});
     tools::write_large_items(path, records, deleted_run, templates);
 }
 
 std::uint32_t count_of(const char* text) {
     char* end = nullptr;
     unsigned long long v = std::strtoull(text, &end, 10);
-    if (!end || *end != '\0' || end == text || v > 0xFFFFFFFFull) throw std::invalid_argument(std::string("not a record count: ") + text);
+    if (!end || *end != '\0' || end == text || v > 0xFFFFFFFFull)
+        throw std::invalid_argument(std::string("not a record count: ") + text);
     return static_cast<std::uint32_t>(v);
 }
 
@@ -155,7 +157,8 @@ void put_in_place(const fs::path& fresh, const fs::path& target, bool replace) {
         fs::copy_file(fresh, target, fs::copy_options::none, ec);
     }
     fs::remove(fresh);
-    if (ec == std::errc::file_exists) throw fs::filesystem_error("a table appeared meanwhile; not replaced", target, ec);
+    if (ec == std::errc::file_exists)
+        throw fs::filesystem_error("a table appeared meanwhile; not replaced", target, ec);
     if (ec) throw fs::filesystem_error("cannot write the table", target, ec);
 }
 
@@ -191,14 +194,18 @@ int main(int argc, char** argv) {
         fs::create_directories(folder);
         const fs::path target = folder / "ITENS.dbf";
         if (const auto old = existing_table(folder); old && !(force && *old == target)) {
-            std::fprintf(stderr, "make-sample-table: %s already exists; not replaced%s\n", old->string().c_str(),
-                         force ? " (--force replaces ITENS.dbf only in this spelling)" : " (--force replaces it)");
+            std::fprintf(stderr, "make-sample-table: %s already exists; not replaced%s\n",
+                         old->string().c_str(),
+                         force ? " (--force replaces ITENS.dbf only in this spelling)"
+                               : " (--force replaces it)");
             return 1;
         }
         const fs::path fresh = folder / ".ITENS.dbf.new";
         try {
-            if (large) write_large(fresh.string(), records, deleted_run);
-            else write_sample(fresh.string());
+            if (large)
+                write_large(fresh.string(), records, deleted_run);
+            else
+                write_sample(fresh.string());
             put_in_place(fresh, target, force);
         } catch (...) {
             std::error_code ignored;

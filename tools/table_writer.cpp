@@ -43,9 +43,11 @@ TableWriter::TableWriter(std::vector<FieldSpec> fields, Layout layout)
     if (fields_.empty()) throw std::invalid_argument("a table needs a field");
     const std::size_t longest_name = layout_.level7 ? 31 : 10;
     for (const auto& f : fields_) {
-        if (f.name.empty() || f.name.size() > longest_name) throw std::invalid_argument("bad field name " + f.name);
+        if (f.name.empty() || f.name.size() > longest_name)
+            throw std::invalid_argument("bad field name " + f.name);
         if (f.width < 1 || f.width > 255) throw std::invalid_argument("bad width for " + f.name);
-        if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) || (f.type == 'T' && f.width != 8))
+        if ((f.type == 'D' && f.width != 8) || (f.type == 'L' && f.width != 1) ||
+            (f.type == 'T' && f.width != 8))
             throw std::invalid_argument("bad width for " + f.name);
         if (f.decimals < 0 || (f.decimals > 0 && (f.type != 'N' || f.decimals + 2 > f.width)))
             throw std::invalid_argument("bad decimals for " + f.name);
@@ -65,7 +67,8 @@ TableWriter& TableWriter::add(std::vector<Cell> cells, bool deleted) {
 
 std::uint32_t TableWriter::header_length() const {
     const std::size_t fixed = layout_.level7 ? 68 : 32, descriptor = layout_.level7 ? 48 : 32;
-    return static_cast<std::uint32_t>(fixed + descriptor * fields_.size() + 1 + layout_.after_terminator);
+    return static_cast<std::uint32_t>(fixed + descriptor * fields_.size() + 1 +
+                                      layout_.after_terminator);
 }
 
 std::uint32_t TableWriter::record_length() const {
@@ -93,7 +96,8 @@ void TableWriter::put_whole(std::string& record, std::size_t index, std::uint64_
     const auto width = static_cast<std::size_t>(fields_.at(index).width);
     const std::string digits = std::to_string(value);
     const std::size_t at = field_offset(index);
-    if (digits.size() > width) throw std::invalid_argument("number too wide for field " + fields_[index].name);
+    if (digits.size() > width)
+        throw std::invalid_argument("number too wide for field " + fields_[index].name);
     if (at + width > record.size()) throw std::invalid_argument("record shorter than its layout");
     record.replace(at, width, std::string(width - digits.size(), ' ') + digits);
 }
@@ -114,7 +118,8 @@ std::string TableWriter::header(std::uint32_t record_count) const {
     const std::size_t type_at = layout_.level7 ? 32 : 11, width_at = layout_.level7 ? 33 : 16;
     std::size_t at = layout_.level7 ? 68 : 32;
     for (const auto& f : fields_) {
-        for (std::size_t i = 0; i < name; ++i) h[at + i] = i < f.name.size() ? f.name[i] : layout_.name_padding;
+        for (std::size_t i = 0; i < name; ++i)
+            h[at + i] = i < f.name.size() ? f.name[i] : layout_.name_padding;
         h[at + type_at] = f.type;
         h[at + width_at] = static_cast<char>(f.width);
         h[at + width_at + 1] = static_cast<char>(f.decimals);
@@ -164,7 +169,8 @@ std::string TableWriter::cell(const FieldSpec& f, const Cell& c) const {
 }
 
 std::string TableWriter::record(const std::vector<Cell>& cells, bool deleted) const {
-    if (cells.size() != fields_.size()) throw std::invalid_argument("one value per field is needed");
+    if (cells.size() != fields_.size())
+        throw std::invalid_argument("one value per field is needed");
     std::string r(1, deleted ? '*' : ' ');
     r.reserve(record_length());
     for (std::size_t i = 0; i < fields_.size(); ++i) r += cell(fields_[i], cells[i]);
@@ -208,7 +214,8 @@ void TableStream::drain() {
 }
 
 void TableStream::append(std::string_view record) {
-    if (record.size() != record_length_) throw std::invalid_argument("a record of the wrong length");
+    if (record.size() != record_length_)
+        throw std::invalid_argument("a record of the wrong length");
     if (written_ == expected_) throw std::logic_error("more records than announced");
     put(record);
     ++written_;

@@ -9,9 +9,9 @@
 // offset 29, one descriptor per field (32 bytes after a 32-byte fixed part,
 // or in the level 7 layout 48 bytes after a 68-byte one), the 0x0D
 // terminator and the bytes the layout keeps after it, the records (each a
-// deletion flag, ' ' or '*', then the fields), and the 0x1A end marker. Values are laid out as dBASE lays them out: text cut or
-// padded with blanks, numbers right-aligned with their decimals, dates as
-// YYYYMMDD, logicals as T or F. A value that does not fit is refused with
+// deletion flag, ' ' or '*', then the fields), and the 0x1A end marker. Values are laid out as
+// dBASE lays them out: text cut or padded with blanks, numbers right-aligned with their decimals,
+// dates as YYYYMMDD, logicals as T or F. A value that does not fit is refused with
 // std::invalid_argument, never cut into something else. Malformed files
 // for tests are made by editing the bytes this writer gives.
 #pragma once
@@ -26,20 +26,21 @@
 namespace tools {
 
 struct FieldSpec {
-    std::string name;  // up to 10 characters (31 in the level 7 layout)
-    char type = 'C';   // C, N, D, L; T (a datetime) and 0 (null flags) take raw bytes only
+    std::string name; // up to 10 characters (31 in the level 7 layout)
+    char type = 'C';  // C, N, D, L; T (a datetime) and 0 (null flags) take raw bytes only
     int width = 1;
-    int decimals = 0;  // N only
-    std::uint8_t flags = 0;  // byte 18 of the descriptor (0x02: the field can be NULL)
+    int decimals = 0;       // N only
+    std::uint8_t flags = 0; // byte 18 of the descriptor (0x02: the field can be NULL)
 };
 
 // The shape of the header, for tables laid out as other writers lay them out.
 struct Layout {
     std::uint8_t version = 0x03;
     std::uint8_t language_driver = 0;
-    bool level7 = false;               // 68-byte fixed part, 48-byte descriptors
-    char name_padding = '\0';          // what fills a descriptor's name after the name
-    std::size_t after_terminator = 0;  // NUL bytes the header keeps after the 0x0D (the 263 of a backlink)
+    bool level7 = false;      // 68-byte fixed part, 48-byte descriptors
+    char name_padding = '\0'; // what fills a descriptor's name after the name
+    std::size_t after_terminator =
+        0; // NUL bytes the header keeps after the 0x0D (the 263 of a backlink)
 };
 
 struct Ymd {

@@ -16,21 +16,25 @@ std::uint8_t fill_of(const std::string& sep) {
 
 int max_lines(const std::vector<BrowseColumn>& cols, bool heading) {
     std::size_t n = 0;
-    for (const auto& c : cols) n = std::max(n, (heading ? c.heading_lines() : c.footing_lines()).size());
+    for (const auto& c : cols)
+        n = std::max(n, (heading ? c.heading_lines() : c.footing_lines()).size());
     return static_cast<int>(n);
 }
 } // namespace
 
-Browse::Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns, GridColors colors)
+Browse::Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns,
+               GridColors colors)
     : screen_(screen), vm_(vm), region_(region), columns_(std::move(columns)), colors_(colors) {}
 
 bool Browse::configure() {
     heading_rows_ = max_lines(columns_, true);
     footing_rows_ = max_lines(columns_, false);
-    const bool head_sep = std::any_of(columns_.begin(), columns_.end(),
-                                      [](const BrowseColumn& c) { return !c.separators().heading.empty(); });
-    const bool foot_sep = std::any_of(columns_.begin(), columns_.end(),
-                                      [](const BrowseColumn& c) { return !c.separators().footing.empty(); });
+    const bool head_sep = std::any_of(columns_.begin(), columns_.end(), [](const BrowseColumn& c) {
+        return !c.separators().heading.empty();
+    });
+    const bool foot_sep = std::any_of(columns_.begin(), columns_.end(), [](const BrowseColumn& c) {
+        return !c.separators().footing.empty();
+    });
     heading_sep_y_ = head_sep ? region_.top + heading_rows_ : -1;
     data_top_ = region_.top + heading_rows_ + (head_sep ? 1 : 0);
     const int data_bottom = region_.bottom - footing_rows_ - (foot_sep ? 1 : 0);
@@ -198,14 +202,18 @@ void Browse::pan_end() {
 }
 
 void Browse::make_visible() {
-    if (col_ < first_col_) first_col_ = col_;
-    else if (col_ > layout_.last) first_col_ = first_showing(widths_, separator_widths_, region_.right - region_.left + 1, col_);
+    if (col_ < first_col_)
+        first_col_ = col_;
+    else if (col_ > layout_.last)
+        first_col_ =
+            first_showing(widths_, separator_widths_, region_.right - region_.left + 1, col_);
     relayout();
     mark(row_, RowState::Dirty);
 }
 
 void Browse::relayout() {
-    GridLayout next = lay_out(widths_, separator_widths_, region_.left, region_.right - region_.left + 1, first_col_);
+    GridLayout next = lay_out(widths_, separator_widths_, region_.left,
+                              region_.right - region_.left + 1, first_col_);
     const bool changed = next.first != layout_.first || next.last != layout_.last;
     layout_ = std::move(next);
     first_col_ = layout_.first;
@@ -262,7 +270,8 @@ void Browse::lay_window() {
         std::vector<Row> more;
         while (static_cast<int>(found.size() + more.size()) < row_count_ && walk(-1) == -1)
             more.push_back(row_here());
-        found.insert(found.begin(), std::make_move_iterator(more.rbegin()), std::make_move_iterator(more.rend()));
+        found.insert(found.begin(), std::make_move_iterator(more.rbegin()),
+                     std::make_move_iterator(more.rend()));
         row += static_cast<long long>(more.size());
     }
     walk_to(here);
@@ -308,14 +317,15 @@ bool Browse::stabilize() {
 }
 
 void Browse::force_stable() {
-    while (!stabilize()) {
-    }
+    while (!stabilize()) {}
 }
 
 void Browse::dehilite() {
     hilite_ = false;
-    if (!window_stale_ && rows_[static_cast<std::size_t>(row_)].state == RowState::Clean) paint_row(row_);
-    else mark(row_, RowState::Dirty);
+    if (!window_stale_ && rows_[static_cast<std::size_t>(row_)].state == RowState::Clean)
+        paint_row(row_);
+    else
+        mark(row_, RowState::Dirty);
 }
 
 void Browse::hilite() {
@@ -329,7 +339,8 @@ void Browse::place_cursor() const {
     int x = p.x;
     if (!window_stale_) {
         const Row& r = rows_[static_cast<std::size_t>(row_)];
-        if (r.filled && r.state != RowState::Stale && static_cast<std::size_t>(col_) < r.cells.size()) {
+        if (r.filled && r.state != RowState::Stale &&
+            static_cast<std::size_t>(col_) < r.cells.size()) {
             const CellText& c = r.cells[static_cast<std::size_t>(col_)];
             if (c.right) x += std::max(0, p.width - static_cast<int>(c.text.size()));
         }
@@ -379,7 +390,8 @@ void Browse::paint_separator_line(int y, bool heading) {
         const Separators& s = columns_[static_cast<std::size_t>(index)].separators();
         return heading ? s.heading : s.footing;
     };
-    std::string line(static_cast<std::size_t>(width), static_cast<char>(fill_of(text_of(layout_.first))));
+    std::string line(static_cast<std::size_t>(width),
+                     static_cast<char>(fill_of(text_of(layout_.first))));
     for (const auto& p : layout_.placed) {
         const char fill = static_cast<char>(fill_of(text_of(p.index)));
         const int end = p.index == layout_.last ? width : p.x - region_.left + p.width;
@@ -389,10 +401,12 @@ void Browse::paint_separator_line(int y, bool heading) {
     for (const auto& p : layout_.placed) {
         if (p.sep_x < 0) continue;
         const std::string& text = text_of(p.index);
-        const int start = p.sep_x - region_.left + (p.sep_width - static_cast<int>(text.size())) / 2;
+        const int start =
+            p.sep_x - region_.left + (p.sep_width - static_cast<int>(text.size())) / 2;
         for (int i = 0; i < static_cast<int>(text.size()); ++i) {
             const int at = start + i;
-            if (at >= 0 && at < width) line[static_cast<std::size_t>(at)] = text[static_cast<std::size_t>(i)];
+            if (at >= 0 && at < width)
+                line[static_cast<std::size_t>(at)] = text[static_cast<std::size_t>(i)];
         }
     }
     screen_.write(y, region_.left, line, colors_.standard);
@@ -412,14 +426,16 @@ void Browse::paint_row(int i) {
     };
     for (const auto& p : layout_.placed) {
         if (p.sep_x >= 0) {
-            const std::string& sep = columns_[static_cast<std::size_t>(p.index)].separators().column;
+            const std::string& sep =
+                columns_[static_cast<std::size_t>(p.index)].separators().column;
             lay(static_cast<std::size_t>(p.sep_x - region_.left), sep, CodePage::Cp437);
         }
         if (!r.filled || static_cast<std::size_t>(p.index) >= r.cells.size()) continue;
         const CellText& c = r.cells[static_cast<std::size_t>(p.index)];
         const std::size_t n = std::min(c.text.size(), static_cast<std::size_t>(p.width));
         const int offset = c.right ? p.width - static_cast<int>(n) : 0;
-        lay(static_cast<std::size_t>(p.x - region_.left + offset), std::string_view(c.text).substr(0, n), c.code_page);
+        lay(static_cast<std::size_t>(p.x - region_.left + offset),
+            std::string_view(c.text).substr(0, n), c.code_page);
     }
     // Each cell is written once, in its final colour, so that the model
     // changes only where the device has to.

@@ -33,7 +33,7 @@
 namespace rt::browse {
 
 struct Region {
-    int top = 0, left = 0, bottom = 0, right = 0;  // inclusive
+    int top = 0, left = 0, bottom = 0, right = 0; // inclusive
 };
 
 struct GridColors {
@@ -45,7 +45,8 @@ class Browse {
   public:
     // Paints on `screen` and reads the columns' values through `vm`; both
     // outlive the browse.
-    Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns, GridColors colors);
+    Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns,
+           GridColors colors);
 
     // Sizes the columns on the current record (the first read of every
     // column: a missing field raises here) and lays out the region. False
@@ -61,12 +62,12 @@ class Browse {
     void go_bottom();
     void right();
     void left();
-    void home();       // first column shown
-    void end();        // last column shown
-    void pan_left();   // the columns shown shift by one, the current column kept if it stays in view
+    void home();     // first column shown
+    void end();      // last column shown
+    void pan_left(); // the columns shown shift by one, the current column kept if it stays in view
     void pan_right();
-    void pan_home();   // first column
-    void pan_end();    // last column
+    void pan_home(); // first column
+    void pan_end();  // last column
 
     bool hit_top() const { return hit_top_; }
     bool hit_bottom() const { return hit_bottom_; }
@@ -98,10 +99,10 @@ class Browse {
     void place_cursor() const;
 
   private:
-    enum class RowState { Stale, Dirty, Clean };  // to read and paint / to paint / done
+    enum class RowState { Stale, Dirty, Clean }; // to read and paint / to paint / done
     struct Row {
         RecNo rec = 0;
-        bool filled = false;  // holds a record (or the blank end-of-file record)
+        bool filled = false; // holds a record (or the blank end-of-file record)
         RowState state = RowState::Stale;
         std::vector<CellText> cells;
     };
@@ -132,7 +133,7 @@ class Browse {
     GridLayout layout_;
     int first_col_ = 0;
     int col_ = 0;
-    int row_ = 0;  // the current row; while the window is stale, the row wanted
+    int row_ = 0; // the current row; while the window is stale, the row wanted
     std::vector<Row> rows_;
 
     bool window_stale_ = true;

@@ -15,7 +15,8 @@ std::vector<std::string> lines_of(const std::string& text) {
     std::size_t start = 0;
     for (;;) {
         std::size_t semi = text.find(';', start);
-        lines.push_back(text.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+        lines.push_back(
+            text.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
         if (semi == std::string::npos) break;
         start = semi + 1;
     }
@@ -29,14 +30,15 @@ int widest(const std::vector<std::string>& lines) {
 }
 } // namespace
 
-BrowseColumn::BrowseColumn(std::string name, std::string heading, Value picture, std::string footing,
-                           Separators separators)
+BrowseColumn::BrowseColumn(std::string name, std::string heading, Value picture,
+                           std::string footing, Separators separators)
     : name_(std::move(name)), heading_(lines_of(heading)), footing_(lines_of(footing)),
       picture_(std::move(picture)), separators_(std::move(separators)) {}
 
 CellText BrowseColumn::format(const Value& v) const {
     CellText c;
-    c.text = TRANSFORM(v, picture_.is_string() ? std::string_view(picture_.string()) : std::string_view());
+    c.text = TRANSFORM(v, picture_.is_string() ? std::string_view(picture_.string())
+                                               : std::string_view());
     c.right = v.is_number();
     c.code_page = v.code_page();
     return c;
@@ -50,7 +52,8 @@ CellText BrowseColumn::size(Vm& vm) {
 
 CellText BrowseColumn::read(Vm& vm) const {
     CellText c = format(vm.read_name(name_, CallSite::none()));
-    if (c.text.size() > static_cast<std::size_t>(width_)) c.text.resize(static_cast<std::size_t>(width_));
+    if (c.text.size() > static_cast<std::size_t>(width_))
+        c.text.resize(static_cast<std::size_t>(width_));
     return c;
 }
 

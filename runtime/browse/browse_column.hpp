@@ -18,15 +18,15 @@ namespace rt::browse {
 
 // A value as one column shows it.
 struct CellText {
-    std::string text;    // bytes of `code_page`, at most the column's width
-    bool right = false;  // numbers stand right-aligned in their column
-    CodePage code_page = CodePage::Cp437;  // a table's text is in the table's
+    std::string text;                     // bytes of `code_page`, at most the column's width
+    bool right = false;                   // numbers stand right-aligned in their column
+    CodePage code_page = CodePage::Cp437; // a table's text is in the table's
 };
 
 struct Separators {
-    std::string column;   // between this column and the one on its left
-    std::string heading;  // the heading separator line under this column
-    std::string footing;  // the footing separator line over this column
+    std::string column;  // between this column and the one on its left
+    std::string heading; // the heading separator line under this column
+    std::string footing; // the footing separator line over this column
 };
 
 class BrowseColumn {

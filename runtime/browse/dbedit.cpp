@@ -117,8 +117,7 @@ class Session {
     void run() {
         bool idle_due = true;
         for (;;) {
-            while (term_.next_key() == 0 && !b_.stabilize()) {
-            }
+            while (term_.next_key() == 0 && !b_.stabilize()) {}
             std::optional<int> key;
             if (term_.next_key() != 0) {
                 key = term_.take_key(std::chrono::milliseconds(0));
@@ -163,11 +162,14 @@ class Session {
         const browse::RecNo before = browse::current_record();
         const Value v =
             vm_.call(user_, {Value::of(mode), Value::of(b_.col_pos())}, CallSite::none());
-        term_.set_cursor_shape(static_cast<int>(CursorShape::None));  // whatever the user function left
+        term_.set_cursor_shape(
+            static_cast<int>(CursorShape::None)); // whatever the user function left
         b_.hilite();
         const Answer a = answer_of(v);
-        if (a == Answer::Redraw || browse::current_record() != before) b_.refresh_all();
-        else if (a == Answer::Continue) b_.refresh_current();
+        if (a == Answer::Redraw || browse::current_record() != before)
+            b_.refresh_all();
+        else if (a == Answer::Continue)
+            b_.refresh_current();
         return a;
     }
 
@@ -179,9 +181,10 @@ class Session {
 
 } // namespace
 
-Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, const Value& user_function,
-             const Value& pictures, const Value& headings, const Value& heading_sep, const Value& column_sep,
-             const Value& footing_sep, const Value& footings, CallSite at) {
+Value DBEDIT(int top, int left, int bottom, int right, const Value& columns,
+             const Value& user_function, const Value& pictures, const Value& headings,
+             const Value& heading_sep, const Value& column_sep, const Value& footing_sep,
+             const Value& footings, CallSite at) {
     Vm& vm = Vm::current();
     Terminal& term = Terminal::current();
     vm.enter(at);
@@ -212,7 +215,8 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns, con
     CursorShapeKept cursor(CursorShape::None);
     Browse b(term.screen(), vm, region, std::move(cols), grid);
     if (!b.configure()) return argument_error();
-    const std::string user = user_function.is_string() ? symbol_name(user_function.string()) : std::string();
+    const std::string user =
+        user_function.is_string() ? symbol_name(user_function.string()) : std::string();
     Session(term, vm, b, user).run();
     return Value();
 }

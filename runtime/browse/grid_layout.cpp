@@ -6,8 +6,8 @@
 
 namespace rt::browse {
 
-GridLayout lay_out(const std::vector<int>& widths, const std::vector<int>& separators, int left, int width,
-                   int first) {
+GridLayout lay_out(const std::vector<int>& widths, const std::vector<int>& separators, int left,
+                   int width, int first) {
     assert(!widths.empty() && widths.size() == separators.size() && width >= 1);
     const int n = static_cast<int>(widths.size());
     first = std::clamp(first, 0, n - 1);
@@ -40,7 +40,8 @@ GridLayout lay_out(const std::vector<int>& widths, const std::vector<int>& separ
     return g;
 }
 
-int first_showing(const std::vector<int>& widths, const std::vector<int>& separators, int width, int last) {
+int first_showing(const std::vector<int>& widths, const std::vector<int>& separators, int width,
+                  int last) {
     assert(last >= 0 && static_cast<std::size_t>(last) < widths.size());
     int first = last;
     int used = std::min(widths[static_cast<std::size_t>(last)], width);

@@ -8,11 +8,11 @@
 namespace rt::dos {
 inline constexpr int FileNotFound = 2;
 inline constexpr int AccessDenied = 5;
-inline constexpr int WriteFault = 29;        // an I/O error while writing or flushing
-inline constexpr int ReadFault = 30;         // an I/O error while reading
+inline constexpr int WriteFault = 29; // an I/O error while writing or flushing
+inline constexpr int ReadFault = 30;  // an I/O error while reading
 inline constexpr int GeneralFailure = 31;
-inline constexpr int SharingViolation = 32;  // the file is in use
-inline constexpr int HandleEof = 38;         // the file ends before the bytes asked for
+inline constexpr int SharingViolation = 32; // the file is in use
+inline constexpr int HandleEof = 38;        // the file ends before the bytes asked for
 inline constexpr int DiskFull = 112;
-inline constexpr int NameUnresolved = 1921;  // too many symbolic links on the way
+inline constexpr int NameUnresolved = 1921; // too many symbolic links on the way
 } // namespace rt::dos

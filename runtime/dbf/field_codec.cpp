@@ -90,7 +90,8 @@ bool memo_pointer(const FieldDesc& f) {
 
 // `n` as a count of units of 10^-places for a binary integer field,
 // rounded half away from zero; nothing outside lo..hi.
-std::optional<std::int64_t> units_of(const Number& n, int places, std::int64_t lo, std::int64_t hi) {
+std::optional<std::int64_t> units_of(const Number& n, int places, std::int64_t lo,
+                                     std::int64_t hi) {
     auto d = text::round_decimal(n, places);
     if (!d) return std::nullopt;
     const std::string all = d->integer + d->fraction;
@@ -125,7 +126,9 @@ Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
     }
     case 'T':
     case '@': return Value(julian_date(le_int(b, 4)));
-    default: return Value(as_text(b), f.code_page);  // C, and the variable-length and null-flag fields V, Q, 0
+    default:
+        return Value(as_text(b),
+                     f.code_page); // C, and the variable-length and null-flag fields V, Q, 0
     }
 }
 
@@ -198,7 +201,7 @@ std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const 
         std::string time = current.size() == 8 ? as_text(current.subspan(4)) : le_bytes(0, 4);
         return le_bytes(static_cast<std::uint32_t>(v.date().julian), 4) + time;
     }
-    default: {  // C, V, Q
+    default: { // C, V, Q
         if (!v.is_string()) return EncodeFailure::Type;
         // A text of another code page is stored as the same letters in the
         // table's; one the table's code page lacks cannot be stored.

@@ -24,8 +24,8 @@ namespace rt::dbf {
 Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> bytes);
 
 enum class EncodeFailure {
-    Type,   // the value is not of a type the field holds
-    Width,  // a number with more digits than the field has room for
+    Type,  // the value is not of a type the field holds
+    Width, // a number with more digits than the field has room for
 };
 
 // The field's bytes for `v`, or why it cannot be stored. `current` are the

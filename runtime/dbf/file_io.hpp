@@ -47,16 +47,16 @@
 namespace rt {
 
 struct IoResult {
-    std::int64_t value = 0;  // a byte count
-    int error = 0;           // the code shown as "(DOS Error n)"; 0 on success
+    std::int64_t value = 0; // a byte count
+    int error = 0;          // the code shown as "(DOS Error n)"; 0 on success
     bool ok() const { return error == 0; }
 };
 
 struct FileStat {
-    std::uint64_t device = 0;  // with `file`, the same pair for the same file
-    std::uint64_t file = 0;    // the file's number on its device
-    std::uint64_t links = 0;   // names that lead to it; 0 once it is removed
-    std::int64_t size = 0;     // in bytes
+    std::uint64_t device = 0; // with `file`, the same pair for the same file
+    std::uint64_t file = 0;   // the file's number on its device
+    std::uint64_t links = 0;  // names that lead to it; 0 once it is removed
+    std::int64_t size = 0;    // in bytes
 };
 
 struct StatResult {
@@ -87,13 +87,13 @@ class File {
 };
 
 struct OpenedFile {
-    std::unique_ptr<File> file;  // null on failure
+    std::unique_ptr<File> file; // null on failure
     int error = 0;
     bool ok() const { return error == 0; }
 };
 
 struct FolderListing {
-    std::vector<std::string> names;  // every entry, in no particular order
+    std::vector<std::string> names; // every entry, in no particular order
     int error = 0;
     bool ok() const { return error == 0; }
 };

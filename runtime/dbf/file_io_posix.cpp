@@ -18,7 +18,9 @@ namespace rt {
 
 namespace {
 
-IoResult done(FileOp op, std::int64_t v) { return IoResult{v, v < 0 ? dos_error_code(op, errno) : 0}; }
+IoResult done(FileOp op, std::int64_t v) {
+    return IoResult{v, v < 0 ? dos_error_code(op, errno) : 0};
+}
 
 template <class F> std::int64_t again(F call) {
     for (;;) {
@@ -28,9 +30,10 @@ template <class F> std::int64_t again(F call) {
 }
 
 StatResult stat_of(const struct stat& st) {
-    return StatResult{FileStat{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                               static_cast<std::uint64_t>(st.st_nlink), static_cast<std::int64_t>(st.st_size)},
-                      0};
+    return StatResult{
+        FileStat{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                 static_cast<std::uint64_t>(st.st_nlink), static_cast<std::int64_t>(st.st_size)},
+        0};
 }
 
 // Both kinds of whole-file lock, never waiting. The record lock belongs to
@@ -40,12 +43,13 @@ StatResult stat_of(const struct stat& st) {
 // opened for writing: an exclusive open that only reads takes the read
 // lock, which still keeps every writer out.
 int take_locks(int fd, OpenMode mode) {
-    if (again([&] { return ::flock(fd, (mode.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0) return errno;
+    if (again([&] { return ::flock(fd, (mode.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0)
+        return errno;
     struct flock whole {};
     whole.l_type = static_cast<short>(mode.exclusive && mode.writable ? F_WRLCK : F_RDLCK);
     whole.l_whence = SEEK_SET;
     whole.l_start = 0;
-    whole.l_len = 0;  // to the end of the file, however far it grows
+    whole.l_len = 0; // to the end of the file, however far it grows
     if (again([&] { return ::fcntl(fd, F_OFD_SETLK, &whole); }) != 0) return errno;
     return 0;
 }
@@ -60,13 +64,19 @@ class PosixFile final : public File {
     PosixFile& operator=(const PosixFile&) = delete;
 
     IoResult read(void* buf, std::size_t n, std::int64_t offset) override {
-        return done(FileOp::Read, again([&] { return ::pread(fd_, buf, n, static_cast<off_t>(offset)); }));
+        return done(FileOp::Read,
+                    again([&] { return ::pread(fd_, buf, n, static_cast<off_t>(offset)); }));
     }
     IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
-        return done(FileOp::Write, again([&] { return ::pwrite(fd_, buf, n, static_cast<off_t>(offset)); }));
+        return done(FileOp::Write,
+                    again([&] { return ::pwrite(fd_, buf, n, static_cast<off_t>(offset)); }));
     }
-    IoResult flush_data() override { return done(FileOp::Flush, again([&] { return ::fdatasync(fd_); })); }
-    IoResult flush() override { return done(FileOp::Flush, again([&] { return ::fsync(fd_); })); }
+    IoResult flush_data() override {
+        return done(FileOp::Flush, again([&] { return ::fdatasync(fd_); }));
+    }
+    IoResult flush() override {
+        return done(FileOp::Flush, again([&] { return ::fsync(fd_); }));
+    }
     StatResult stat() override {
         struct stat st {};
         if (::fstat(fd_, &st) != 0) return StatResult{{}, dos_error_code(FileOp::Size, errno)};
@@ -97,12 +107,14 @@ class PosixFileIo final : public FileIo {
         const std::int64_t fd = again([&] { return ::open(path.c_str(), flags); });
         if (fd < 0) return OpenedFile{nullptr, dos_error_code(FileOp::Open, errno)};
         auto file = std::make_unique<PosixFile>(static_cast<int>(fd));
-        if (int err = take_locks(static_cast<int>(fd), mode)) return OpenedFile{nullptr, dos_error_code(FileOp::Lock, err)};
+        if (int err = take_locks(static_cast<int>(fd), mode))
+            return OpenedFile{nullptr, dos_error_code(FileOp::Lock, err)};
         return OpenedFile{std::move(file), 0};
     }
     StatResult stat(const std::string& path) override {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return StatResult{{}, dos_error_code(FileOp::Open, errno)};
+        if (::stat(path.c_str(), &st) != 0)
+            return StatResult{{}, dos_error_code(FileOp::Open, errno)};
         return stat_of(st);
     }
     FolderListing list(const std::string& folder) override {

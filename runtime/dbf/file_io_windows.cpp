@@ -50,7 +50,7 @@ std::string utf8(const wchar_t* w) {
     if (n <= 1) return {};
     std::string s(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-    s.pop_back();  // the terminating zero
+    s.pop_back(); // the terminating zero
     return s;
 }
 
@@ -74,7 +74,8 @@ StatResult stat_of(HANDLE h) {
     s.device = info.dwVolumeSerialNumber;
     s.file = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
     s.links = info.nNumberOfLinks;
-    s.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    s.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
+                                       info.nFileSizeLow);
     return StatResult{s, 0};
 }
 
@@ -134,7 +135,7 @@ class WindowsFile final : public File {
     static IoResult gone() { return IoResult{-1, ERROR_INVALID_HANDLE}; }
 
     HANDLE h_;
-    bool exclusive_;  // opened sharing nothing
+    bool exclusive_; // opened sharing nothing
 };
 
 class WindowsFileIo final : public FileIo {
@@ -155,8 +156,9 @@ class WindowsFileIo final : public FileIo {
     StatResult stat(const std::string& path) override {
         std::wstring name = wide(path);
         if (name.empty()) return StatResult{{}, ERROR_INVALID_NAME};
-        HANDLE h = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        HANDLE h =
+            CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (h == INVALID_HANDLE_VALUE) return StatResult{{}, last_error()};
         StatResult r = stat_of(h);
         CloseHandle(h);

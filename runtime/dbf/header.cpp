@@ -32,14 +32,14 @@ struct TypeRule {
 };
 
 constexpr std::array<TypeRule, 19> kTypes{{
-    {'C', {0, 0}}, {'N', {0, 0}}, {'F', {0, 0}},   // text, numbers as digits
-    {'D', {8, 0}}, {'L', {1, 0}},                  // date YYYYMMDD, logical
-    {'M', {10, 4}}, {'G', {10, 4}}, {'P', {10, 4}}, {'W', {10, 4}},  // memo-file pointers
-    {'B', {10, 8}},                                 // binary memo pointer, or an 8-byte double
-    {'I', {4, 0}}, {'+', {4, 0}},                   // 32-bit integers
-    {'Y', {8, 0}}, {'T', {8, 0}}, {'@', {8, 0}}, {'O', {8, 0}},  // currency, datetimes, double
-    {'V', {0, 0}}, {'Q', {0, 0}},                   // variable-length text / binary
-    {'0', {0, 0}},                                  // the record's null flags
+    {'C', {0, 0}},  {'N', {0, 0}},  {'F', {0, 0}},                  // text, numbers as digits
+    {'D', {8, 0}},  {'L', {1, 0}},                                  // date YYYYMMDD, logical
+    {'M', {10, 4}}, {'G', {10, 4}}, {'P', {10, 4}}, {'W', {10, 4}}, // memo-file pointers
+    {'B', {10, 8}},                // binary memo pointer, or an 8-byte double
+    {'I', {4, 0}},  {'+', {4, 0}}, // 32-bit integers
+    {'Y', {8, 0}},  {'T', {8, 0}},  {'@', {8, 0}},  {'O', {8, 0}}, // currency, datetimes, double
+    {'V', {0, 0}},  {'Q', {0, 0}},                                 // variable-length text / binary
+    {'0', {0, 0}},                                                 // the record's null flags
 }};
 
 const TypeRule* rule_of(char type) {
@@ -62,18 +62,20 @@ std::string printable(char c) {
 
 } // namespace
 
-std::uint32_t stated_header_length(std::span<const std::uint8_t> fixed_part) { return le16(fixed_part, 8); }
+std::uint32_t stated_header_length(std::span<const std::uint8_t> fixed_part) {
+    return le16(fixed_part, 8);
+}
 
 bool known_version(std::uint8_t v) {
     // Bits 0-2 give the dBASE level (2 the level before dBASE III, 3 dBASE
     // III, 4 dBASE IV and level 7, 5 dBASE V), bit 3 a dBASE IV memo, bits 4-6 SQL
     // tables, bit 7 a memo file; 0x30-0x32 are the later variant with
-    // integer, double and variable-length fields, 0x8C level 7 with a memo file, and 0xF5/0xFB the variant
-    // with and without its own memo file. Only the combinations that writers of the family really produce
-    // are taken, so that an arbitrary first byte is not read as a table.
-    static constexpr std::array<std::uint8_t, 17> kVersions{
-        0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43,
-        0x63, 0x83, 0x84, 0x8B, 0x8C, 0x8E, 0xCB, 0xF5, 0xFB};
+    // integer, double and variable-length fields, 0x8C level 7 with a memo file, and 0xF5/0xFB the
+    // variant with and without its own memo file. Only the combinations that writers of the family
+    // really produce are taken, so that an arbitrary first byte is not read as a table.
+    static constexpr std::array<std::uint8_t, 17> kVersions{0x02, 0x03, 0x04, 0x05, 0x30, 0x31,
+                                                            0x32, 0x43, 0x63, 0x83, 0x84, 0x8B,
+                                                            0x8C, 0x8E, 0xCB, 0xF5, 0xFB};
     return std::find(kVersions.begin(), kVersions.end(), v) != kVersions.end();
 }
 
@@ -81,11 +83,11 @@ namespace {
 
 // Where a field descriptor keeps what the driver reads.
 struct DescriptorLayout {
-    std::size_t first;     // where the first descriptor starts
-    std::size_t size;      // bytes per descriptor
-    std::size_t name;      // bytes of the name
+    std::size_t first; // where the first descriptor starts
+    std::size_t size;  // bytes per descriptor
+    std::size_t name;  // bytes of the name
     std::size_t type, width, decimals;
-    bool flags;            // byte 18 holds the field's flags (the layouts with null flags)
+    bool flags; // byte 18 holds the field's flags (the layouts with null flags)
 };
 
 constexpr DescriptorLayout kDbase{32, 32, 11, 11, 16, 17, false};
@@ -95,9 +97,7 @@ constexpr DescriptorLayout kLevel7{68, 48, 32, 32, 33, 34, false};
 // Level 7 keeps its binary numbers and timestamps in an order of its own
 // (big-endian, sign bit turned): those types are not read as the other
 // layouts' fields of the same letter.
-bool level7_type(char type) {
-    return type != 'I' && type != '+' && type != 'O' && type != '@';
-}
+bool level7_type(char type) { return type != 'I' && type != '+' && type != 'O' && type != '@'; }
 
 struct RawField {
     FieldDesc desc;
@@ -108,8 +108,8 @@ struct RawField {
 // Bit 1 of a field's flags: it can hold NULL.
 constexpr std::uint8_t kNullable = 0x02;
 
-HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes, const DescriptorLayout& l,
-                          std::uint64_t file_size) {
+HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
+                          const DescriptorLayout& l, std::uint64_t file_size) {
     std::vector<RawField> raw;
     std::size_t pos = l.first;
     bool terminated = false;
@@ -157,7 +157,7 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes, co
     }
     const bool high_byte = !any_high || wide == h.record_length || plain != h.record_length;
 
-    std::uint64_t used = 1;  // the deletion flag
+    std::uint64_t used = 1; // the deletion flag
     int null_bits = 0;
     for (auto& r : raw) {
         FieldDesc& f = r.desc;
@@ -190,7 +190,8 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes, co
         h.fields.push_back(std::move(f));
     }
     if (null_bits > 0) {
-        const bool fits = h.null_flags >= 0 && h.fields[static_cast<std::size_t>(h.null_flags)].width * 8 >= null_bits;
+        const bool fits = h.null_flags >= 0 &&
+                          h.fields[static_cast<std::size_t>(h.null_flags)].width * 8 >= null_bits;
         if (!fits) return corrupt("fields that can be NULL without null flags to hold their bits");
     }
 
@@ -207,7 +208,8 @@ HeaderResult parse_header(std::span<const std::uint8_t> bytes, std::uint64_t fil
 
     TableHeader h;
     h.version = bytes[0];
-    if (!known_version(h.version)) return corrupt("unknown version byte " + printable(static_cast<char>(h.version)));
+    if (!known_version(h.version))
+        return corrupt("unknown version byte " + printable(static_cast<char>(h.version)));
     h.update_year = 1900 + bytes[1];
     h.update_month = bytes[2];
     h.update_day = bytes[3];

@@ -23,11 +23,11 @@
 namespace rt::dbf {
 
 struct FieldDesc {
-    std::string name;      // as stored, without the NUL or blank padding
-    char type = 'C';       // C N F D L M I Y B O T @ + V Q W G P 0
-    int width = 0;         // bytes in the record
-    int decimals = 0;      // N, F and binary doubles; 0 for other types
-    std::uint32_t offset;  // from the start of the record (the flag is byte 0)
+    std::string name;     // as stored, without the NUL or blank padding
+    char type = 'C';      // C N F D L M I Y B O T @ + V Q W G P 0
+    int width = 0;        // bytes in the record
+    int decimals = 0;     // N, F and binary doubles; 0 for other types
+    std::uint32_t offset; // from the start of the record (the flag is byte 0)
     // The field's bit in the record's null flags (the field of type 0),
     // counted from the first bit of its first byte; -1 when the field
     // cannot hold NULL.
@@ -39,13 +39,13 @@ struct FieldDesc {
 
 struct TableHeader {
     std::uint8_t version = 0x03;
-    int update_year = 0, update_month = 0, update_day = 0;  // as stored
-    std::uint32_t declared_records = 0;  // the count written in the header
-    std::uint64_t records = 0;           // the whole records the file holds, at most the count
+    int update_year = 0, update_month = 0, update_day = 0; // as stored
+    std::uint32_t declared_records = 0;                    // the count written in the header
+    std::uint64_t records = 0; // the whole records the file holds, at most the count
     std::uint32_t header_length = 0;
     std::uint32_t record_length = 0;
-    std::uint8_t language_driver = 0;  // byte 29: the code page the text fields are written in
-    bool level7 = false;               // 48-byte field descriptors after a 68-byte fixed part
+    std::uint8_t language_driver = 0; // byte 29: the code page the text fields are written in
+    bool level7 = false;              // 48-byte field descriptors after a 68-byte fixed part
     std::vector<FieldDesc> fields;
     // The index of the null-flags field in `fields`, or -1.
     int null_flags = -1;
@@ -63,11 +63,11 @@ inline constexpr std::size_t kMaxHeaderBytes = 65535;
 
 struct HeaderFailure {
     enum class Kind {
-        Short,       // the file is shorter than any table header: a read error
-        Corruption,  // the bytes are not a table header this driver accepts
+        Short,      // the file is shorter than any table header: a read error
+        Corruption, // the bytes are not a table header this driver accepts
     };
     Kind kind = Kind::Corruption;
-    std::string reason;  // what was wrong, for logs and tests
+    std::string reason; // what was wrong, for logs and tests
 };
 
 using HeaderResult = std::variant<TableHeader, HeaderFailure>;

@@ -13,12 +13,14 @@ const std::uint8_t* RecordWindow::find(std::uint64_t recno) const {
     return bytes_.data() + (recno - first_) * header_.record_length;
 }
 
-RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, bool forward, std::size_t bytes) {
+RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, bool forward,
+                                            std::size_t bytes) {
     const std::uint64_t reclen = header_.record_length;
     const std::uint64_t records = header_.records;
     if (find(recno)) return {};
     if (recno < 1 || recno > records) return LoadResult{false, 0};
-    const std::uint64_t block = std::max<std::uint64_t>(1, std::min<std::uint64_t>(bytes, kMostBytes) / reclen);
+    const std::uint64_t block =
+        std::max<std::uint64_t>(1, std::min<std::uint64_t>(bytes, kMostBytes) / reclen);
 
     // The block in the direction asked, full length where the table allows.
     std::uint64_t lo, hi;
@@ -34,17 +36,20 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
     // What the window holds already is not read again: the block shrinks to
     // the side of it where `recno` lies.
     if (count_ > 0 && lo <= last() + 1 && hi + 1 >= first_) {
-        if (recno > last()) lo = last() + 1;
-        else hi = first_ - 1;
+        if (recno > last())
+            lo = last() + 1;
+        else
+            hi = first_ - 1;
     }
 
     std::vector<std::uint8_t> in(static_cast<std::size_t>((hi - lo + 1) * reclen));
     std::size_t got = 0;
     const auto at = static_cast<std::int64_t>(header_.record_offset(lo));
     while (got < in.size()) {
-        IoResult r = file.read(in.data() + got, in.size() - got, at + static_cast<std::int64_t>(got));
+        IoResult r =
+            file.read(in.data() + got, in.size() - got, at + static_cast<std::int64_t>(got));
         if (!r.ok()) return LoadResult{false, r.error};
-        if (r.value == 0) return LoadResult{false, 0};  // the file is shorter than it was
+        if (r.value == 0) return LoadResult{false, 0}; // the file is shorter than it was
         got += static_cast<std::size_t>(r.value);
     }
     note_seen(in.data(), hi - lo + 1);
@@ -72,7 +77,8 @@ void RecordWindow::take(std::uint64_t lo, std::uint64_t hi, std::vector<std::uin
         // Too long: the oldest records, at the front, go.
         if (bytes_.size() > kMostBytes) {
             const std::uint64_t drop = count_ - kMostBytes / reclen;
-            bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(drop * reclen));
+            bytes_.erase(bytes_.begin(),
+                         bytes_.begin() + static_cast<std::ptrdiff_t>(drop * reclen));
             first_ += drop;
             count_ -= drop;
         }
@@ -100,7 +106,8 @@ void RecordWindow::note_seen(const std::uint8_t* bytes, std::uint64_t n) {
 
 void RecordWindow::store(std::uint64_t recno, const std::uint8_t* bytes) {
     if (count_ == 0 || recno < first_ || recno >= first_ + count_) return;
-    std::memcpy(bytes_.data() + (recno - first_) * header_.record_length, bytes, header_.record_length);
+    std::memcpy(bytes_.data() + (recno - first_) * header_.record_length, bytes,
+                header_.record_length);
 }
 
 } // namespace rt::dbf

@@ -56,7 +56,7 @@ class RecordWindow {
     void keep_first_records(std::span<const std::uint8_t> head);
 
     std::uint64_t first() const { return first_; }
-    std::uint64_t last() const { return first_ + count_ - 1; }  // valid when count() > 0
+    std::uint64_t last() const { return first_ + count_ - 1; } // valid when count() > 0
     std::uint64_t count() const { return count_; }
 
     // Of the records read from the file so far, how many there were and how

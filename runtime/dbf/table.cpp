@@ -12,10 +12,12 @@
 
 namespace rt::dbf {
 
-
 OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settings) {
     auto fail = [&](ErrorCode code, int os_code) {
-        return Error::of(rq.driver, code, rq.file).with_os_code(os_code).allow_retry().allow_default();
+        return Error::of(rq.driver, code, rq.file)
+            .with_os_code(os_code)
+            .allow_retry()
+            .allow_default();
     };
     const bool writable = !rq.read_only;
     std::string path = join_path(rq.dir, rq.file);
@@ -46,7 +48,8 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
     auto read_up_to = [&](std::uint64_t want) -> int {
         head.resize(static_cast<std::size_t>(std::min(want, size)));
         while (got < head.size()) {
-            IoResult r = file.read(head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
+            IoResult r =
+                file.read(head.data() + got, head.size() - got, static_cast<std::int64_t>(got));
             if (!r.ok()) return r.error;
             if (r.value == 0) break;
             got += static_cast<std::size_t>(r.value);
@@ -65,16 +68,17 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
         if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, dos::HandleEof);
         return fail(errcode::dbf::Corruption, 0);
     }
-    auto table = std::unique_ptr<Table>(
-        new Table(io, std::move(o.file), rq, settings, std::move(path), std::get<TableHeader>(std::move(parsed))));
+    auto table =
+        std::unique_ptr<Table>(new Table(io, std::move(o.file), rq, settings, std::move(path),
+                                         std::get<TableHeader>(std::move(parsed))));
     table->window_.keep_first_records(head);
     return table;
 }
 
-Table::Table(FileIo& files, std::unique_ptr<File> file, OpenRequest request, const Settings& settings,
-             std::string path, TableHeader header)
-    : files_(files), file_(std::move(file)), request_(std::move(request)), settings_(settings), path_(std::move(path)),
-      header_(std::move(header)), window_(header_) {
+Table::Table(FileIo& files, std::unique_ptr<File> file, OpenRequest request,
+             const Settings& settings, std::string path, TableHeader header)
+    : files_(files), file_(std::move(file)), request_(std::move(request)), settings_(settings),
+      path_(std::move(path)), header_(std::move(header)), window_(header_) {
     blank_.assign(header_.record_length, ' ');
     for (const auto& f : header_.fields) {
         upper_names_.push_back(UPPER(f.name));
@@ -101,7 +105,8 @@ bool Table::ensure(std::uint64_t recno, bool forward, std::size_t bytes) {
     for (;;) {
         auto r = window_.load(*file_, recno, forward, bytes);
         if (r.ok) return true;
-        if (raise(error(errcode::dbf::Read, r.error).allow_retry().allow_default()) == Recovery::Default)
+        if (raise(error(errcode::dbf::Read, r.error).allow_retry().allow_default()) ==
+            Recovery::Default)
             return false;
     }
 }
@@ -134,7 +139,7 @@ Table::Scan Table::scan(std::uint64_t from, int dir, std::uint64_t& found) {
             if (dir > 0 && hidden_.lo > r && hidden_.lo <= end) end = hidden_.lo - 1;
             if (dir < 0 && hidden_.hi < r && hidden_.hi >= end) end = hidden_.hi + 1;
         }
-        const std::uint64_t low = dir > 0 ? r : end;  // the lowest record of the stretch
+        const std::uint64_t low = dir > 0 ? r : end; // the lowest record of the stretch
         const std::uint64_t n = (dir > 0 ? end - r : r - end) + 1;
         const std::uint8_t* base = window_.find(low);
         const std::size_t length = header_.record_length;
@@ -190,21 +195,27 @@ void Table::place_eof(bool bof) {
 void Table::go_top() {
     flush();
     std::uint64_t r = 0;
-    if (scan(1, +1, r) == Scan::Found) place(r);
-    else place_eof(true);
+    if (scan(1, +1, r) == Scan::Found)
+        place(r);
+    else
+        place_eof(true);
 }
 
 void Table::go_bottom() {
     flush();
     std::uint64_t r = 0;
-    if (scan(lastrec(), -1, r) == Scan::Found) place(r);
-    else place_eof(true);
+    if (scan(lastrec(), -1, r) == Scan::Found)
+        place(r);
+    else
+        place_eof(true);
 }
 
 void Table::go_to(std::uint64_t recno) {
     flush();
-    if (recno >= 1 && recno <= lastrec() && ensure(recno, true, RecordWindow::kSmallBlock)) place(recno);
-    else place_eof(true);
+    if (recno >= 1 && recno <= lastrec() && ensure(recno, true, RecordWindow::kSmallBlock))
+        place(recno);
+    else
+        place_eof(true);
 }
 
 void Table::skip(std::int64_t n) {
@@ -219,7 +230,8 @@ void Table::skip(std::int64_t n) {
         }
         return;
     }
-    const std::uint64_t steps = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    const std::uint64_t steps =
+        n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     std::uint64_t cur = recno_ > last ? last + 1 : recno_;
     if (n > 0) {
         if (cur > last) {
@@ -291,7 +303,8 @@ Value Table::get(int index) const {
     const FieldDesc& f = header_.fields.at(static_cast<std::size_t>(index));
     // NULL has no value of its own in the runtime: it reads as the blank.
     const std::uint8_t* bytes = is_null(f) ? blank_.data() : record_.data();
-    return decode_field(f, std::span<const std::uint8_t>(bytes + f.offset, static_cast<std::size_t>(f.width)));
+    return decode_field(
+        f, std::span<const std::uint8_t>(bytes + f.offset, static_cast<std::size_t>(f.width)));
 }
 
 } // namespace rt::dbf

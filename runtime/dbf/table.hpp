@@ -46,10 +46,10 @@
 namespace rt::dbf {
 
 struct OpenRequest {
-    std::string driver = "DBFNTX";  // the subsystem named in errors
-    std::string dir;                // the working directory
-    std::string file;               // as asked for, extension added ("ITENS.dbf")
-    std::string alias;              // upper-case
+    std::string driver = "DBFNTX"; // the subsystem named in errors
+    std::string dir;               // the working directory
+    std::string file;              // as asked for, extension added ("ITENS.dbf")
+    std::string alias;             // upper-case
     bool shared = false;
     bool read_only = false;
 };
@@ -123,7 +123,7 @@ class Table {
     // page; later blocks of the same scan are large.
     static constexpr std::uint64_t kWantedVisible = 64;
     std::size_t first_block(bool hide) const;
-    void place(std::uint64_t recno);  // a record the window holds
+    void place(std::uint64_t recno); // a record the window holds
     void place_eof(bool bof);
 
     void remember_hidden(std::uint64_t lo, std::uint64_t hi);
@@ -142,10 +142,10 @@ class Table {
     // The change of the current record on its way to the disk.
     struct Change {
         std::uint64_t recno = 0;
-        std::vector<std::uint8_t> before, after;  // the whole record, old and new
+        std::vector<std::uint8_t> before, after; // the whole record, old and new
         std::vector<ByteRange> ranges;
-        bool restoring = false;  // Default chosen: the old bytes go back
-        bool written = false;    // a write of it was tried: the file may hold part of it
+        bool restoring = false; // Default chosen: the old bytes go back
+        bool written = false;   // a write of it was tried: the file may hold part of it
     };
     // Stores the pending change: raises until it or the old bytes are on
     // the disk (or Quit).
@@ -164,8 +164,8 @@ class Table {
     void sync_all();
     void release() noexcept;
 
-    FileIo& files_;               // the file system the name is looked up in
-    std::unique_ptr<File> file_;  // null once closed
+    FileIo& files_;              // the file system the name is looked up in
+    std::unique_ptr<File> file_; // null once closed
     OpenRequest request_;
     const Settings& settings_;
     std::string path_;
@@ -176,18 +176,18 @@ class Table {
     std::uint64_t recno_ = 0;
     bool bof_ = true;
     bool eof_ = true;
-    std::vector<std::uint8_t> record_;  // the current record as it may be changed
-    std::vector<std::uint8_t> clean_;   // the current record as the file holds it
-    std::vector<std::uint8_t> blank_;   // the blank record after the last one
-    std::vector<ByteRange> changed_;    // of record_, sorted and apart; empty: unchanged
-    std::optional<Change> outgoing_;    // set while a change is stored; left by a Quit
+    std::vector<std::uint8_t> record_; // the current record as it may be changed
+    std::vector<std::uint8_t> clean_;  // the current record as the file holds it
+    std::vector<std::uint8_t> blank_;  // the blank record after the last one
+    std::vector<ByteRange> changed_;   // of record_, sorted and apart; empty: unchanged
+    std::optional<Change> outgoing_;   // set while a change is stored; left by a Quit
 
     // The longest stretch of records a scan found all marked deleted, so
     // that crossing it again (the grid runs back over it to fill its page
     // and forward again) costs no second read. The table's own writes
     // never touch a deletion flag, so they leave it standing.
     struct HiddenRun {
-        std::uint64_t lo = 1, hi = 0;  // empty when hi < lo
+        std::uint64_t lo = 1, hi = 0; // empty when hi < lo
         bool empty() const { return hi < lo; }
         bool holds(std::uint64_t r) const { return r >= lo && r <= hi; }
     };

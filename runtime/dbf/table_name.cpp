@@ -19,7 +19,8 @@ std::string with_extension(std::string_view name) {
     return std::string(name) + ".dbf";
 }
 
-std::optional<std::string> match_name(std::string_view wanted, const std::vector<std::string>& entries) {
+std::optional<std::string> match_name(std::string_view wanted,
+                                      const std::vector<std::string>& entries) {
     std::optional<std::string> best;
     for (const auto& e : entries) {
         if (e == wanted) return e;
@@ -34,7 +35,8 @@ std::string join_path(const std::string& dir, const std::string& file) {
     return dir + "/" + file;
 }
 
-std::optional<std::string> find_ignoring_case(FileIo& io, const std::string& dir, const std::string& file) {
+std::optional<std::string> find_ignoring_case(FileIo& io, const std::string& dir,
+                                              const std::string& file) {
     std::string full = join_path(dir, file);
     std::size_t slash = full.rfind('/');
     std::string folder = slash == std::string::npos ? "." : full.substr(0, slash + 1);

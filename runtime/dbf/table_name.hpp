@@ -33,6 +33,7 @@ std::string join_path(const std::string& dir, const std::string& file);
 // The path of a file in `dir` (joined as above) whose name matches the last
 // part of `file` without regard to case, or nothing when the directory
 // holds none or cannot be read. The folder is listed through `io`.
-std::optional<std::string> find_ignoring_case(FileIo& io, const std::string& dir, const std::string& file);
+std::optional<std::string> find_ignoring_case(FileIo& io, const std::string& dir,
+                                              const std::string& file);
 
 } // namespace rt::dbf

@@ -18,15 +18,18 @@ namespace rt::dbf {
 void Table::put(int index, const Value& v) {
     const auto i = static_cast<std::size_t>(index);
     const FieldDesc& f = header_.fields.at(i);
-    if (recno_ < 1 || recno_ > lastrec()) return;  // the blank record holds nothing
-    const std::span<const std::uint8_t> current(record_.data() + f.offset, static_cast<std::size_t>(f.width));
+    if (recno_ < 1 || recno_ > lastrec()) return; // the blank record holds nothing
+    const std::span<const std::uint8_t> current(record_.data() + f.offset,
+                                                static_cast<std::size_t>(f.width));
     auto encoded = encode_field(f, v, current);
     if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
         if (*failure == EncodeFailure::Type)
-            raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i]).allow_default());
+            raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i])
+                      .allow_default());
         else
-            raise(Error::of(request_.driver, errcode::dbf::DataWidth, upper_names_[i]).allow_default());
-        return;  // Default: nothing is stored, the field keeps its value
+            raise(Error::of(request_.driver, errcode::dbf::DataWidth, upper_names_[i])
+                      .allow_default());
+        return; // Default: nothing is stored, the field keeps its value
     }
     if (request_.read_only) {
         raise(error(errcode::dbf::Write, dos::AccessDenied).allow_default());
@@ -46,7 +49,8 @@ void Table::put(int index, const Value& v) {
 
 void Table::mark_changed(ByteRange r) {
     // Ranges that touch become one: one write where the bytes are together.
-    auto at = std::find_if(changed_.begin(), changed_.end(), [&](const ByteRange& c) { return c.end >= r.first; });
+    auto at = std::find_if(changed_.begin(), changed_.end(),
+                           [&](const ByteRange& c) { return c.end >= r.first; });
     while (at != changed_.end() && at->first <= r.end) {
         r = {std::min(r.first, at->first), std::max(r.end, at->end)};
         at = changed_.erase(at);
@@ -74,7 +78,9 @@ void Table::store(Change change) {
             stored = !c.restoring;
             break;
         }
-        if (raise(error(errcode::dbf::Write, code).allow_retry().allow_default()) == Recovery::Retry) continue;
+        if (raise(error(errcode::dbf::Write, code).allow_retry().allow_default()) ==
+            Recovery::Retry)
+            continue;
         // Nothing of the change reached the file, or the name leads
         // elsewhere (the file it leads to never had the change, and the one
         // the table holds is no longer the table): nothing to put back.
@@ -99,7 +105,8 @@ int Table::put_on_disk(Change& c) {
     c.written = true;
     for (const ByteRange& r : c.ranges) {
         const std::size_t n = r.end - r.first;
-        IoResult w = file_->write(bytes.data() + r.first, n, static_cast<std::int64_t>(at + r.first));
+        IoResult w =
+            file_->write(bytes.data() + r.first, n, static_cast<std::int64_t>(at + r.first));
         if (!w.ok()) return w.error;
         // Fewer bytes and no error: the usual reason is a full disk, and
         // the operator is told so.
@@ -120,7 +127,8 @@ int Table::check_file(std::uint64_t end) {
     if (!held.ok()) return held.error;
     StatResult named = files_.stat(path_);
     if (!named.ok()) return named.error;
-    if (held.stat.links == 0 || named.stat.device != held.stat.device || named.stat.file != held.stat.file)
+    if (held.stat.links == 0 || named.stat.device != held.stat.device ||
+        named.stat.file != held.stat.file)
         return dos::FileNotFound;
     // A record lies inside the file or it is not written: a file that
     // another program cut short must not grow back with a gap of zeros.
@@ -138,7 +146,7 @@ void Table::put_back() {
     Change c = std::move(*outgoing_);
     outgoing_.reset();
     settle(c, false);
-    if (!c.written) return;  // the file never saw a byte of it
+    if (!c.written) return; // the file never saw a byte of it
     c.restoring = true;
     // Nobody may be left to answer (the run is on its way out): one try,
     // and a failure is reported, not retried.
@@ -149,7 +157,9 @@ void Table::sync_all() {
     for (;;) {
         IoResult r = file_->flush();
         if (r.ok()) return;
-        if (raise(error(errcode::dbf::Write, r.error).allow_retry().allow_default()) == Recovery::Default) return;
+        if (raise(error(errcode::dbf::Write, r.error).allow_retry().allow_default()) ==
+            Recovery::Default)
+            return;
     }
 }
 

@@ -105,7 +105,8 @@ void field_put(std::string_view name, const Value& v, CallSite at) {
             t->put(i, v);
             return;
         }
-        const Error e = Error::base(errcode::base::NoVariable, symbol_name(name)).allow_retry().allow_default();
+        const Error e =
+            Error::base(errcode::base::NoVariable, symbol_name(name)).allow_retry().allow_default();
         if (raise(e) == Recovery::Default) return;
     }
 }

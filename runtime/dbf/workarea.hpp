@@ -33,8 +33,8 @@ void DBSKIP(long long n = 1);
 void DBGOTOP();
 void DBGOBOTTOM();
 void DBGOTO(long long recno);
-bool EOF_();  // EOF()
-bool BOF_();  // BOF()
+bool EOF_(); // EOF()
+bool BOF_(); // BOF()
 long long RECNO();
 long long LASTREC();
 bool DELETED();

@@ -38,11 +38,13 @@ Workspace::~Workspace() {
 bool Workspace::use(bool new_area, const Value& driver, std::string_view file, const Value& alias,
                     bool shared, bool read_only) {
     dbf::OpenRequest rq;
-    if (driver.is_string() && !symbol_name(driver.string()).empty()) rq.driver = symbol_name(driver.string());
+    if (driver.is_string() && !symbol_name(driver.string()).empty())
+        rq.driver = symbol_name(driver.string());
     rq.dir = dir_;
     rq.file = dbf::with_extension(file);
-    rq.alias = alias.is_string() && !symbol_name(alias.string()).empty() ? symbol_name(alias.string())
-                                                                        : default_alias(file);
+    rq.alias = alias.is_string() && !symbol_name(alias.string()).empty()
+                   ? symbol_name(alias.string())
+                   : default_alias(file);
     rq.shared = shared;
     rq.read_only = read_only;
 

@@ -67,7 +67,7 @@ class Workspace final : public FieldResolver {
     std::optional<Value> read_field(const std::string& name) override;
 
   private:
-    Current<Workspace> registered_{*this};  // first made, last gone
+    Current<Workspace> registered_{*this}; // first made, last gone
     std::string dir_;
     std::shared_ptr<FileIo> files_;
     std::map<int, std::unique_ptr<dbf::Table>> areas_;

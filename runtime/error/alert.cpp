@@ -86,7 +86,8 @@ void draw(Screen& s, const Layout& l, const std::vector<std::string>& buttons, i
     for (std::size_t i = 0; i < l.text.size(); ++i) {
         const auto& t = l.text[i];
         int pad = std::max((inner - static_cast<int>(t.size())) / 2, 0);
-        s.write(l.top + 1 + static_cast<int>(i), l.left + 2 + pad, t.substr(0, static_cast<std::size_t>(std::max(inner, 0))), kBox);
+        s.write(l.top + 1 + static_cast<int>(i), l.left + 2 + pad,
+                t.substr(0, static_cast<std::size_t>(std::max(inner, 0))), kBox);
     }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         Attr a = static_cast<int>(i) == chosen ? kChosen : kButton;
@@ -116,14 +117,18 @@ int ALERT(const std::vector<std::string>& lines, const std::vector<std::string>&
         draw(s, l, buttons, chosen);
         int k = *t.take_key(std::nullopt);
         int n = static_cast<int>(buttons.size());
-        if (k == key::Left || k == key::ShiftTab) chosen = (chosen + n - 1) % n;
-        else if (k == key::Right || k == key::Tab || k == key::Space) chosen = (chosen + 1) % n;
-        else if (k == key::Enter) result = chosen + 1;
+        if (k == key::Left || k == key::ShiftTab)
+            chosen = (chosen + n - 1) % n;
+        else if (k == key::Right || k == key::Tab || k == key::Space)
+            chosen = (chosen + 1) % n;
+        else if (k == key::Enter)
+            result = chosen + 1;
         else if (k == key::Esc) {
             if (escape_closes) result = 0;
         } else if (k > 0 && k < 128 && std::isalpha(k)) {
             for (int i = 0; i < n; ++i)
-                if (upper_ascii(buttons[static_cast<std::size_t>(i)][0]) == upper_ascii(static_cast<char>(k))) {
+                if (upper_ascii(buttons[static_cast<std::size_t>(i)][0]) ==
+                    upper_ascii(static_cast<char>(k))) {
                     result = i + 1;
                     break;
                 }

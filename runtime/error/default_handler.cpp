@@ -23,7 +23,7 @@ void install_default_error_handler(bool alerts_on) {
             std::vector<std::string> lines{e.text()};
             if (auto os = e.os_line(); !os.empty()) lines.push_back(os);
             std::vector<std::string> buttons{"Quit"};
-            std::vector<Recovery> meaning{Recovery::Default};  // placeholder for Quit
+            std::vector<Recovery> meaning{Recovery::Default}; // placeholder for Quit
             if (e.can_retry) {
                 buttons.push_back("Retry");
                 meaning.push_back(Recovery::Retry);

@@ -19,8 +19,8 @@ void append_fatal_log(const std::string& directory, const std::string& text) {
     localtime_r(&now, &tm);
 #endif
     std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &tm);
-    append_to_log(path, std::string("Application Internal Error - ") + when + "\n" + "Unrecoverable error: " + text +
-                            "\n\n");
+    append_to_log(path, std::string("Application Internal Error - ") + when + "\n" +
+                            "Unrecoverable error: " + text + "\n\n");
 }
 
 } // namespace rt

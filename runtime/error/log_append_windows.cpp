@@ -16,7 +16,8 @@ namespace {
 // UTF-8 when the path is valid UTF-8, else the system's ANSI code page, in
 // which the C runtime gives the current folder.
 std::vector<wchar_t> wide_path(const std::string& path) {
-    for (auto [code_page, flags] : {std::pair<UINT, DWORD>{CP_UTF8, MB_ERR_INVALID_CHARS}, {CP_ACP, 0}}) {
+    for (auto [code_page, flags] :
+         {std::pair<UINT, DWORD>{CP_UTF8, MB_ERR_INVALID_CHARS}, {CP_ACP, 0}}) {
         const int n = ::MultiByteToWideChar(code_page, flags, path.c_str(), -1, nullptr, 0);
         if (n <= 0) continue;
         std::vector<wchar_t> w(static_cast<std::size_t>(n));
@@ -31,12 +32,14 @@ std::vector<wchar_t> wide_path(const std::string& path) {
 bool append_to_log(const std::string& path, std::string_view bytes) {
     const std::vector<wchar_t> wide = wide_path(path);
     if (wide.empty()) return false;
-    HANDLE h = ::CreateFileW(wide.data(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE h =
+        ::CreateFileW(wide.data(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info{};
-    bool ok = ::GetFileInformationByHandle(h, &info) != 0 &&
-              (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+    bool ok =
+        ::GetFileInformationByHandle(h, &info) != 0 &&
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
     std::size_t done = 0;
     while (ok && done < bytes.size()) {
         DWORD wrote = 0;

@@ -129,7 +129,8 @@ Step EditBuffer::leave(Exit e) {
 Step EditBuffer::type(int k) {
     // A text takes the character as its code page's byte for it; numbers,
     // dates and logicals take ASCII only.
-    const auto byte = code_pages::byte_of(form_.kind == Kind::Text ? form_.code_page : CodePage::Cp437, key::char_of(k));
+    const auto byte = code_pages::byte_of(
+        form_.kind == Kind::Text ? form_.code_page : CodePage::Cp437, key::char_of(k));
     if (!byte || (form_.kind != Kind::Text && *byte >= 0x80)) return refuse();
     const char c = static_cast<char>(*byte);
     switch (form_.kind) {
@@ -158,7 +159,7 @@ Step EditBuffer::type(int k) {
 Step EditBuffer::place(char c) {
     if (insert_) {
         const std::size_t e = run_end(pos_);
-        if (text_[e - 1] != ' ') return refuse();  // the run is full
+        if (text_[e - 1] != ' ') return refuse(); // the run is full
         for (std::size_t i = e - 1; i > pos_; --i) text_[i] = text_[i - 1];
     }
     text_[pos_] = c;

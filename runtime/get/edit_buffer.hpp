@@ -21,10 +21,10 @@
 namespace rt::get {
 
 struct EditOptions {
-    bool insert = false;   // insert mode (else overwrite) at the start
-    bool confirm = false;  // typing into the last position does not end the edit
-    bool escape = true;    // ESC cancels the edit
-    int epoch = 1900;      // the century two-digit years are read in
+    bool insert = false;  // insert mode (else overwrite) at the start
+    bool confirm = false; // typing into the last position does not end the edit
+    bool escape = true;   // ESC cancels the edit
+    int epoch = 1900;     // the century two-digit years are read in
 };
 
 enum class Step { More, Accepted, Cancelled };
@@ -32,11 +32,11 @@ enum class Step { More, Accepted, Cancelled };
 // Where an accepted edit sends the read.
 enum class Exit {
     None,
-    Enter,     // ENTER, or typing into the last position: the next field; the read ends after the last
-    Write,     // PgUp, PgDn, Ctrl+W (Ctrl+End): the read ends
-    Up,        // Up, Shift+Tab: the previous field
-    Down,      // Down, Tab: the next field
-    Top,       // Ctrl+Home: the first field
+    Enter, // ENTER, or typing into the last position: the next field; the read ends after the last
+    Write, // PgUp, PgDn, Ctrl+W (Ctrl+End): the read ends
+    Up,    // Up, Shift+Tab: the previous field
+    Down,  // Down, Tab: the next field
+    Top,   // Ctrl+Home: the first field
 };
 
 class EditBuffer {
@@ -88,8 +88,8 @@ class EditBuffer {
     std::optional<std::size_t> next_editable(std::size_t p) const;
     std::optional<std::size_t> previous_editable(std::size_t p) const;
     std::size_t run_start(std::size_t p) const;
-    std::size_t run_end(std::size_t p) const;  // one past the run's last position
-    bool gap(std::size_t p) const;              // a blank or a literal: between words
+    std::size_t run_end(std::size_t p) const; // one past the run's last position
+    bool gap(std::size_t p) const;            // a blank or a literal: between words
     std::size_t word_left(std::size_t p) const;
     std::size_t word_right(std::size_t p) const;
     std::size_t end_of_text() const;
@@ -105,7 +105,7 @@ class EditBuffer {
     std::string text_;
     std::size_t pos_ = 0;
     bool insert_ = false;
-    bool clear_ = false;  // a number: the first key typed at the first position clears the field
+    bool clear_ = false; // a number: the first key typed at the first position clears the field
     bool refused_date_ = false;
     bool edited_ = false;
     bool refused_char_ = false;

@@ -27,11 +27,11 @@ struct EditForm {
     // One character per position: '9' a digit position, 'X' any character,
     // 'L' a logical; anything else is a literal that the cursor steps over.
     std::string mask;
-    int integer_positions = 0;  // numbers: the positions before the point
-    int decimals = 0;           // numbers: the positions after it
-    int width = 0;              // numbers: the width the value came with (kept)
-    std::string date_format;    // dates
-    CodePage code_page = CodePage::Cp437;  // texts: what the text's bytes are in
+    int integer_positions = 0;            // numbers: the positions before the point
+    int decimals = 0;                     // numbers: the positions after it
+    int width = 0;                        // numbers: the width the value came with (kept)
+    std::string date_format;              // dates
+    CodePage code_page = CodePage::Cp437; // texts: what the text's bytes are in
 
     std::size_t size() const { return mask.size(); }
     bool editable(std::size_t pos) const {

@@ -34,8 +34,8 @@ Value GET(const Value& block, std::string_view var_name, const Value& picture, c
     const bool intensity = vm.settings().on(set::Intensity);
     const Attr unselected = intensity ? colors.unselected() : colors.standard();
     const Attr enhanced = intensity ? colors.enhanced() : colors.standard();
-    return Value(ObjectRef(
-        std::make_shared<get::GetField>(vm, term, name, binding, ROW(), COL(), unselected, enhanced)));
+    return Value(ObjectRef(std::make_shared<get::GetField>(vm, term, name, binding, ROW(), COL(),
+                                                           unselected, enhanced)));
 }
 
 } // namespace rt

@@ -13,8 +13,8 @@ namespace rt {
 // cursor position, bound by name to the variable (a field of the current
 // work area of that name first, else the memory variable). The field answers
 // the message DISPLAY.
-Value GET(const Value& block, std::string_view var_name, const Value& picture,
-          const Value& valid, const Value& when, CallSite at = CallSite::here());
+Value GET(const Value& block, std::string_view var_name, const Value& picture, const Value& valid,
+          const Value& when, CallSite at = CallSite::here());
 
 // READMODAL(aGetList, ...): edits the fields of the list until the read
 // ends. True when a changed value was stored.

@@ -14,8 +14,8 @@ namespace rt::get {
 
 GetField::GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col,
                    Attr unselected, Attr enhanced)
-    : vm_(vm), term_(term), name_(std::move(name)), binding_(binding), row_(row), col_(col), unselected_(unselected),
-      enhanced_(enhanced) {}
+    : vm_(vm), term_(term), name_(std::move(name)), binding_(binding), row_(row), col_(col),
+      unselected_(unselected), enhanced_(enhanced) {}
 
 Value GetField::send(std::string_view message, const std::vector<Value>&) {
     if (message == "DISPLAY") {
@@ -40,8 +40,10 @@ Value GetField::var_get() const {
 }
 
 void GetField::var_put(const Value& v) const {
-    if (binding_ == Binding::Field) field_put(name_, v, CallSite::none());
-    else vm_.assign(name_, v);
+    if (binding_ == Binding::Field)
+        field_put(name_, v, CallSite::none());
+    else
+        vm_.assign(name_, v);
 }
 
 void GetField::display() {
@@ -49,9 +51,12 @@ void GetField::display() {
         const std::string& text = buffer_->text();
         const std::size_t window = std::min(room(), text.size());
         const std::size_t cursor = buffer_->cursor();
-        if (window == 0) shown_from_ = 0;
-        else if (cursor < shown_from_) shown_from_ = cursor;
-        else if (cursor >= shown_from_ + window) shown_from_ = cursor + 1 - window;
+        if (window == 0)
+            shown_from_ = 0;
+        else if (cursor < shown_from_)
+            shown_from_ = cursor;
+        else if (cursor >= shown_from_ + window)
+            shown_from_ = cursor + 1 - window;
         shown_from_ = std::min(shown_from_, text.size() - window);
         show(text, shown_from_, enhanced_, buffer_->form().code_page);
         return;
@@ -77,7 +82,7 @@ void GetField::show(std::string_view text, std::size_t from, Attr attr, CodePage
         for (std::size_t i = 0; i < window; ++i) {
             const int c = col_ + static_cast<int>(i);
             const bool on_screen = row_ >= 0 && row_ < s.rows() && c >= 0;
-            under_.push_back(on_screen ? s.at(row_, c) : Cell{});  // put() passes over the others
+            under_.push_back(on_screen ? s.at(row_, c) : Cell{}); // put() passes over the others
         }
         under_kept_ = true;
     }
@@ -88,7 +93,8 @@ void GetField::show(std::string_view text, std::size_t from, Attr attr, CodePage
 void GetField::give_back_if_cut() {
     if (!cut_) return;
     Screen& s = term_.screen();
-    for (std::size_t i = 0; i < under_.size(); ++i) s.put(row_, col_ + static_cast<int>(i), under_[i]);
+    for (std::size_t i = 0; i < under_.size(); ++i)
+        s.put(row_, col_ + static_cast<int>(i), under_[i]);
 }
 
 bool GetField::focus(const EditOptions& options) {
@@ -98,7 +104,8 @@ bool GetField::focus(const EditOptions& options) {
         shown_from_ = 0;
         if (buffer_) return true;
         // A value of a type that has no edit field (NIL, an array, an object).
-        if (raise(Error::base(errcode::base::GetArgument, name_).allow_retry().allow_default()) == Recovery::Default)
+        if (raise(Error::base(errcode::base::GetArgument, name_).allow_retry().allow_default()) ==
+            Recovery::Default)
             return false;
     }
 }
@@ -113,7 +120,8 @@ bool GetField::blur(bool store) {
 }
 
 void GetField::place_cursor() const {
-    term_.screen().set_cursor(row_, col_ + static_cast<int>(buffer_ ? buffer_->cursor() - shown_from_ : 0));
+    term_.screen().set_cursor(
+        row_, col_ + static_cast<int>(buffer_ ? buffer_->cursor() - shown_from_ : 0));
 }
 
 } // namespace rt::get

@@ -41,8 +41,8 @@ enum class Binding { Field, Memvar };
 
 class GetField final : public Object, public std::enable_shared_from_this<GetField> {
   public:
-    GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col, Attr unselected,
-             Attr enhanced);
+    GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col,
+             Attr unselected, Attr enhanced);
 
     // Messages: DISPLAY (shows the field; answers the field itself).
     Value send(std::string_view message, const std::vector<Value>& args) override;
@@ -82,7 +82,7 @@ class GetField final : public Object, public std::enable_shared_from_this<GetFie
     int row_, col_;
     Attr unselected_, enhanced_;
     std::optional<EditBuffer> buffer_;
-    std::size_t shown_from_ = 0;  // the text's first position in the window
+    std::size_t shown_from_ = 0; // the text's first position in the window
     // The cells under the window before the field first showed, and whether
     // a text shown was wider than the space to the edge.
     std::vector<Cell> under_;

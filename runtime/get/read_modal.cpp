@@ -53,8 +53,10 @@ std::vector<std::shared_ptr<GetField>> fields_of(const Value& getlist) {
     for (const Value& v : *getlist.array()) {
         std::shared_ptr<GetField> g;
         if (v.is_object()) g = std::dynamic_pointer_cast<GetField>(v.object());
-        if (g) fields.push_back(std::move(g));
-        else foreign = true;
+        if (g)
+            fields.push_back(std::move(g));
+        else
+            foreign = true;
     }
     if (foreign) raise(Error::base(errcode::base::GetArgument, "READMODAL").allow_default());
     return fields;
@@ -68,7 +70,8 @@ Step edit(Terminal& term, Settings& settings, GetField& g) {
     for (;;) {
         g.display();
         g.place_cursor();
-        term.set_cursor_shape(static_cast<int>(buffer.insert() ? CursorShape::Insert : CursorShape::Normal));
+        term.set_cursor_shape(
+            static_cast<int>(buffer.insert() ? CursorShape::Insert : CursorShape::Normal));
         const std::optional<int> k = term.take_key(std::nullopt, Terminal::Untypeable::Report);
         term.set_cursor_shape(static_cast<int>(CursorShape::None));
         if (!k) continue;
@@ -95,7 +98,8 @@ Step edit(Terminal& term, Settings& settings, GetField& g) {
 
 // Moves from field to field until the read ends; true when a changed value
 // was stored.
-bool read_fields(Terminal& term, Settings& settings, const std::vector<std::shared_ptr<GetField>>& fields) {
+bool read_fields(Terminal& term, Settings& settings,
+                 const std::vector<std::shared_ptr<GetField>>& fields) {
     CursorShapeKept kept;
     bool updated = false;
     const std::size_t count = fields.size();
@@ -122,12 +126,16 @@ bool read_fields(Terminal& term, Settings& settings, const std::vector<std::shar
         case Exit::Write:
         case Exit::None: return updated;
         case Exit::Up:
-            if (pos > 0) --pos;
-            else if (leave_at_ends) return updated;
+            if (pos > 0)
+                --pos;
+            else if (leave_at_ends)
+                return updated;
             break;
         case Exit::Down:
-            if (pos + 1 < count) ++pos;
-            else if (leave_at_ends) return updated;
+            if (pos + 1 < count)
+                ++pos;
+            else if (leave_at_ends)
+                return updated;
             break;
         case Exit::Top: pos = 0; break;
         }

@@ -24,18 +24,23 @@ bool console_is_ours_alone() {
 
 bool is_modifier(WORD vk) {
     switch (vk) {
-    case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_LWIN: case VK_RWIN:
-    case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
-        return true;
-    default:
-        return false;
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL: return true;
+    default: return false;
     }
 }
 
 void wait_for_key(HANDLE in) {
     DWORD mode = 0;
     GetConsoleMode(in, &mode);
-    SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+    SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT |
+                                                  ENABLE_ECHO_INPUT));
     FlushConsoleInputBuffer(in);
     for (;;) {
         INPUT_RECORD record;
@@ -58,7 +63,8 @@ void hold_console_window_on_failure(int exit_code) {
     if (!is_console(in) || !is_console(out) || !is_console(err) || !console_is_ours_alone()) return;
     static const wchar_t kLine[] = L"\r\nPress a key to close this window.\r\n";
     DWORD done = 0;
-    WriteConsoleW(err, kLine, static_cast<DWORD>(sizeof kLine / sizeof kLine[0] - 1), &done, nullptr);
+    WriteConsoleW(err, kLine, static_cast<DWORD>(sizeof kLine / sizeof kLine[0] - 1), &done,
+                  nullptr);
     wait_for_key(in);
 }
 

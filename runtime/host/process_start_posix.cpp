@@ -17,12 +17,8 @@ std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env
     return std::make_unique<CursesDriver>();
 }
 
-std::ostream& process_error_stream() {
-    return std::cerr;
-}
+std::ostream& process_error_stream() { return std::cerr; }
 
-int process_end(int exit_code) {
-    return exit_code;
-}
+int process_end(int exit_code) { return exit_code; }
 
 } // namespace rt

@@ -32,21 +32,21 @@ void close_quietly(Workspace& db, const std::string& who, std::string& notes) {
         db.close_all();
     } catch (const std::exception& x) {
         notes += who + "closing the tables failed: " + x.what() + "\n";
-    } catch (...) {
-        notes += who + "closing the tables failed\n";
-    }
+    } catch (...) { notes += who + "closing the tables failed\n"; }
 }
 
 // The operator's message when the device is smaller than the program
 // needs: whatever it drew there could not be read, its alerts included.
-std::optional<std::string> too_small(const std::string& who, DeviceSize device, Vm::ScreenNeed need) {
+std::optional<std::string> too_small(const std::string& who, DeviceSize device,
+                                     Vm::ScreenNeed need) {
     if (device.rows >= need.rows && device.cols >= need.cols) return std::nullopt;
     auto counted = [](int n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
     return who + "the terminal has " + counted(device.rows, "row", "rows") + " and " +
-           counted(device.cols, "column", "columns") + "; at least " + counted(need.rows, "row", "rows") + " and " +
-           counted(need.cols, "column", "columns") + " are needed\n";
+           counted(device.cols, "column", "columns") + "; at least " +
+           counted(need.rows, "row", "rows") + " and " + counted(need.cols, "column", "columns") +
+           " are needed\n";
 }
 
 } // namespace

@@ -18,10 +18,10 @@
 namespace rt {
 
 struct RunConfig {
-    std::string program_name;          // the run's own messages begin with it ("varneli: ...")
-    std::string working_dir = ".";     // where tables and hb_out.log are
-    bool alerts = true;                // false: //NOALERT
-    std::vector<std::string> args;     // the words passed on to MAIN
+    std::string program_name;      // the run's own messages begin with it ("varneli: ...")
+    std::string working_dir = "."; // where tables and hb_out.log are
+    bool alerts = true;            // false: //NOALERT
+    std::vector<std::string> args; // the words passed on to MAIN
     // The door to the table files: the operating system's, or a layer over
     // it that counts or fails calls.
     std::shared_ptr<FileIo> files = platform_file_io();

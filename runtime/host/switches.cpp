@@ -20,15 +20,19 @@ Switches parse_switches(const std::vector<std::string>& words) {
     Switches s;
     for (const auto& w : words) {
         std::string body;
-        if (w.rfind("//", 0) == 0) body = w.substr(2);
-        else if (w.rfind("--hb:", 0) == 0) body = w.substr(5);
+        if (w.rfind("//", 0) == 0)
+            body = w.substr(2);
+        else if (w.rfind("--hb:", 0) == 0)
+            body = w.substr(5);
         else {
             s.args.push_back(w);
             continue;
         }
         std::string name = symbol_name(body.substr(0, body.find(':')));
-        if (name == "NOALERT") s.noalert = true;
-        else if (name.rfind("GT", 0) == 0 && name.size() > 2) s.driver = name.substr(2);
+        if (name == "NOALERT")
+            s.noalert = true;
+        else if (name.rfind("GT", 0) == 0 && name.size() > 2)
+            s.driver = name.substr(2);
         // Other runtime switches (INFO, F:, ...) have nothing to do here.
     }
     return s;

@@ -17,8 +17,8 @@ namespace rt {
 
 struct Switches {
     bool noalert = false;
-    std::string driver;               // upper-case name without "GT", "" = not chosen
-    std::vector<std::string> args;    // what is left for MAIN
+    std::string driver;            // upper-case name without "GT", "" = not chosen
+    std::vector<std::string> args; // what is left for MAIN
 };
 
 Switches parse_switches(const std::vector<std::string>& words);

@@ -29,11 +29,26 @@ Side parse_side(std::string_view s) {
         switch (c) {
         case '+': out.bright = true; break;
         case '*': out.blink = true; break;
-        case 'B': letters |= 1; out.named = true; break;
-        case 'G': letters |= 2; out.named = true; break;
-        case 'R': letters |= 4; out.named = true; break;
-        case 'W': letters |= 7; out.named = true; break;
-        case 'N': case 'U': case 'I': case 'X': out.named = true; break;
+        case 'B':
+            letters |= 1;
+            out.named = true;
+            break;
+        case 'G':
+            letters |= 2;
+            out.named = true;
+            break;
+        case 'R':
+            letters |= 4;
+            out.named = true;
+            break;
+        case 'W':
+            letters |= 7;
+            out.named = true;
+            break;
+        case 'N':
+        case 'U':
+        case 'I':
+        case 'X': out.named = true; break;
         default:
             if (c >= '0' && c <= '9') digits += c;
             break;
@@ -59,7 +74,8 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     std::size_t start = 0;
     for (;;) {
         std::size_t p = s.find(sep, start);
-        parts.push_back(s.substr(start, p == std::string_view::npos ? s.size() - start : p - start));
+        parts.push_back(
+            s.substr(start, p == std::string_view::npos ? s.size() - start : p - start));
         if (p == std::string_view::npos) break;
         start = p + 1;
     }
@@ -85,7 +101,7 @@ void ColorSetting::apply(std::string_view colors) {
     auto parts = split(colors, ',');
     for (std::size_t i = 0; i < parts.size() && i < 5; ++i) {
         auto a = parse_color_pair(parts[i]);
-        if (!a) continue;  // an empty slot keeps its value
+        if (!a) continue; // an empty slot keeps its value
         slots_[i] = *a;
         if (i == Enhanced && parts.size() < 5) slots_[Unselected] = *a;
     }

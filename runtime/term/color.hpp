@@ -13,7 +13,9 @@ namespace rt {
 
 using Attr = std::uint8_t;
 
-inline constexpr Attr attr_of(int fg, int bg) { return static_cast<Attr>((fg & 15) | ((bg & 15) << 4)); }
+inline constexpr Attr attr_of(int fg, int bg) {
+    return static_cast<Attr>((fg & 15) | ((bg & 15) << 4));
+}
 inline constexpr int fg_of(Attr a) { return a & 15; }
 inline constexpr int bg_of(Attr a) { return (a >> 4) & 15; }
 
@@ -22,7 +24,7 @@ class ColorSetting {
     enum Slot { Standard = 0, Enhanced = 1, Border = 2, Background = 3, Unselected = 4 };
     static constexpr std::string_view default_string = "W/N,N/W,N/N,N/N,N/W";
 
-    ColorSetting();  // the default
+    ColorSetting(); // the default
 
     // Applies a colour string: empty slots keep their value; setting the
     // enhanced slot also sets unselected unless a fifth pair is given; ""

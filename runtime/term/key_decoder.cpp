@@ -20,8 +20,8 @@ namespace {
 constexpr std::size_t max_params = 16;
 
 struct Params {
-    int first = 0;     // 0 when absent
-    int modifier = 1;  // xterm form: 1 + (1 shift | 2 alt | 4 ctrl | ...)
+    int first = 0;    // 0 when absent
+    int modifier = 1; // xterm form: 1 + (1 shift | 2 alt | 4 ctrl | ...)
     int third = 0;
     bool private_marker = false;
 };
@@ -40,7 +40,8 @@ Params parse_params(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view part = text.substr(start, end - start);
         // Sub-parameters (kitty "97:65") carry alternate keys we do not use.
-        if (auto colon = part.find(':'); colon != std::string_view::npos) part = part.substr(0, colon);
+        if (auto colon = part.find(':'); colon != std::string_view::npos)
+            part = part.substr(0, colon);
         int v = 0;
         if (!part.empty()) std::from_chars(part.data(), part.data() + part.size(), v);
         values[index++] = v;
@@ -69,8 +70,10 @@ int arrow(char final, bool ctrl) {
 // The "CSI n ~" family (and rxvt's "CSI n ^" for Ctrl).
 int tilde_key(int n, bool ctrl) {
     switch (n) {
-    case 1: case 7: return ctrl ? key::CtrlHome : key::Home;
-    case 4: case 8: return ctrl ? key::CtrlEnd : key::End;
+    case 1:
+    case 7: return ctrl ? key::CtrlHome : key::Home;
+    case 4:
+    case 8: return ctrl ? key::CtrlEnd : key::End;
     case 2: return ctrl ? key::CtrlIns : key::Ins;
     case 3: return ctrl ? key::CtrlDel : key::Del;
     case 5: return ctrl ? key::CtrlPgUp : key::PgUp;
@@ -111,7 +114,8 @@ int modified_char(char32_t c, int modifier) {
     case 9: return shift ? key::ShiftTab : key::Tab;
     case 13: return key::Enter;
     case 27: return key::Esc;
-    case 8: case 127: return ctrl ? key::CtrlBackspace : key::Backspace;
+    case 8:
+    case 127: return ctrl ? key::CtrlBackspace : key::Backspace;
     default: break;
     }
     if (is_letter(c)) {
@@ -281,8 +285,10 @@ void KeyDecoder::in_csi(std::uint8_t b, std::vector<int>& out) {
         state_ = State::CsiDollar;
     } else if (b >= 0x20 && b <= 0x3F) {
         // Parameter and intermediate bytes: the sequence goes on.
-        if (params_.size() < max_params) params_.push_back(static_cast<char>(b));
-        else overlong_ = true;
+        if (params_.size() < max_params)
+            params_.push_back(static_cast<char>(b));
+        else
+            overlong_ = true;
     } else if (b >= 0x40 && b <= 0x7E) {
         finish_csi(static_cast<char>(b), out);
     } else if (b == 0x1B) {
@@ -309,10 +315,14 @@ void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
     const bool ctrl = ctrl_in(p.modifier);
     int k = 0;
     switch (final) {
-    case 'A': case 'B': case 'C': case 'D':
-        k = arrow(final, ctrl);
-        break;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Shift+arrow
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D': k = arrow(final, ctrl); break;
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': // rxvt Shift+arrow
         k = arrow(static_cast<char>(final - 'a' + 'A'), false);
         break;
     case 'H': k = ctrl ? key::CtrlHome : key::Home; break;
@@ -323,14 +333,19 @@ void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
         // row 1, where it reads as xterm's modified F3.
         if (p.first <= 1 && params.find(';') == std::string::npos) k = key::F3;
         break;
-    case 'P': case 'Q': case 'S':
+    case 'P':
+    case 'Q':
+    case 'S':
         if (p.first <= 1) k = function_key_pqrs(final);
         break;
     case '~':
-        if (p.first == 27) k = modified_char(static_cast<char32_t>(p.third), p.modifier);
-        else k = tilde_key(p.first, ctrl);
+        if (p.first == 27)
+            k = modified_char(static_cast<char32_t>(p.third), p.modifier);
+        else
+            k = tilde_key(p.first, ctrl);
         break;
-    case '^': case '@': k = tilde_key(p.first, true); break;  // rxvt Ctrl, Ctrl+Shift
+    case '^':
+    case '@': k = tilde_key(p.first, true); break; // rxvt Ctrl, Ctrl+Shift
     case 'u':
         if (p.first > 0) k = modified_char(static_cast<char32_t>(p.first), p.modifier);
         break;
@@ -375,7 +390,8 @@ void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
     if (!params_.empty()) {
         int v = 0;
         const std::string_view text = params_;
-        const std::string_view last = text.substr(text.rfind(';') == std::string_view::npos ? 0 : text.rfind(';') + 1);
+        const std::string_view last =
+            text.substr(text.rfind(';') == std::string_view::npos ? 0 : text.rfind(';') + 1);
         std::from_chars(last.data(), last.data() + last.size(), v);
         if (v > 0) modifier = v;
     }
@@ -383,14 +399,23 @@ void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
     const bool ctrl = ctrl_in(modifier);
     int k = 0;
     switch (b) {
-    case 'A': case 'B': case 'C': case 'D': k = arrow(static_cast<char>(b), ctrl); break;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt Ctrl+arrow
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D': k = arrow(static_cast<char>(b), ctrl); break;
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd': // rxvt Ctrl+arrow
         k = arrow(static_cast<char>(b - 'a' + 'A'), true);
         break;
     case 'H': k = ctrl ? key::CtrlHome : key::Home; break;
     case 'F': k = ctrl ? key::CtrlEnd : key::End; break;
-    case 'P': case 'Q': case 'R': case 'S': k = function_key_pqrs(static_cast<char>(b)); break;
-    case 'M': k = key::Enter; break;  // keypad Enter in application mode
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S': k = function_key_pqrs(static_cast<char>(b)); break;
+    case 'M': k = key::Enter; break; // keypad Enter in application mode
     case 'X': k = '='; break;
     default:
         // The keypad in application mode: ESC O j .. ESC O y.
@@ -456,8 +481,10 @@ void KeyDecoder::in_string(std::uint8_t b, std::vector<int>& out) {
         after_esc(b, out);
         return;
     }
-    if (b == 0x07) reset();
-    else if (b == 0x1B) state_ = State::StringEsc;
+    if (b == 0x07)
+        reset();
+    else if (b == 0x1B)
+        state_ = State::StringEsc;
 }
 
 void KeyDecoder::emit_char(char32_t c, std::vector<int>& out) { out.push_back(key::of_typed(c)); }

@@ -49,7 +49,8 @@ class KeyDecoder {
     // Most terminals send 0x7F for Backspace and 0x08 for Ctrl+Backspace.
     // A terminal whose Backspace sends 0x08 (its terminal description says
     // so) has no Ctrl+Backspace of its own: there both bytes are Backspace.
-    explicit KeyDecoder(bool backspace_sends_ctrl_h = false) : backspace_sends_ctrl_h_(backspace_sends_ctrl_h) {}
+    explicit KeyDecoder(bool backspace_sends_ctrl_h = false)
+        : backspace_sends_ctrl_h_(backspace_sends_ctrl_h) {}
 
     // Decodes `bytes`, received at `now`; returns the keys completed by them.
     std::vector<int> feed(std::string_view bytes, Clock::time_point now);
@@ -70,13 +71,13 @@ class KeyDecoder {
         Esc,
         Csi,
         CsiBracket,
-        CsiDollar,   // "CSI digits $": rxvt's Shift key, unless a final byte follows
+        CsiDollar, // "CSI digits $": rxvt's Shift key, unless a final byte follows
         Ss3,
         Utf8,
-        Mouse,       // the value bytes of an X10 mouse report
-        EscString,   // ESC P, X, ], ^ or _: a string starts, or it was Alt with that key
-        String,      // inside an OSC, DCS, SOS, PM or APC string
-        StringEsc,   // ESC inside a string: "\" ends it
+        Mouse,     // the value bytes of an X10 mouse report
+        EscString, // ESC P, X, ], ^ or _: a string starts, or it was Alt with that key
+        String,    // inside an OSC, DCS, SOS, PM or APC string
+        StringEsc, // ESC inside a string: "\" ends it
     };
 
     void step(std::uint8_t b, std::vector<int>& out);
@@ -102,15 +103,15 @@ class KeyDecoder {
     bool backspace_sends_ctrl_h_ = false;
     State state_ = State::Ground;
     Clock::time_point last_byte_{};
-    std::string params_;         // parameter and intermediate bytes of a CSI or SS3
-    bool overlong_ = false;      // parameters beyond what any known key uses
-    char32_t utf8_code_ = 0;     // code point being assembled
-    int utf8_left_ = 0;          // continuation bytes still expected
-    char32_t utf8_min_ = 0;      // smallest code point the lead byte allows
-    bool drop_char_ = false;     // the character being assembled was typed with Alt
-    std::uint8_t string_intro_ = 0;  // the byte after ESC that may start a string
-    int mouse_left_ = 0;         // value bytes of a mouse report still expected
-    int mouse_lead_ = 0;         // a UTF-8 lead byte of a value waits for its continuation
+    std::string params_;            // parameter and intermediate bytes of a CSI or SS3
+    bool overlong_ = false;         // parameters beyond what any known key uses
+    char32_t utf8_code_ = 0;        // code point being assembled
+    int utf8_left_ = 0;             // continuation bytes still expected
+    char32_t utf8_min_ = 0;         // smallest code point the lead byte allows
+    bool drop_char_ = false;        // the character being assembled was typed with Alt
+    std::uint8_t string_intro_ = 0; // the byte after ESC that may start a string
+    int mouse_left_ = 0;            // value bytes of a mouse report still expected
+    int mouse_lead_ = 0;            // a UTF-8 lead byte of a value waits for its continuation
 };
 
 } // namespace rt

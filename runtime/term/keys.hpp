@@ -40,7 +40,7 @@ inline constexpr int ShiftTab = 271;
 inline constexpr int CtrlBackspace = 127;
 inline constexpr int CtrlIns = 402, CtrlDel = 403;
 inline constexpr int CtrlUp = 397, CtrlDown = 401;
-inline constexpr int CtrlBreak = 268;  // the break flag (256) + 12
+inline constexpr int CtrlBreak = 268; // the break flag (256) + 12
 
 // Not a key: the sign that the operator typed something that is no
 // character at all (half of a surrogate pair). It never becomes LASTKEY();

@@ -30,7 +30,8 @@ void SCROLL(int top, int left, int bottom, int right, int rows, int cols) {
     bottom = std::min(bottom, s.rows() - 1);
     right = std::min(right, s.cols() - 1);
     if (top > bottom || left > right) return;
-    const auto height = static_cast<std::size_t>(bottom - top + 1), width = static_cast<std::size_t>(right - left + 1);
+    const auto height = static_cast<std::size_t>(bottom - top + 1),
+               width = static_cast<std::size_t>(right - left + 1);
     // Copy the region, then put each cell from its place shifted by (rows, cols).
     std::vector<Cell> copy;
     copy.reserve(height * width);
@@ -39,10 +40,12 @@ void SCROLL(int top, int left, int bottom, int right, int rows, int cols) {
     for (int r = top; r <= bottom; ++r)
         for (int c = left; c <= right; ++c) {
             // Wide, so that no count of rows or columns overflows.
-            const long long sr = static_cast<long long>(r) + rows, sc = static_cast<long long>(c) + cols;
+            const long long sr = static_cast<long long>(r) + rows,
+                            sc = static_cast<long long>(c) + cols;
             const bool from = sr >= top && sr <= bottom && sc >= left && sc <= right;
             s.put(r, c,
-                  from ? copy[static_cast<std::size_t>(sr - top) * width + static_cast<std::size_t>(sc - left)]
+                  from ? copy[static_cast<std::size_t>(sr - top) * width +
+                              static_cast<std::size_t>(sc - left)]
                        : Cell{' ', a});
         }
 }

@@ -19,7 +19,8 @@ void Screen::resize(int rows, int cols) {
     std::vector<Cell> next(static_cast<std::size_t>(rows * cols));
     for (int r = 0; r < std::min(rows, rows_); ++r)
         for (int c = 0; c < std::min(cols, cols_); ++c)
-            next[static_cast<std::size_t>(r * cols + c)] = cells_[static_cast<std::size_t>(r * cols_ + c)];
+            next[static_cast<std::size_t>(r * cols + c)] =
+                cells_[static_cast<std::size_t>(r * cols_ + c)];
     cells_ = std::move(next);
     rows_ = rows;
     cols_ = cols;
@@ -46,7 +47,8 @@ void Screen::write(int row, int col, std::string_view bytes, Attr attr, CodePage
         long long c = static_cast<long long>(col) + static_cast<long long>(i);
         if (c >= cols_) break;
         if (c < 0) continue;
-        put(row, static_cast<int>(c), Cell{code_pages::glyph(cp, static_cast<std::uint8_t>(bytes[i])), attr});
+        put(row, static_cast<int>(c),
+            Cell{code_pages::glyph(cp, static_cast<std::uint8_t>(bytes[i])), attr});
     }
 }
 

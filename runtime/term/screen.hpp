@@ -37,7 +37,7 @@ class Screen {
     void resize(int rows, int cols);
 
     const Cell& at(int row, int col) const;
-    void put(int row, int col, Cell c);  // ignored outside the grid
+    void put(int row, int col, Cell c); // ignored outside the grid
     // Writes bytes of code page `cp` from (row, col) rightwards in one
     // attribute; what passes the right edge is cut.
     void write(int row, int col, std::string_view bytes, Attr attr, CodePage cp = CodePage::Cp437);
@@ -47,7 +47,10 @@ class Screen {
 
     int cursor_row() const { return crow_; }
     int cursor_col() const { return ccol_; }
-    void set_cursor(int row, int col) { crow_ = row; ccol_ = col; }
+    void set_cursor(int row, int col) {
+        crow_ = row;
+        ccol_ = col;
+    }
     CursorShape cursor_shape() const { return shape_; }
     void set_cursor_shape(CursorShape s) { shape_ = s; }
 

@@ -13,12 +13,14 @@ void ShownFrame::forget() {
 
 const Cell& ShownFrame::at(int row, int col) const {
     assert(known_ && row >= 0 && row < rows_ && col >= 0 && col < cols_);
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col)];
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
+                  static_cast<std::size_t>(col)];
 }
 
 ShownCursor cursor_of(const Screen& screen, int rows, int cols) {
     const int r = screen.cursor_row(), c = screen.cursor_col();
-    if (screen.cursor_shape() == CursorShape::None || r < 0 || r >= rows || c < 0 || c >= cols) return {};
+    if (screen.cursor_shape() == CursorShape::None || r < 0 || r >= rows || c < 0 || c >= cols)
+        return {};
     return ShownCursor{true, r, c, screen.cursor_shape()};
 }
 

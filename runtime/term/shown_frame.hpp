@@ -22,8 +22,8 @@ namespace rt {
 // The cursor as a device shows it: hidden, or at a cell in a shape.
 struct ShownCursor {
     bool visible = false;
-    int row = -1, col = -1;                 // -1 when hidden
-    CursorShape shape = CursorShape::None;  // None when hidden
+    int row = -1, col = -1;                // -1 when hidden
+    CursorShape shape = CursorShape::None; // None when hidden
     bool operator==(const ShownCursor&) const = default;
 };
 
@@ -47,7 +47,7 @@ struct FrameChanges {
     bool cleared = false;
     std::vector<CellRun> runs;
     bool cursor_changed = false;
-    ShownCursor cursor;  // the cursor to show now
+    ShownCursor cursor; // the cursor to show now
     bool empty() const { return !cleared && runs.empty() && !cursor_changed; }
 };
 

@@ -56,7 +56,8 @@ int Terminal::set_cursor_shape(std::int64_t shape) {
 }
 
 void Terminal::push_key(int k) {
-    std::size_t limit = static_cast<std::size_t>(std::max(Vm::current().settings().number(set::Typeahead), 1));
+    std::size_t limit =
+        static_cast<std::size_t>(std::max(Vm::current().settings().number(set::Typeahead), 1));
     if (typeahead_.size() < limit) typeahead_.push_back(k);
 }
 
@@ -64,7 +65,8 @@ void Terminal::poll_device() {
     while (auto k = driver_.read_key(screen_, std::chrono::milliseconds(0))) push_key(*k);
 }
 
-std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout, Untypeable untypeable) {
+std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout,
+                                      Untypeable untypeable) {
     using Clock = std::chrono::steady_clock;
     const std::optional<Clock::time_point> until =
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
@@ -77,8 +79,9 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
         } else {
             std::optional<std::chrono::milliseconds> left;
             if (until)
-                left = std::max(std::chrono::milliseconds(0),
-                                std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()));
+                left =
+                    std::max(std::chrono::milliseconds(0),
+                             std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()));
             k = driver_.read_key(screen_, left);
         }
         if (!k) return k;

@@ -62,10 +62,8 @@ constexpr std::size_t kReverseSize = 255 + kAliases.size(); // every byte but NU
 constexpr std::array<Entry, kReverseSize> make_reverse() {
     std::array<Entry, kReverseSize> r{};
     std::size_t n = 0;
-    for (std::size_t b = 1; b < 256; ++b)
-        r[n++] = {kGlyph[b], static_cast<std::uint8_t>(b)};
-    for (const auto& a : kAliases)
-        r[n++] = a;
+    for (std::size_t b = 1; b < 256; ++b) r[n++] = {kGlyph[b], static_cast<std::uint8_t>(b)};
+    for (const auto& a : kAliases) r[n++] = a;
     std::sort(r.begin(), r.end());
     return r;
 }
@@ -78,7 +76,6 @@ constexpr bool reverse_is_unique() {
     return true;
 }
 static_assert(reverse_is_unique(), "every glyph of the table must lead back to one byte");
-
 
 // Decodes one UTF-8 sequence at s[i]; advances i. A byte that cannot start
 // or continue a sequence yields nothing and consumes itself; a well-formed
@@ -123,9 +120,7 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& i) {
 
 } // namespace
 
-char32_t to_unicode(std::uint8_t b) {
-    return kGlyph[b];
-}
+char32_t to_unicode(std::uint8_t b) { return kGlyph[b]; }
 
 std::optional<std::uint8_t> from_unicode(char32_t c) {
     if (c >= 0x20 && c <= 0x7E) return static_cast<std::uint8_t>(c);
@@ -141,8 +136,7 @@ std::optional<std::uint8_t> from_unicode(char32_t c) {
 std::string to_utf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size() * 3);
-    for (char ch : cp437)
-        rt::append_utf8(out, to_unicode(static_cast<std::uint8_t>(ch)));
+    for (char ch : cp437) rt::append_utf8(out, to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
 

@@ -31,8 +31,7 @@ std::vector<Run> runs_of(std::string_view format) {
             continue;
         }
         std::size_t j = i;
-        while (j < format.size() && part_of(format[j]) == p)
-            ++j;
+        while (j < format.size() && part_of(format[j]) == p) ++j;
         runs.push_back({p, i, j - i});
         i = j;
     }

@@ -16,8 +16,8 @@ struct Ymd {
 };
 
 bool valid_date(int year, int month, int day);
-Date date_of(int year, int month, int day);  // must be valid
-Ymd ymd_of(Date d);                           // the blank date: all zero
+Date date_of(int year, int month, int day); // must be valid
+Ymd ymd_of(Date d);                         // the blank date: all zero
 
 // "YYYYMMDD" or eight blanks for the blank date.
 std::string DTOS(Date d);

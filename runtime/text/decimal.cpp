@@ -102,13 +102,14 @@ Number number_of_digits(bool negative, std::string_view integer, std::string_vie
         Int128 units = 0;
         for (std::string_view part : {integer, fraction})
             for (char c : part) units = units * 10 + (c - '0');
-        return Number::exact(negative ? -units : units, static_cast<int>(fraction.size()), width, decimals);
+        return Number::exact(negative ? -units : units, static_cast<int>(fraction.size()), width,
+                             decimals);
     }
     // More digits than any field holds: only a table made by hand has them.
     std::string all(integer.empty() ? std::string_view("0") : integer);
     all += '.';
     all += fraction;
-    all += '0';  // a digit after the point when the fraction is empty
+    all += '0'; // a digit after the point when the fraction is empty
     double v = 0.0;
     auto r = std::from_chars(all.data(), all.data() + all.size(), v);
     if (r.ec != std::errc()) v = 0.0;

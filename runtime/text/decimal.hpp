@@ -18,11 +18,13 @@
 namespace rt::text {
 
 struct Decimal {
-    bool negative = false;  // only when the rounded value is not zero
-    std::string integer;    // no leading zeros; "0" for a zero integer part
-    std::string fraction;   // exactly the requested count of digits
+    bool negative = false; // only when the rounded value is not zero
+    std::string integer;   // no leading zeros; "0" for a zero integer part
+    std::string fraction;  // exactly the requested count of digits
 
-    bool is_zero() const { return integer == "0" && fraction.find_first_not_of('0') == std::string::npos; }
+    bool is_zero() const {
+        return integer == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    }
 };
 
 // Nothing for a value that has no digits (infinite or not a number).

@@ -56,9 +56,7 @@ Picture parse_picture(std::string_view picture) {
     return p;
 }
 
-bool is_digit_slot(char c) {
-    return c == '9' || c == '#';
-}
+bool is_digit_slot(char c) { return c == '9' || c == '#'; }
 
 void exchange_point_and_comma(std::string& s) {
     for (auto& c : s) {
@@ -93,13 +91,10 @@ std::string number_by_template(const Number& n, std::string_view tmpl, bool zero
     if (digits.size() > int_slots.size()) return overflow(tmpl);
 
     std::string out(tmpl);
-    for (std::size_t i : int_slots)
-        out[i] = ' ';
+    for (std::size_t i : int_slots) out[i] = ' ';
     const std::size_t first = int_slots.size() - digits.size();
-    for (std::size_t k = 0; k < digits.size(); ++k)
-        out[int_slots[first + k]] = digits[k];
-    for (std::size_t k = 0; k < frac_slots.size(); ++k)
-        out[frac_slots[k]] = d->fraction[k];
+    for (std::size_t k = 0; k < digits.size(); ++k) out[int_slots[first + k]] = digits[k];
+    for (std::size_t k = 0; k < frac_slots.size(); ++k) out[frac_slots[k]] = d->fraction[k];
 
     // The first digit stands at this index (or the point, when there is none).
     const std::size_t lead =
@@ -110,8 +105,7 @@ std::string number_by_template(const Number& n, std::string_view tmpl, bool zero
 
     if (d->negative) {
         std::size_t i = lead;
-        while (i > 0 && !is_digit_slot(tmpl[i - 1]) && tmpl[i - 1] != ',')
-            --i;
+        while (i > 0 && !is_digit_slot(tmpl[i - 1]) && tmpl[i - 1] != ',') --i;
         if (i == 0) return overflow(tmpl);
         out[i - 1] = '-';
     }

@@ -9,9 +9,7 @@ namespace rt {
 
 namespace {
 
-std::size_t width_of(int width) {
-    return width > 0 ? static_cast<std::size_t>(width) : 0;
-}
+std::size_t width_of(int width) { return width > 0 ? static_cast<std::size_t>(width) : 0; }
 
 } // namespace
 
@@ -45,8 +43,7 @@ std::string REPLICATE(std::string_view s, int count) {
     std::string out;
     if (count <= 0 || s.empty()) return out;
     out.reserve(s.size() * static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        out += s;
+    for (int i = 0; i < count; ++i) out += s;
     return out;
 }
 

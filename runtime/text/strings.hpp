@@ -17,7 +17,7 @@ std::string PADL(std::string_view s, int width, char fill = ' ');
 std::string REPLICATE(std::string_view s, int count);
 // A number as the shortest text: no blanks, its decimals as it has them.
 std::string HB_NTOS(const Number& n);
-std::string UPPER(std::string_view s);  // ASCII letters only, as the runtime's CP437 table
+std::string UPPER(std::string_view s); // ASCII letters only, as the runtime's CP437 table
 std::string ALLTRIM(std::string_view s);
 std::string RTRIM(std::string_view s);
 

@@ -15,7 +15,8 @@ Value ATAIL(const Value& array) {
     return array.array()->back();
 }
 
-Value send(const Value& object, std::string_view message, const std::vector<Value>& args, CallSite at) {
+Value send(const Value& object, std::string_view message, const std::vector<Value>& args,
+           CallSite at) {
     Vm::current().enter(at);
     if (!object.is_object()) return Value();
     return object.object()->send(symbol_name(message), args);

@@ -14,7 +14,7 @@
 namespace rt {
 
 struct CallSite {
-    int line = 0;  // 0: no position of the program's
+    int line = 0; // 0: no position of the program's
 
     static constexpr CallSite here(int line = __builtin_LINE()) { return CallSite{line}; }
     static constexpr CallSite none() { return CallSite{}; }

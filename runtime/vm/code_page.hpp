@@ -11,7 +11,18 @@ namespace rt {
 
 // The DOS code pages 437, 850, 852, 860, 863, 865, 866 and the Windows code
 // pages 1250, 1251, 1252: every one has ASCII as its lower half.
-enum class CodePage : std::uint8_t { Cp437, Cp850, Cp852, Cp860, Cp863, Cp865, Cp866, Cp1250, Cp1251, Cp1252 };
+enum class CodePage : std::uint8_t {
+    Cp437,
+    Cp850,
+    Cp852,
+    Cp860,
+    Cp863,
+    Cp865,
+    Cp866,
+    Cp1250,
+    Cp1251,
+    Cp1252
+};
 
 inline constexpr int kCodePages = 10;
 

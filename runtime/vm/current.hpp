@@ -14,8 +14,7 @@
 
 namespace rt {
 
-template <class T>
-class Current {
+template <class T> class Current {
   public:
     explicit Current(T& object) : previous_(newest_) { newest_ = &object; }
     ~Current() { newest_ = previous_; }

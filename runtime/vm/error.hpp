@@ -32,7 +32,7 @@ inline constexpr ErrorCode NoVariable{1003, "Variable does not exist"};
 inline constexpr ErrorCode NoMethod{1004, "No exported method"};
 // Arguments a function cannot work with, one code per function family.
 inline constexpr ErrorCode TransformArgument{1122, "Argument error"};
-inline constexpr ErrorCode GetArgument{1125, "Argument error"};  // __GET, READMODAL, the edit field
+inline constexpr ErrorCode GetArgument{1125, "Argument error"}; // __GET, READMODAL, the edit field
 inline constexpr ErrorCode DbeditArgument{1127, "Argument error"};
 } // namespace base
 
@@ -49,11 +49,11 @@ inline constexpr ErrorCode DataWidth{1021, "Data width error"};
 } // namespace errcode
 
 struct Error {
-    std::string subsystem;    // "BASE", "DBFNTX", ...
-    int code = 0;             // the number shown after the subsystem
-    std::string description;  // "Open error"
-    std::string operation;    // the file or field name concerned
-    int os_code = 0;          // 0: no operating-system code
+    std::string subsystem;   // "BASE", "DBFNTX", ...
+    int code = 0;            // the number shown after the subsystem
+    std::string description; // "Open error"
+    std::string operation;   // the file or field name concerned
+    int os_code = 0;         // 0: no operating-system code
     bool can_retry = false;
     bool can_default = false;
 

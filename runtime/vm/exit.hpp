@@ -12,13 +12,13 @@ namespace rt {
 // Quit chosen in the error alert (or forced by NOALERT): the message and the
 // call trace go to the error stream, exit code 1.
 struct QuitSignal {
-    std::string message;  // already formatted, "Called from" lines included
+    std::string message; // already formatted, "Called from" lines included
     int exit_code = 1;
 };
 
 // Alt+C or Ctrl+Break at a key wait while the cancel setting is on.
 struct CancelSignal {
-    std::string message;  // "Cancelled at: ..." and the trace
+    std::string message; // "Cancelled at: ..." and the trace
 };
 
 // SIGTERM, SIGHUP, SIGINT or SIGQUIT noticed at a key wait (in raw mode the

@@ -11,14 +11,30 @@ namespace rt {
 namespace {
 bool is_logical_setting(int n) {
     switch (n) {
-    case set::Exact: case set::Fixed: case set::Exclusive: case set::Softseek: case set::Unique:
-    case set::Deleted: case set::Cancel: case set::Debug: case set::Console: case set::Alternate:
-    case set::Extra: case set::Printer: case set::Bell: case set::Confirm: case set::Escape:
-    case set::Insert: case set::Exit: case set::Intensity: case set::Scoreboard:
-    case set::Delimiters: case set::Wrap: case set::Mcenter: case set::Scrollbreak:
-        return true;
-    default:
-        return false;
+    case set::Exact:
+    case set::Fixed:
+    case set::Exclusive:
+    case set::Softseek:
+    case set::Unique:
+    case set::Deleted:
+    case set::Cancel:
+    case set::Debug:
+    case set::Console:
+    case set::Alternate:
+    case set::Extra:
+    case set::Printer:
+    case set::Bell:
+    case set::Confirm:
+    case set::Escape:
+    case set::Insert:
+    case set::Exit:
+    case set::Intensity:
+    case set::Scoreboard:
+    case set::Delimiters:
+    case set::Wrap:
+    case set::Mcenter:
+    case set::Scrollbreak: return true;
+    default: return false;
     }
 }
 } // namespace
@@ -74,7 +90,7 @@ Settings::Settings() {
     N(set::Message, 0);
     L(set::Mcenter, false);
     L(set::Scrollbreak, true);
-    N(set::Eventmask, 128);  // keyboard events only
+    N(set::Eventmask, 128); // keyboard events only
 }
 
 Value Settings::set(int n, const Value& v) {

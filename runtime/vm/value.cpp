@@ -13,7 +13,9 @@ namespace {
 __extension__ using UInt128 = unsigned __int128;
 
 // Through unsigned so that the most negative value has a magnitude too.
-UInt128 magnitude(Int128 v) { return v < 0 ? UInt128(0) - static_cast<UInt128>(v) : static_cast<UInt128>(v); }
+UInt128 magnitude(Int128 v) {
+    return v < 0 ? UInt128(0) - static_cast<UInt128>(v) : static_cast<UInt128>(v);
+}
 
 Int128 power_of_ten(int n) {
     Int128 p = 1;

@@ -43,8 +43,8 @@ class Number {
     static Number real(double v, int width = 0, int decimals = 0);
 
     bool is_exact() const { return exact_; }
-    Int128 units() const { return units_; }  // exact numbers
-    int scale() const { return scale_; }     // exact numbers
+    Int128 units() const { return units_; } // exact numbers
+    int scale() const { return scale_; }    // exact numbers
     // The nearest whole number, half away from zero, held to 64 bits.
     std::int64_t as_integer() const;
     // The nearest double.
@@ -100,7 +100,9 @@ class Value {
     Value(ObjectRef o) : v_(std::move(o)) {}
     // Whole numbers from C++ code, no width of their own.
     static Value of(std::int64_t n) { return Value(Number::integer(n)); }
-    static Value make_array(Array elements = {}) { return Value(std::make_shared<Array>(std::move(elements))); }
+    static Value make_array(Array elements = {}) {
+        return Value(std::make_shared<Array>(std::move(elements)));
+    }
 
     bool is_nil() const { return v_.index() == 0; }
     bool is_number() const { return v_.index() == 1; }

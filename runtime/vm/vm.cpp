@@ -46,7 +46,8 @@ Value Vm::call(std::string_view name, const Args& args, CallSite at) {
             FrameGuard frame(sym, args.size(), true);
             return (*r)(args);
         }
-        if (raise(Error::base(errcode::base::UndefinedFunction, sym).allow_retry()) == Recovery::Default)
+        if (raise(Error::base(errcode::base::UndefinedFunction, sym).allow_retry()) ==
+            Recovery::Default)
             return Value();
     }
 }
@@ -57,7 +58,8 @@ std::string Vm::where(const Frame& f) { return f.name + "(" + std::to_string(f.l
 
 std::vector<std::string> Vm::trace() const {
     std::vector<std::string> lines;
-    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) lines.push_back("Called from " + where(*it) + "  ");
+    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it)
+        lines.push_back("Called from " + where(*it) + "  ");
     return lines;
 }
 
@@ -73,7 +75,9 @@ void Vm::private_create(std::string_view name, Value v) {
     privates_.push_back(Private{sym, std::move(v), owner});
 }
 
-void Vm::public_create(std::string_view name, Value v) { publics_[symbol_name(name)] = std::move(v); }
+void Vm::public_create(std::string_view name, Value v) {
+    publics_[symbol_name(name)] = std::move(v);
+}
 
 Value* Vm::memvar(std::string_view name) {
     std::string sym = symbol_name(name);
@@ -109,7 +113,8 @@ void Vm::pop_frame() {
     frames_.pop_back();
 }
 
-Vm::FrameGuard::FrameGuard(std::string_view name, std::size_t argc, bool program) : vm_(Vm::current()) {
+Vm::FrameGuard::FrameGuard(std::string_view name, std::size_t argc, bool program)
+    : vm_(Vm::current()) {
     vm_.frames_.push_back(Frame{symbol_name(name), 0, argc, program});
     depth_ = vm_.frames_.size();
 }

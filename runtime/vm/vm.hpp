@@ -44,7 +44,7 @@ struct Frame {
     std::string name;
     int line = 0;
     std::size_t argc = 0;
-    bool program = false;  // a routine of the program, called by name
+    bool program = false; // a routine of the program, called by name
 };
 
 class Vm {
@@ -78,7 +78,7 @@ class Vm {
     // The running routine, when it is the program's, stands at `at` from
     // now on; a runtime routine's frame keeps showing 0.
     void enter(CallSite at);
-    std::size_t pcount() const;  // arguments passed to the routine now running
+    std::size_t pcount() const; // arguments passed to the routine now running
     // "Called from NAME(n)  " lines, innermost first, one per frame.
     std::vector<std::string> trace() const;
     // A frame as the trace names it: "NAME(n)".
@@ -124,11 +124,11 @@ class Vm {
     struct Private {
         std::string name;
         Value value;
-        std::size_t owner;  // index of the owning frame
+        std::size_t owner; // index of the owning frame
     };
     void pop_frame();
 
-    Current<Vm> registered_{*this};  // first made, last gone
+    Current<Vm> registered_{*this}; // first made, last gone
     std::map<std::string, Routine, std::less<>> routines_;
     std::vector<Frame> frames_;
     std::vector<Private> privates_;

@@ -33,7 +33,8 @@ class Grid : public ::testing::Test {
         Launch l;
         l.cwd = dir_.path();
         t_ = std::make_unique<PtyTerminal>(bin_, l);
-        ASSERT_TRUE(shows(19, 9, "Mod_1: 0 Mod_2: 1 Campo: COD")) << t_->screen_text() << t_->error_output();
+        ASSERT_TRUE(shows(19, 9, "Mod_1: 0 Mod_2: 1 Campo: COD"))
+            << t_->screen_text() << t_->error_output();
     }
 
     // Waits until the highlight starts at (row, col) and the status line
@@ -51,7 +52,8 @@ class Grid : public ::testing::Test {
 
 TEST_F(Grid, BoxCharactersAndColoursAsA256ColourTerminalShowsThem) {
     const PtyTerminal& t = *t_;
-    EXPECT_EQ(t.row_text(3), "         Codigo   Descricao              Preco        Qtd   Data                ");
+    EXPECT_EQ(t.row_text(3),
+              "         Codigo   Descricao              Preco        Qtd   Data                ");
     std::string heading_line = " ", footing_line = " ";
     for (int c = 1; c <= 78; ++c) {
         const bool under_separator = c == 16 || c == 39 || c == 52 || c == 58;
@@ -83,8 +85,8 @@ TEST_F(Grid, BoxCharactersAndColoursAsA256ColourTerminalShowsThem) {
 }
 
 struct Step {
-    std::string keys;  // as xterm sends them
-    int row, col;      // where the highlight then starts
+    std::string keys; // as xterm sends them
+    int row, col;     // where the highlight then starts
     const char* status;
 };
 
@@ -106,7 +108,8 @@ TEST_F(Grid, KeysAsXtermSendsThem) {
         {std::string(xterm::CtrlEnd), 5, 60, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
         {std::string(xterm::CtrlHome), 5, 9, "Mod_1: 0 Mod_2: 1 Campo: COD"},
         // Two keys in one write: each sequence is one key.
-        {std::string(xterm::Right) + std::string(xterm::Right), 5, 41, "Mod_1: 0 Mod_2: 3 Campo: PRECO"},
+        {std::string(xterm::Right) + std::string(xterm::Right), 5, 41,
+         "Mod_1: 0 Mod_2: 3 Campo: PRECO"},
         {std::string(xterm::Left), 5, 18, "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
         // A key the grid passes on, then the pans (every column is in view,
         // so they only show as the idle call after a kept key).
@@ -118,7 +121,8 @@ TEST_F(Grid, KeysAsXtermSendsThem) {
     for (const Step& s : steps) {
         t_->send(s.keys);
         ASSERT_TRUE(shows(s.row, s.col, s.status))
-            << "after " << s.status << " wanted at " << s.row << "," << s.col << "\n" << t_->screen_text();
+            << "after " << s.status << " wanted at " << s.row << "," << s.col << "\n"
+            << t_->screen_text();
     }
     EXPECT_NE(t_->row_text(5).find("Item de teste 1 "), std::string::npos) << t_->row_text(5);
 

@@ -17,7 +17,7 @@ namespace e2e {
 namespace {
 
 constexpr int kCyan = 3, kWhite = 15;
-constexpr int kRow = 19;  // the last of 20 records, where the grid opens
+constexpr int kRow = 19; // the last of 20 records, where the grid opens
 
 using testing_support::file_bytes;
 
@@ -31,7 +31,8 @@ class Edit : public ::testing::Test {
         Launch l;
         l.cwd = dir_.path();
         t_ = std::make_unique<PtyTerminal>(bin, l);
-        ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 1 Campo: COD")) << t_->screen_text() << t_->error_output();
+        ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 1 Campo: COD"))
+            << t_->screen_text() << t_->error_output();
     }
 
     std::filesystem::path table() const { return dir_.path() / "ITENS.dbf"; }
@@ -45,8 +46,8 @@ class Edit : public ::testing::Test {
         return t_->wait_until([&](const PtyTerminal& t) {
             for (int c = col; c < col + width; ++c)
                 if (t.cell(kRow, c).fg != kWhite || t.cell(kRow, c).bg != kCyan) return false;
-            return cells(t, kRow, col, width) == text && t.cursor_visible() && t.cursor_row() == kRow &&
-                   t.cursor_col() == cursor;
+            return cells(t, kRow, col, width) == text && t.cursor_visible() &&
+                   t.cursor_row() == kRow && t.cursor_col() == cursor;
         });
     }
 
@@ -77,7 +78,7 @@ TEST_F(Edit, EveryColumnTypedAsAUserTypesIt) {
     t.send("Cafx");
     t.send(xterm::Backspace);
     t.send("\xc3\xa9");
-    t.send("\x19");  // Ctrl+Y: the rest of the field goes
+    t.send("\x19"); // Ctrl+Y: the rest of the field goes
     ASSERT_TRUE(editing(18, 30, "Café                          ", 22)) << t.screen_text();
     t.send(xterm::Enter);
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
@@ -137,17 +138,17 @@ TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
     t.send(xterm::Enter);
     ASSERT_TRUE(editing(18, 30, "Lâmpada fluorescente 20W      ", 18)) << t.screen_text();
-    t.send(xterm::Del);  // "âmpada ..."
+    t.send(xterm::Del); // "âmpada ..."
     t.send(xterm::Ins);
     t.send("L");
     t.send(xterm::CtrlRight);
-    t.send(xterm::CtrlRight);  // on "20W"
-    t.send("\x14");  // Ctrl+T: "20W" goes
+    t.send(xterm::CtrlRight); // on "20W"
+    t.send("\x14");           // Ctrl+T: "20W" goes
     t.send("40W");
     ASSERT_TRUE(editing(18, 30, "Lâmpada fluorescente 40W      ", 42)) << t.screen_text();
     t.send(xterm::Home);
     t.send(xterm::CtrlRight);
-    t.send("\x08");  // Ctrl+Backspace as xterm sends it: the word left goes
+    t.send("\x08"); // Ctrl+Backspace as xterm sends it: the word left goes
     ASSERT_TRUE(editing(18, 30, "fluorescente 40W              ", 18)) << t.screen_text();
     t.send(xterm::Enter);
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"));
@@ -182,14 +183,17 @@ TEST(EditCodePage, ATableOfCodePage1252ShowsAndTakesItsLetters) {
     t.send(xterm::Right);
     t.send(xterm::Enter);
     ASSERT_TRUE(status_is("Alterando campo DESCRICAO da coluna 2")) << t.screen_text();
-    t.send("A\xc3\x87" "A\xc3\x8d \xd0\x96\xe2\x82\xac");  // AÇAÍ, a Cyrillic Zhe it lacks, the euro
+    t.send("A\xc3\x87"
+           "A\xc3\x8d \xd0\x96\xe2\x82\xac"); // AÇAÍ, a Cyrillic Zhe it lacks, the euro
     t.send("\x19");
     t.send(xterm::Enter);
     ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO")) << t.screen_text();
     EXPECT_EQ(cells(t, 5, 18, 20), "AÇAÍ €              ");
     t.send(xterm::Esc);
     ASSERT_TRUE(ended_with(t, 0));
-    EXPECT_EQ(file_bytes(path).substr(table.field_position(1, 1), 30), "A\xc7" "A\xcd \x80" + std::string(24, ' '));
+    EXPECT_EQ(file_bytes(path).substr(table.field_position(1, 1), 30), "A\xc7"
+                                                                       "A\xcd \x80" +
+                                                                           std::string(24, ' '));
 }
 
 } // namespace

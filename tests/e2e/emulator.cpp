@@ -24,8 +24,10 @@ struct EmulatorCallbacks {
         if (self->answer_) self->answer_(std::string_view(bytes, len));
     }
     static int settermprop(VTermProp prop, VTermValue* val, void* user) {
-        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursor_visible_ = val->boolean != 0;
-        if (prop == VTERM_PROP_ALTSCREEN) static_cast<Emulator*>(user)->alternate_screen_ = val->boolean != 0;
+        if (prop == VTERM_PROP_CURSORVISIBLE)
+            static_cast<Emulator*>(user)->cursor_visible_ = val->boolean != 0;
+        if (prop == VTERM_PROP_ALTSCREEN)
+            static_cast<Emulator*>(user)->alternate_screen_ = val->boolean != 0;
         return 1;
     }
     static int movecursor(VTermPos, VTermPos, int visible, void* user) {
@@ -36,11 +38,19 @@ struct EmulatorCallbacks {
 
 namespace {
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr, nullptr, EmulatorCallbacks::movecursor, EmulatorCallbacks::settermprop, nullptr, nullptr, nullptr, nullptr,
+    nullptr,
+    nullptr,
+    EmulatorCallbacks::movecursor,
+    EmulatorCallbacks::settermprop,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 }
 
-Emulator::Emulator(int rows, int cols, Answer answer) : rows_(rows), cols_(cols), answer_(std::move(answer)) {
+Emulator::Emulator(int rows, int cols, Answer answer)
+    : rows_(rows), cols_(cols), answer_(std::move(answer)) {
     vt_ = vterm_new(rows_, cols_);
     vterm_set_utf8(vt_, 1);
     vterm_output_set_callback(vt_, EmulatorCallbacks::output, this);
@@ -68,7 +78,8 @@ ShownCell Emulator::cell(int row, int col) const {
     if (c.chars[0] == 0) {
         out.text.push_back(' ');
     } else {
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) rt::append_utf8(out.text, c.chars[i]);
+        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
+            rt::append_utf8(out.text, c.chars[i]);
     }
     VTermState* state = vterm_obtain_state(vt_);
     auto color = [&](VTermColor shown, bool is_default) {
@@ -80,7 +91,8 @@ ShownCell Emulator::cell(int row, int col) const {
         for (int i = 0; i < 16; ++i) {
             VTermColor p;
             vterm_state_get_palette_color(state, i, &p);
-            if (p.rgb.red == shown.rgb.red && p.rgb.green == shown.rgb.green && p.rgb.blue == shown.rgb.blue)
+            if (p.rgb.red == shown.rgb.red && p.rgb.green == shown.rgb.green &&
+                p.rgb.blue == shown.rgb.blue)
                 return runtime_color_of_ansi(i);
         }
         return kOtherColor;

@@ -19,11 +19,11 @@ struct VTermScreen;
 namespace e2e {
 
 // Colours as the runtime numbers them, or one of these.
-inline constexpr int kDefaultColor = -1;  // the terminal's own colour
-inline constexpr int kOtherColor = -2;    // none of the sixteen
+inline constexpr int kDefaultColor = -1; // the terminal's own colour
+inline constexpr int kOtherColor = -2;   // none of the sixteen
 
 struct ShownCell {
-    std::string text;  // the character as UTF-8; " " for an empty cell
+    std::string text; // the character as UTF-8; " " for an empty cell
     int fg = kDefaultColor;
     int bg = kDefaultColor;
     bool bold = false;
@@ -44,8 +44,8 @@ class Emulator {
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     ShownCell cell(int row, int col) const;
-    std::string row_text(int row) const;  // the whole row, UTF-8
-    std::string screen_text() const;      // every row, each ended by '\n'
+    std::string row_text(int row) const; // the whole row, UTF-8
+    std::string screen_text() const;     // every row, each ended by '\n'
     bool screen_contains(std::string_view text) const;
     int cursor_row() const;
     int cursor_col() const;

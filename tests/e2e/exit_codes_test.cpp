@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace e2e {
 namespace {
@@ -35,15 +35,17 @@ struct WayOut {
     std::function<void(PtyTerminal&)> end;
     bool edit_first;
     int exit_code;
-    const char* err;  // a text the error stream holds ("" for none at all)
+    const char* err; // a text the error stream holds ("" for none at all)
     bool end_closes_the_terminal = false;
-    int rows = 25, cols = 80;  // the terminal's size
+    int rows = 25, cols = 80; // the terminal's size
 };
 
 std::ostream& operator<<(std::ostream& o, const WayOut& w) { return o << w.name; }
 
 bool status_is(PtyTerminal& t, const std::string& s) {
-    return t.wait_until([&](const PtyTerminal& p) { return p.row_text(p.rows() - 1).find(s) != std::string::npos; });
+    return t.wait_until([&](const PtyTerminal& p) {
+        return p.row_text(p.rows() - 1).find(s) != std::string::npos;
+    });
 }
 
 void send_signal(PtyTerminal& t, int signo) { ASSERT_EQ(::kill(t.pid(), signo), 0); }
@@ -57,7 +59,8 @@ bool open_alert_shown(PtyTerminal& t) {
 // The code field of the last record, as the file holds it.
 std::string last_code_in_file(const std::filesystem::path& table, int records) {
     const std::string bytes = testing_support::file_bytes(table);
-    const auto at = testing_support::items_layout().field_position(static_cast<std::uint64_t>(records), 0);
+    const auto at =
+        testing_support::items_layout().field_position(static_cast<std::uint64_t>(records), 0);
     return at + 5 <= bytes.size() ? bytes.substr(at, 5) : std::string();
 }
 
@@ -68,7 +71,7 @@ TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
     std::string bin;
     ASSERT_TRUE(find_program(bin));
     // The fault rows end the program as a fault does: no core file.
-    const struct rlimit no_core {0, 0};
+    const struct rlimit no_core { 0, 0 };
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &no_core), 0);
     TempDir dir;
     constexpr int kRecords = 20;
@@ -99,22 +102,22 @@ TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
     }
     // A closed terminal shows nothing more: there is nothing to give back.
     if (!w.end_closes_the_terminal) {
-        EXPECT_FALSE(t.screen_contains("Varneli")) << "the terminal is given back\n" << t.screen_text();
+        EXPECT_FALSE(t.screen_contains("Varneli")) << "the terminal is given back\n"
+                                                   << t.screen_text();
         EXPECT_TRUE(t.cursor_visible());
         const TerminalModes m = t.modes();
         EXPECT_TRUE(m.canonical) << "the line is edited again";
         EXPECT_TRUE(m.echo) << "typing is echoed again";
         EXPECT_FALSE(m.alternate_screen);
     }
-    if (w.edit_first) {
-        EXPECT_EQ(last_code_in_file(dir.path() / "ITENS.dbf", kRecords), "    7");
-    }
+    if (w.edit_first) { EXPECT_EQ(last_code_in_file(dir.path() / "ITENS.dbf", kRecords), "    7"); }
 }
 
 // A signal sent after an edit: the program ends with 128 + its number,
 // whether it handled it as SIGTERM or ended with the default action.
 WayOut signal_ending(const char* name, int signo) {
-    return {name, Table::Items, [signo](PtyTerminal& t) { send_signal(t, signo); }, true, 128 + signo, ""};
+    return {name, Table::Items, [signo](PtyTerminal& t) { send_signal(t, signo); },
+            true, 128 + signo,  ""};
 }
 
 const WayOut kWaysOut[] = {
@@ -131,25 +134,48 @@ const WayOut kWaysOut[] = {
          t.send("q");
      },
      false, 1, "Open error: ITENS.dbf"},
-    {"alt_c", Table::Items, [](PtyTerminal& t) { t.send("\x1b" "c"); }, true, 1, "Cancelled at: DBEDIT(0)"},
-    {"sighup", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGHUP); }, true, 128 + SIGHUP, ""},
-    {"sigint", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGINT); }, true, 128 + SIGINT, ""},
-    {"sigquit", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGQUIT); }, true, 128 + SIGQUIT, ""},
-    {"sigterm", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGTERM); }, true, 128 + SIGTERM, ""},
-    signal_ending("sigusr1", SIGUSR1), signal_ending("sigusr2", SIGUSR2), signal_ending("sigalrm", SIGALRM),
-    signal_ending("sigxcpu", SIGXCPU), signal_ending("sigxfsz", SIGXFSZ), signal_ending("sigpwr", SIGPWR),
-    signal_ending("sigvtalrm", SIGVTALRM), signal_ending("sigprof", SIGPROF), signal_ending("sigio", SIGIO),
-    signal_ending("sigstkflt", SIGSTKFLT), signal_ending("sigsys", SIGSYS), signal_ending("sigtrap", SIGTRAP),
-    signal_ending("sigpipe", SIGPIPE), signal_ending("sigrtmin", SIGRTMIN),
+    {"alt_c", Table::Items,
+     [](PtyTerminal& t) {
+         t.send("\x1b"
+                "c");
+     },
+     true, 1, "Cancelled at: DBEDIT(0)"},
+    {"sighup", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGHUP); }, true, 128 + SIGHUP,
+     ""},
+    {"sigint", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGINT); }, true, 128 + SIGINT,
+     ""},
+    {"sigquit", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGQUIT); }, true, 128 + SIGQUIT,
+     ""},
+    {"sigterm", Table::Items, [](PtyTerminal& t) { send_signal(t, SIGTERM); }, true, 128 + SIGTERM,
+     ""},
+    signal_ending("sigusr1", SIGUSR1),
+    signal_ending("sigusr2", SIGUSR2),
+    signal_ending("sigalrm", SIGALRM),
+    signal_ending("sigxcpu", SIGXCPU),
+    signal_ending("sigxfsz", SIGXFSZ),
+    signal_ending("sigpwr", SIGPWR),
+    signal_ending("sigvtalrm", SIGVTALRM),
+    signal_ending("sigprof", SIGPROF),
+    signal_ending("sigio", SIGIO),
+    signal_ending("sigstkflt", SIGSTKFLT),
+    signal_ending("sigsys", SIGSYS),
+    signal_ending("sigtrap", SIGTRAP),
+    signal_ending("sigpipe", SIGPIPE),
+    signal_ending("sigrtmin", SIGRTMIN),
     signal_ending("sigrtmax", SIGRTMAX),
     // Faults: the default action, after the terminal is given back.
-    signal_ending("sigsegv", SIGSEGV), signal_ending("sigbus", SIGBUS), signal_ending("sigill", SIGILL),
-    signal_ending("sigfpe", SIGFPE), signal_ending("sigabrt", SIGABRT),
-    {"terminal_closed", Table::Items, [](PtyTerminal& t) { t.hang_up(); }, true, 128 + SIGHUP, "", true},
+    signal_ending("sigsegv", SIGSEGV),
+    signal_ending("sigbus", SIGBUS),
+    signal_ending("sigill", SIGILL),
+    signal_ending("sigfpe", SIGFPE),
+    signal_ending("sigabrt", SIGABRT),
+    {"terminal_closed", Table::Items, [](PtyTerminal& t) { t.hang_up(); }, true, 128 + SIGHUP, "",
+     true},
     {"output_not_a_terminal", Table::ItemsOutputToAFile, [](PtyTerminal&) {}, false, 1,
      "standard output is not a terminal"},
     {"terminal_too_small", Table::Items, [](PtyTerminal&) {}, false, 1,
-     "varneli: the terminal has 3 rows and 10 columns; at least 7 rows and 3 columns are needed\n", false, 3, 10},
+     "varneli: the terminal has 3 rows and 10 columns; at least 7 rows and 3 columns are needed\n",
+     false, 3, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, ExitCodes, ::testing::ValuesIn(kWaysOut),

@@ -6,11 +6,12 @@
 
 namespace e2e {
 
-void write_items_table(const std::filesystem::path& dir, int records, const std::string& last_description) {
+void write_items_table(const std::filesystem::path& dir, int records,
+                       const std::string& last_description) {
     std::vector<testing_support::Item> items;
     for (int i = 1; i <= records; ++i)
-        items.push_back({i, i == records ? last_description : "Item de teste " + std::to_string(i), 1.5 * i, i % 7,
-                         tools::Ymd{2024, 1 + i % 12, 1 + i % 28}});
+        items.push_back({i, i == records ? last_description : "Item de teste " + std::to_string(i),
+                         1.5 * i, i % 7, tools::Ymd{2024, 1 + i % 12, 1 + i % 28}});
     testing_support::write_items(dir, items);
 }
 

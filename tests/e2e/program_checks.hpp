@@ -18,8 +18,10 @@ namespace e2e {
 // Sets `bin` to the program under test: ASSERT_TRUE(find_program(bin)).
 inline ::testing::AssertionResult find_program(std::string& bin) {
     bin = varneli_binary();
-    if (bin.empty()) return ::testing::AssertionFailure() << "VARNELI_BIN names the program under test";
-    if (!std::filesystem::exists(bin)) return ::testing::AssertionFailure() << bin << " does not exist";
+    if (bin.empty())
+        return ::testing::AssertionFailure() << "VARNELI_BIN names the program under test";
+    if (!std::filesystem::exists(bin))
+        return ::testing::AssertionFailure() << bin << " does not exist";
     return ::testing::AssertionSuccess();
 }
 
@@ -41,8 +43,10 @@ namespace detail {
 inline ::testing::AssertionResult exit_code_is(const std::optional<int>& got, int wanted) {
     if (got == wanted) return ::testing::AssertionSuccess();
     ::testing::AssertionResult f = ::testing::AssertionFailure();
-    if (got) f << "ended with exit code " << *got;
-    else f << "still running at the limit";
+    if (got)
+        f << "ended with exit code " << *got;
+    else
+        f << "still running at the limit";
     return f << ", wanted exit code " << wanted;
 }
 } // namespace detail

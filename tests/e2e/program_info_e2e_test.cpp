@@ -19,8 +19,8 @@ namespace {
 struct InfoCase {
     std::string name;
     std::vector<std::string> args;
-    std::vector<std::string> expected;  // texts the output holds
-    bool exact = false;                 // the output is expected[0] exactly
+    std::vector<std::string> expected; // texts the output holds
+    bool exact = false;                // the output is expected[0] exactly
 };
 
 void PrintTo(const InfoCase& c, std::ostream* os) {
@@ -33,16 +33,17 @@ const std::string kVersionLine = std::string("varneli ") + VARNELI_EXPECTED_VERS
 const std::vector<InfoCase> kCases = {
     {"Version", {"--version"}, {kVersionLine}, true},
     {"VersionAfterARuntimeSwitch", {"//NOALERT", "--version"}, {kVersionLine}, true},
-    {"Help", {"--help"}, {"Usage: varneli", "ITENS.dbf", "current directory", "//NOALERT", "//GT", "man varneli",
-                           "\nReport a fault to "}},
+    {"Help",
+     {"--help"},
+     {"Usage: varneli", "ITENS.dbf", "current directory", "//NOALERT", "//GT", "man varneli",
+      "\nReport a fault to "}},
     {"HelpAfterAnIgnoredArgument", {"something", "--help"}, {"Usage: varneli", "man varneli"}},
 };
 
 void expect_output(const InfoCase& c, const std::string& out) {
-    if (c.exact) {
-        EXPECT_EQ(out, c.expected.front());
-    }
-    for (const auto& text : c.expected) EXPECT_NE(out.find(text), std::string::npos) << text << " in:\n" << out;
+    if (c.exact) { EXPECT_EQ(out, c.expected.front()); }
+    for (const auto& text : c.expected)
+        EXPECT_NE(out.find(text), std::string::npos) << text << " in:\n" << out;
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << "an escape byte in:\n" << out;
 }
 
@@ -52,11 +53,9 @@ bool folder_is_empty(const std::filesystem::path& dir) {
 
 class InfoRequest : public ::testing::TestWithParam<InfoCase> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(find_program(bin_));
-    }
+    void SetUp() override { ASSERT_TRUE(find_program(bin_)); }
     std::string bin_;
-    testing_support::TempDir dir_;  // no table in it: the program would otherwise stop at an alert
+    testing_support::TempDir dir_; // no table in it: the program would otherwise stop at an alert
 };
 
 TEST_P(InfoRequest, AnsweredOnAPipe) {

@@ -27,17 +27,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-
-
 // The child's environment: the test's, less the size variables and
 // anything the launch sets itself.
-std::vector<std::string> child_environment(const std::string& term,
-                                           const std::vector<std::pair<std::string, std::string>>& extra) {
+std::vector<std::string>
+child_environment(const std::string& term,
+                  const std::vector<std::pair<std::string, std::string>>& extra) {
     std::vector<std::string> env;
     auto overridden = [&](std::string_view entry) {
         const std::string_view name = entry.substr(0, entry.find('='));
         if (name == "LINES" || name == "COLUMNS" || name == "TERM") return true;
-        return std::any_of(extra.begin(), extra.end(), [&](const auto& kv) { return kv.first == name; });
+        return std::any_of(extra.begin(), extra.end(),
+                           [&](const auto& kv) { return kv.first == name; });
     };
     for (char** e = environ; e != nullptr && *e != nullptr; ++e)
         if (!overridden(*e)) env.emplace_back(*e);
@@ -74,8 +74,9 @@ int exit_code_of(int status) {
     return -1;
 }
 
-[[noreturn]] void exec_child(const std::filesystem::path& cwd, int error_fd, const std::string& program,
-                             char** argv, char** envp, int output_fd = -1) {
+[[noreturn]] void exec_child(const std::filesystem::path& cwd, int error_fd,
+                             const std::string& program, char** argv, char** envp,
+                             int output_fd = -1) {
     if (error_fd >= 0) ::dup2(error_fd, STDERR_FILENO);
     if (output_fd >= 0) ::dup2(output_fd, STDOUT_FILENO);
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) {
@@ -103,10 +104,12 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
       }) {
 
     errors_ = std::tmpfile();
-    if (errors_ == nullptr) throw std::runtime_error("harness: no temporary file for the error stream");
+    if (errors_ == nullptr)
+        throw std::runtime_error("harness: no temporary file for the error stream");
     if (launch.output_to_file) {
         output_ = std::tmpfile();
-        if (output_ == nullptr) throw std::runtime_error("harness: no temporary file for the output");
+        if (output_ == nullptr)
+            throw std::runtime_error("harness: no temporary file for the output");
     }
 
     std::vector<std::string> args{program};
@@ -120,7 +123,8 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
     const int error_fd = launch.errors_to_terminal ? -1 : fileno(errors_);
     const int output_fd = output_ != nullptr ? fileno(output_) : -1;
     pid_ = ::forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ < 0) throw std::runtime_error(std::string("harness: forkpty: ") + std::strerror(errno));
+    if (pid_ < 0)
+        throw std::runtime_error(std::string("harness: forkpty: ") + std::strerror(errno));
     if (pid_ == 0) exec_child(launch.cwd, error_fd, program, argv.data(), envp.data(), output_fd);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
 }
@@ -139,7 +143,7 @@ void PtyTerminal::send(std::string_view bytes) {
     while (!bytes.empty() && master_ >= 0) {
         const ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // the program has gone; what it shows tells the test
+        if (n <= 0) return; // the program has gone; what it shows tells the test
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -167,7 +171,9 @@ void PtyTerminal::pump(std::chrono::milliseconds wait) {
         if (wait.count() > 0) ::usleep(static_cast<useconds_t>(wait.count()) * 1000);
         return;
     }
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+        master_, POLLIN, 0
+    };
     int timeout = static_cast<int>(wait.count());
     // A program that never stops writing must not keep the test in here:
     // the caller's patience is checked between rounds.

@@ -35,20 +35,20 @@ inline constexpr std::chrono::milliseconds kPatience = 20s;
 // The line discipline's modes and the screen the terminal shows: a shell
 // needs the line edited and echoed, on the normal screen.
 struct TerminalModes {
-    bool canonical = false;  // input by lines (ICANON)
-    bool echo = false;       // typed characters echoed (ECHO)
+    bool canonical = false; // input by lines (ICANON)
+    bool echo = false;      // typed characters echoed (ECHO)
     bool alternate_screen = false;
 };
 
 struct Launch {
-    std::vector<std::string> args;  // after the program's name
+    std::vector<std::string> args; // after the program's name
     int rows = 25;
     int cols = 80;
     std::string term = "xterm-256color";
     // Set for the program on top of the test's environment (LINES and
     // COLUMNS are always removed, as a terminal's size comes from the tty).
     std::vector<std::pair<std::string, std::string>> env;
-    std::filesystem::path cwd;  // empty: the test's own
+    std::filesystem::path cwd; // empty: the test's own
     // Standard output to a file instead of the terminal (standard input and
     // error stay as they are); read it with standard_output().
     bool output_to_file = false;
@@ -126,13 +126,12 @@ class PtyTerminal {
     std::optional<int> exit_code_;
     std::size_t bytes_received_ = 0;
     std::string received_;
-
 };
 
 // A run without a terminal: standard input from `input` (a file, /dev/null
 // when empty), standard output and error captured apart.
 struct PlainRun {
-    std::optional<int> exit_code;  // nothing: still running at the limit (then killed)
+    std::optional<int> exit_code; // nothing: still running at the limit (then killed)
     std::string out;
     std::string err;
 };
@@ -167,7 +166,8 @@ inline constexpr std::string_view Del = "\x1b[3~";
 inline constexpr std::string_view Backspace = "\x7f";
 inline constexpr std::string_view Tab = "\t";
 inline constexpr std::string_view ShiftTab = "\x1b[Z";
-inline constexpr std::string_view AltC = "\x1b" "c";
-}  // namespace xterm
+inline constexpr std::string_view AltC = "\x1b"
+                                         "c";
+} // namespace xterm
 
-}  // namespace e2e
+} // namespace e2e

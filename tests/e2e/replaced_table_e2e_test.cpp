@@ -19,16 +19,16 @@
 namespace e2e {
 namespace {
 
-constexpr int kRow = 19;  // the last of 20 records, where the grid opens
+constexpr int kRow = 19; // the last of 20 records, where the grid opens
 
 using testing_support::file_bytes;
 
 struct Swap {
     const char* name;
     std::function<void(const std::filesystem::path& table)> act;
-    std::string answers;  // one key per alert
+    std::string answers; // one key per alert
     int exit_code;
-    bool gone;  // the name leads nowhere afterwards
+    bool gone; // the name leads nowhere afterwards
 };
 
 std::ostream& operator<<(std::ostream& o, const Swap& s) { return o << s.name; }
@@ -54,8 +54,9 @@ TEST_P(TableSwappedUnderTheGrid, TheEditIsAWriteErrorAndNothingReachesTheOldFile
     Launch l;
     l.cwd = dir.path();
     PtyTerminal t(bin, l);
-    ASSERT_TRUE(t.wait_until([](const PtyTerminal& p) { return status_line(p) == "Mod_1: 0 Mod_2: 1 Campo: COD"; }))
-        << t.screen_text();
+    ASSERT_TRUE(t.wait_until([](const PtyTerminal& p) {
+        return status_line(p) == "Mod_1: 0 Mod_2: 1 Campo: COD";
+    })) << t.screen_text();
     c.act(table);
 
     t.send(xterm::Enter);
@@ -64,7 +65,8 @@ TEST_P(TableSwappedUnderTheGrid, TheEditIsAWriteErrorAndNothingReachesTheOldFile
     for (char answer : c.answers) {
         ASSERT_TRUE(t.wait_until([](const PtyTerminal& p) {
             const std::string s = p.screen_text();
-            return s.find("Write error: ITENS.dbf") != std::string::npos && s.find("(DOS Error 2)") != std::string::npos;
+            return s.find("Write error: ITENS.dbf") != std::string::npos &&
+                   s.find("(DOS Error 2)") != std::string::npos;
         })) << t.screen_text();
         // Retry brings the same alert back: each answer is a key of its
         // own, taken by the alert that comes next.
@@ -72,14 +74,16 @@ TEST_P(TableSwappedUnderTheGrid, TheEditIsAWriteErrorAndNothingReachesTheOldFile
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     if (c.exit_code == 0) {
-        ASSERT_TRUE(t.wait_until([](const PtyTerminal& p) { return status_line(p) == "Mod_1: 0 Mod_2: 1 Campo: COD"; }))
-            << t.screen_text();
+        ASSERT_TRUE(t.wait_until([](const PtyTerminal& p) {
+            return status_line(p) == "Mod_1: 0 Mod_2: 1 Campo: COD";
+        })) << t.screen_text();
         EXPECT_EQ(cells(t, kRow, 9, 6), "    20") << "the grid shows the value the file kept";
         t.send(xterm::Esc);
     }
     ASSERT_TRUE(ended_with(t, c.exit_code));
     if (c.exit_code != 0) {
-        EXPECT_NE(t.error_output().find("Write error: ITENS.dbf (DOS Error 2)"), std::string::npos) << t.error_output();
+        EXPECT_NE(t.error_output().find("Write error: ITENS.dbf (DOS Error 2)"), std::string::npos)
+            << t.error_output();
     }
     if (c.gone) {
         EXPECT_FALSE(std::filesystem::exists(table)) << "a removed table stays removed";
@@ -91,7 +95,8 @@ TEST_P(TableSwappedUnderTheGrid, TheEditIsAWriteErrorAndNothingReachesTheOldFile
 INSTANTIATE_TEST_SUITE_P(Swaps, TableSwappedUnderTheGrid,
                          ::testing::Values(Swap{"replaced_default", replace, "D", 0, false},
                                            Swap{"replaced_quit", replace, "Q", 1, false},
-                                           Swap{"removed_retry_then_default", remove_table, "RD", 0, true}),
+                                           Swap{"removed_retry_then_default", remove_table, "RD", 0,
+                                                true}),
                          testing_support::PrintedName());
 
 } // namespace

@@ -48,15 +48,19 @@ ShownScreen shown_screen(const PtyTerminal& t) {
 }
 
 bool same_cell(const ShownCell& a, const ShownCell& b) {
-    return a.text == b.text && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse;
+    return a.text == b.text && a.fg == b.fg && a.bg == b.bg && a.bold == b.bold &&
+           a.reverse == b.reverse;
 }
 
 // True when the terminal shows exactly `want`.
 bool shows_screen(const PtyTerminal& t, const ShownScreen& want) {
-    if (t.cursor_visible() != want.cursor_visible || static_cast<int>(want.cells.size()) != t.rows()) return false;
+    if (t.cursor_visible() != want.cursor_visible ||
+        static_cast<int>(want.cells.size()) != t.rows())
+        return false;
     for (int r = 0; r < t.rows(); ++r)
         for (int c = 0; c < t.cols(); ++c)
-            if (!same_cell(t.cell(r, c), want.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
+            if (!same_cell(t.cell(r, c),
+                           want.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]))
                 return false;
     return true;
 }
@@ -91,9 +95,7 @@ bool alert_shown(const PtyTerminal& t) {
 
 class Program : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(find_program(bin_));
-    }
+    void SetUp() override { ASSERT_TRUE(find_program(bin_)); }
 
     Launch in_dir(int rows = 25, int cols = 80) const {
         Launch l;
@@ -107,7 +109,8 @@ class Program : public ::testing::Test {
     void expect_browse_waiting(PtyTerminal& t) {
         ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) {
             return status_line(s) == kIdleStatus;
-        })) << t.screen_text() << t.error_output();
+        })) << t.screen_text()
+            << t.error_output();
     }
 
     // After the end: the program's screen is gone, the terminal shows what
@@ -115,7 +118,8 @@ class Program : public ::testing::Test {
     void expect_terminal_given_back(const PtyTerminal& t) {
         EXPECT_FALSE(t.screen_contains("Varneli")) << t.screen_text();
         EXPECT_TRUE(t.cursor_visible());
-        for (int c = 0; c < t.cols(); ++c) EXPECT_EQ(t.cell(0, c).bg, kDefaultColor) << "column " << c;
+        for (int c = 0; c < t.cols(); ++c)
+            EXPECT_EQ(t.cell(0, c).bg, kDefaultColor) << "column " << c;
     }
 
     std::string bin_;
@@ -164,7 +168,9 @@ TEST_F(Program, FrameAsA256ColourTerminalShowsIt) {
 TEST_F(Program, ControlBytesInTheTableShowAsGlyphs) {
     // Bytes that a terminal would obey (ESC [ 2 J clears it, BEL rings, CR
     // and LF move the cursor, 0x9B is an 8-bit CSI) shown as their pictures.
-    write_items_table(dir_.path(), 20, "A\x1b[2J\x07\x0d\x0a\x9b" "B");
+    write_items_table(dir_.path(), 20,
+                      "A\x1b[2J\x07\x0d\x0a\x9b"
+                      "B");
     PtyTerminal t(bin_, in_dir());
     expect_browse_waiting(t);
 
@@ -200,16 +206,19 @@ TEST_F(Program, OutputStaysWithinItsBudget) {
                s.row_text(5).find("Item de teste 6") != std::string::npos &&
                s.row_text(20).find("═╧═") != std::string::npos && highlighted_row(s) == 19 &&
                status_line(s) == kIdleStatus && !s.cursor_visible();
-    })) << t.screen_text() << t.error_output();
+    })) << t.screen_text()
+        << t.error_output();
     EXPECT_LE(t.bytes_received(), 6u * 1024u) << "the first whole frame";
     const ShownScreen first = shown_screen(t);
 
     t.send(xterm::Up);
     const ShownScreen one_up = with_highlight_moved(first, 19, 18);
-    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return shows_screen(s, one_up); })) << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return shows_screen(s, one_up); }))
+        << t.screen_text();
     const std::size_t before = t.bytes_received();
     t.send(xterm::Down);
-    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return shows_screen(s, first); })) << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return shows_screen(s, first); }))
+        << t.screen_text();
     EXPECT_LE(t.bytes_received() - before, 400u) << "one Down on a full grid";
 
     t.send(xterm::Esc);
@@ -291,7 +300,8 @@ TEST_F(Program, MissingTableAlertAndQuit) {
     t.send("q");
     EXPECT_TRUE(ended_with(t, 1));
     const std::string err = t.error_output();
-    EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)"), std::string::npos)
+        << err;
     EXPECT_NE(err.find("Called from"), std::string::npos) << err;
     // The error stream is plain text, written after the terminal came back.
     EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
@@ -306,16 +316,20 @@ TEST_F(Program, SecondInstanceOnALockedTableIsTold) {
     // The table is held by the first: the second says so and offers Retry.
     PtyTerminal second(bin_, in_dir());
     ASSERT_TRUE(second.wait_until(alert_shown)) << second.screen_text() << second.error_output();
-    EXPECT_TRUE(second.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << second.screen_text();
+    EXPECT_TRUE(second.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf"))
+        << second.screen_text();
     EXPECT_TRUE(second.screen_contains("(DOS Error 32)")) << second.screen_text();
     second.send("q");
     EXPECT_TRUE(ended_with(second, 1));
     const std::string err = second.error_output();
-    EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 32)"), std::string::npos) << err;
+    EXPECT_NE(err.find("Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 32)"),
+              std::string::npos)
+        << err;
 
     // The first goes on undisturbed.
     first.send(xterm::Up);
-    ASSERT_TRUE(first.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; })) << first.screen_text();
+    ASSERT_TRUE(first.wait_until([](const PtyTerminal& s) { return highlighted_row(s) == 18; }))
+        << first.screen_text();
     first.send(xterm::Esc);
     EXPECT_TRUE(ended_with(first, 0));
 }
@@ -353,7 +367,8 @@ TEST_F(Program, RefusesToRunWithOutputNotATerminal) {
     l.output_to_file = true;
     PtyTerminal t(bin_, l);
     EXPECT_TRUE(ended_with(t, 1));
-    EXPECT_NE(t.error_output().find("standard output is not a terminal"), std::string::npos) << t.error_output();
+    EXPECT_NE(t.error_output().find("standard output is not a terminal"), std::string::npos)
+        << t.error_output();
     EXPECT_EQ(t.standard_output(), "");
     // The terminal it was started from was left alone.
     EXPECT_EQ(t.bytes_received(), 0u);

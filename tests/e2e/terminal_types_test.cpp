@@ -23,9 +23,9 @@ const std::string kIdleStatus = "Mod_1: 0 Mod_2: 1 Campo: COD";
 
 struct TermCase {
     std::string term;
-    bool colours;           // the highlight shows as its colours, else as bold
-    bool alternate_screen;  // the screen before the run comes back
-    bool hides_cursor;      // the description can hide the cursor
+    bool colours;          // the highlight shows as its colours, else as bold
+    bool alternate_screen; // the screen before the run comes back
+    bool hides_cursor;     // the description can hide the cursor
 };
 
 std::ostream& operator<<(std::ostream& o, const TermCase& c) { return o << c.term; }
@@ -60,7 +60,8 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
     PtyTerminal t(bin_, launch());
     ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) {
         return status_line(s) == kIdleStatus && highlighted_row(s, c.colours) == 19;
-    })) << t.screen_text() << t.error_output();
+    })) << t.screen_text()
+        << t.error_output();
     EXPECT_NE(t.row_text(0).find("Varneli altera coluna"), std::string::npos) << t.row_text(0);
     EXPECT_NE(t.row_text(4).find("═╤═"), std::string::npos) << t.row_text(4);
     EXPECT_NE(t.row_text(19).find("Lâmpada fluorescente"), std::string::npos) << t.row_text(19);
@@ -68,18 +69,21 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
     EXPECT_EQ(t.write_calls(), 1u);
 
     t.send(xterm::Up);
-    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) { return highlighted_row(s, c.colours) == 18; }))
-        << t.screen_text();
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& s) {
+        return highlighted_row(s, c.colours) == 18;
+    })) << t.screen_text();
     EXPECT_EQ(t.write_calls(), 2u) << "one write for the Up";
 
     // The edit field opens and closes with the cursor shown and hidden in
     // the same write as the cells.
     if (c.hides_cursor) {
         t.send(xterm::Enter);
-        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return s.cursor_visible(); })) << t.screen_text();
+        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return s.cursor_visible(); }))
+            << t.screen_text();
         EXPECT_EQ(t.write_calls(), 3u) << "one write for the field's opening";
         t.send(xterm::Esc);
-        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return !s.cursor_visible(); })) << t.screen_text();
+        ASSERT_TRUE(t.wait_until([](const PtyTerminal& s) { return !s.cursor_visible(); }))
+            << t.screen_text();
         EXPECT_EQ(t.write_calls(), 4u) << "one write for the field's closing";
     }
 
@@ -93,12 +97,14 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
 }
 
 const TermCase kTerms[] = {
-    {"xterm-256color", true, true, true}, {"xterm", true, true, true},   {"screen", true, true, true},
-    {"tmux", true, true, true},           {"linux", true, false, true},  {"vt100", false, false, false},
+    {"xterm-256color", true, true, true}, {"xterm", true, true, true},
+    {"screen", true, true, true},         {"tmux", true, true, true},
+    {"linux", true, false, true},         {"vt100", false, false, false},
     {"ansi", true, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Terms, TerminalType, ::testing::ValuesIn(kTerms), testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalType, ::testing::ValuesIn(kTerms),
+                         testing_support::PrintedName());
 
 // The program on the item table, in a pseudo-terminal of the default type.
 class TerminalSetUp : public ::testing::Test {
@@ -130,7 +136,9 @@ TEST_F(TerminalSetUp, BoxCharactersComeFromTheLineDrawingSetWhenAskedFor) {
 TEST_F(TerminalSetUp, OutOfFileDescriptorsTheMessageSaysSo) {
     // Standard input, output and error and one more: the loader's opens fit,
     // the terminal's set-up does not.
-    l.args = {"-c", "for fd in 3 4 5 6 7 8 9; do eval \"exec $fd>&-\"; done; ulimit -n 4 && exec \"$0\"", bin};
+    l.args = {"-c",
+              "for fd in 3 4 5 6 7 8 9; do eval \"exec $fd>&-\"; done; ulimit -n 4 && exec \"$0\"",
+              bin};
     PtyTerminal t("/bin/sh", l);
     EXPECT_TRUE(ended_with(t, 1));
     const std::string err = t.error_output();

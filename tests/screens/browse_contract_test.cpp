@@ -6,14 +6,14 @@
 // DBEDIT over it with the program's own grid description.
 #include "browse_screens.hpp"
 
-#include "grid_description.hpp"
 #include "colors.hpp"
+#include "grid_description.hpp"
 
 #include "browse/dbedit.hpp"
 #include "dbf/workarea.hpp"
 #include "host/runtime.hpp"
-#include "term/keys.hpp"
 #include "term/keyboard.hpp"
+#include "term/keys.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/set_functions.hpp"
@@ -36,15 +36,15 @@ struct Call {
     int lastkey = 0;
     int cursor_row = -1, cursor_col = -1;
     rt::CursorShape shape = rt::CursorShape::Normal;
-    std::string cell_color;  // the colour under the cursor
-    long long code = -1;     // COD of the current record, as the user function reads it
+    std::string cell_color; // the colour under the cursor
+    long long code = -1;    // COD of the current record, as the user function reads it
 };
 
 struct Scenario {
     std::vector<Item> items = testing_support::numbered_items(20);
-    bool start_at_bottom = false;        // Ctrl+PgDn in the keyboard before the call
-    std::vector<std::vector<int>> keys;  // batches
-    std::optional<int> right;            // the region's right column, else the program's
+    bool start_at_bottom = false;       // Ctrl+PgDn in the keyboard before the call
+    std::vector<std::vector<int>> keys; // batches
+    std::optional<int> right;           // the region's right column, else the program's
     bool user_function = true;
     // The answer to call i; by default 0 after ESC, else 1.
     std::function<rt::Value(std::size_t, const Call&)> answer;
@@ -53,9 +53,9 @@ struct Scenario {
 struct Outcome {
     std::vector<Call> calls;
     std::vector<rt::Screen> waits;
-    bool returned = false;          // DBEDIT came back
-    rt::Screen after;               // the screen as DBEDIT left it
-    rt::CursorShape shape_after{};  // the cursor shape after it
+    bool returned = false;         // DBEDIT came back
+    rt::Screen after;              // the screen as DBEDIT left it
+    rt::CursorShape shape_after{}; // the cursor shape after it
     int exit_code = -1;
     std::string err;
 };
@@ -90,12 +90,13 @@ Outcome browse(const Scenario& setup) {
             rt::DBUSEAREA(true, rt::Value(), "ITENS", rt::Value(), false, false);
             rt::SETCOLOR(varneli::color::Browse);
             rt::SETCURSOR(static_cast<int>(rt::CursorShape::Insert));
-            if (setup.start_at_bottom) rt::KEYBOARD(std::string(1, static_cast<char>(key::CtrlPgDn)));
+            if (setup.start_at_bottom)
+                rt::KEYBOARD(std::string(1, static_cast<char>(key::CtrlPgDn)));
             const varneli::GridDescription grid = varneli::grid_description();
-            rt::DBEDIT(grid.top, grid.left, grid.bottom, setup.right.value_or(grid.right()), grid.fields,
-                       setup.user_function ? rt::Value("probe") : rt::Value(), grid.pictures, grid.headings,
-                       rt::Value(grid.heading_separator), rt::Value(grid.column_separator),
-                       rt::Value(grid.footing_separator));
+            rt::DBEDIT(grid.top, grid.left, grid.bottom, setup.right.value_or(grid.right()),
+                       grid.fields, setup.user_function ? rt::Value("probe") : rt::Value(),
+                       grid.pictures, grid.headings, rt::Value(grid.heading_separator),
+                       rt::Value(grid.column_separator), rt::Value(grid.footing_separator));
             out.returned = true;
             out.after = rt::Terminal::current().screen();
             out.shape_after = rt::Terminal::current().screen().cursor_shape();
@@ -108,8 +109,7 @@ Outcome browse(const Scenario& setup) {
     std::ostringstream err;
     try {
         out.exit_code = rt::run(driver, cfg, program, err);
-    } catch (const rt::ScriptExhausted&) {
-    }
+    } catch (const rt::ScriptExhausted&) {}
     out.err = err.str();
     out.waits = driver.snapshots();
     return out;
@@ -131,7 +131,8 @@ struct Sequence {
 
 std::ostream& operator<<(std::ostream& o, const Sequence& s) { return o << s.name; }
 
-Scenario keys(std::vector<std::vector<int>> batches, bool bottom = false, std::vector<Item> items = {}) {
+Scenario keys(std::vector<std::vector<int>> batches, bool bottom = false,
+              std::vector<Item> items = {}) {
     Scenario s;
     s.keys = std::move(batches);
     s.start_at_bottom = bottom;
@@ -159,27 +160,36 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"idle_once_stable_at_start", keys({}), {{0, 1, 0}}},
         // A key waiting at the start is acted on before the first call.
         Sequence{"starting_key_first", keys({}, true), {{0, 1, key::CtrlPgDn}}},
-        Sequence{"idle_after_every_movement_key", keys({{key::Down}, {key::Right}, {key::Down}}),
+        Sequence{"idle_after_every_movement_key",
+                 keys({{key::Down}, {key::Right}, {key::Down}}),
                  {{0, 1, 0}, {0, 1, key::Down}, {0, 2, key::Right}, {0, 2, key::Down}}},
-        Sequence{"movement_without_effect_still_idles", keys({{key::Left}, {key::CtrlLeft}}),
+        Sequence{"movement_without_effect_still_idles",
+                 keys({{key::Left}, {key::CtrlLeft}}),
                  {{0, 1, 0}, {0, 1, key::Left}, {0, 1, key::CtrlLeft}}},
-        Sequence{"top_hit", keys({{key::Up}, {key::PgUp}, {key::Down}}),
+        Sequence{"top_hit",
+                 keys({{key::Up}, {key::PgUp}, {key::Down}}),
                  {{0, 1, 0}, {1, 1, key::Up}, {1, 1, key::PgUp}, {0, 1, key::Down}}},
-        Sequence{"bottom_hit", keys({{key::Down}, {key::PgDn}, {key::Up}}, true),
+        Sequence{"bottom_hit",
+                 keys({{key::Down}, {key::PgDn}, {key::Up}}, true),
                  {{0, 1, key::CtrlPgDn}, {2, 1, key::Down}, {2, 1, key::PgDn}, {0, 1, key::Up}}},
         // The top and bottom are reached by moving there, not hit.
-        Sequence{"first_and_last_record_are_not_hits", keys({{key::CtrlPgUp}, {key::CtrlPgDn}, {key::CtrlPgDn}}),
+        Sequence{"first_and_last_record_are_not_hits",
+                 keys({{key::CtrlPgUp}, {key::CtrlPgDn}, {key::CtrlPgDn}}),
                  {{0, 1, 0}, {0, 1, key::CtrlPgUp}, {0, 1, key::CtrlPgDn}, {0, 1, key::CtrlPgDn}}},
         Sequence{"other_keys_in_mode_4_and_no_idle_after_answer_1",
                  keys({{'x'}, {key::Enter}, {key::F1}, {key::Down}}),
                  {{0, 1, 0}, {4, 1, 'x'}, {4, 1, key::Enter}, {4, 1, key::F1}, {0, 1, key::Down}}},
-        Sequence{"escape_reaches_the_user_function", keys({{key::Esc}}), {{0, 1, 0}, {4, 1, key::Esc}}},
+        Sequence{
+            "escape_reaches_the_user_function", keys({{key::Esc}}), {{0, 1, 0}, {4, 1, key::Esc}}},
         // Keys typed ahead: each acted on at once, one idle call at the end.
-        Sequence{"keys_typed_ahead_idle_once", keys({{key::Down, key::Down, key::Right, key::Down}}),
+        Sequence{"keys_typed_ahead_idle_once",
+                 keys({{key::Down, key::Down, key::Right, key::Down}}),
                  {{0, 1, 0}, {0, 2, key::Down}}},
-        Sequence{"typed_ahead_other_key_called_in_turn", keys({{key::Down, 'a', key::Right}}),
+        Sequence{"typed_ahead_other_key_called_in_turn",
+                 keys({{key::Down, 'a', key::Right}}),
                  {{0, 1, 0}, {4, 1, 'a'}, {0, 2, key::Right}}},
-        Sequence{"empty_table_mode_3", empty_table({{key::Down}, {key::Up}, {key::Enter}}),
+        Sequence{"empty_table_mode_3",
+                 empty_table({{key::Down}, {key::Up}, {key::Enter}}),
                  {{3, 1, 0}, {3, 1, key::Down}, {3, 1, key::Up}, {4, 1, key::Enter}}}),
     testing_support::PrintedName());
 
@@ -188,10 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
 // into its column), the cell in the standard colour, the cursor hidden,
 // and the record pointer on the record of the highlighted row.
 TEST(BrowseContract, CursorOnTheCellValueAndCellUnhighlightedAtEveryCall) {
-    Scenario s = keys({{key::Right}, {key::Right}, {key::Right}, {key::Right}, {key::Up}, {key::CtrlHome}}, true);
+    Scenario s = keys(
+        {{key::Right}, {key::Right}, {key::Right}, {key::Right}, {key::Up}, {key::CtrlHome}}, true);
     const Outcome o = browse(s);
     ASSERT_EQ(o.calls.size(), 7u);
-    const std::vector<std::pair<int, int>> expected{{19, 10}, {19, 18}, {19, 41}, {19, 54}, {19, 60}, {18, 60}, {18, 10}};
+    const std::vector<std::pair<int, int>> expected{{19, 10}, {19, 18}, {19, 41}, {19, 54},
+                                                    {19, 60}, {18, 60}, {18, 10}};
     for (std::size_t i = 0; i < o.calls.size(); ++i) {
         const Call& c = o.calls[i];
         EXPECT_EQ(std::make_pair(c.cursor_row, c.cursor_col), expected[i]) << "call " << i;
@@ -220,20 +232,24 @@ TEST(BrowseContract, AnswerTwoRedrawsEverythingAnswerOneOnlyTheCurrentRow) {
         };
         const Outcome o = browse(s);
         ASSERT_EQ(o.waits.size(), 2u);
-        EXPECT_EQ(testing_support::screen_diff(o.waits[0], o.waits[1]).find("(19,"), std::string::npos)
+        EXPECT_EQ(testing_support::screen_diff(o.waits[0], o.waits[1]).find("(19,"),
+                  std::string::npos)
             << "the current row is drawn again either way";
         const bool all = answer == 2;
-        EXPECT_EQ(testing_support::row_text(o.waits[1], 3) == testing_support::row_text(o.waits[0], 3), all);
-        EXPECT_EQ(testing_support::row_text(o.waits[1], 10) == testing_support::row_text(o.waits[0], 10), all);
+        EXPECT_EQ(testing_support::row_text(o.waits[1], 3) ==
+                      testing_support::row_text(o.waits[0], 3),
+                  all);
+        EXPECT_EQ(testing_support::row_text(o.waits[1], 10) ==
+                      testing_support::row_text(o.waits[0], 10),
+                  all);
         EXPECT_EQ(o.calls.size(), all ? 3u : 2u) << "an idle call after the full redraw only";
-        if (all) {
-            EXPECT_EQ(seen(o).back(), (Seen{0, 1, 's'}));
-        }
+        if (all) { EXPECT_EQ(seen(o).back(), (Seen{0, 1, 's'})); }
     }
 }
 
 TEST(BrowseContract, AnswersOtherThanZeroOneTwoActAsOne) {
-    for (const rt::Value& v : {rt::Value::of(7), rt::Value::of(-1), rt::Value(), rt::Value("0"), rt::Value(true)}) {
+    for (const rt::Value& v :
+         {rt::Value::of(7), rt::Value::of(-1), rt::Value(), rt::Value("0"), rt::Value(true)}) {
         Scenario s = keys({{'a'}, {'b'}});
         s.answer = [v](std::size_t i, const Call&) { return i == 0 ? rt::Value::of(1) : v; };
         const Outcome o = browse(s);
@@ -289,7 +305,8 @@ TEST(BrowseContract, PointerMovedByTheUserFunctionRedrawsTheGridAroundIt) {
     };
     const Outcome o = browse(s);
     ASSERT_EQ(o.waits.size(), 2u);
-    EXPECT_EQ(codes(o.waits[1]), range(1, 15)) << "record 9 wanted on the last row: the window starts at 1";
+    EXPECT_EQ(codes(o.waits[1]), range(1, 15))
+        << "record 9 wanted on the last row: the window starts at 1";
     EXPECT_EQ(highlight(o.waits[1]), (Highlight{13, 1}));
     EXPECT_EQ(o.calls.size(), 2u) << "no idle call after a mode 4 call answered 1";
 }
@@ -308,8 +325,9 @@ TEST(BrowseContract, WithoutUserFunctionEnterOrEscapeEnds) {
 // A region too narrow for every column shows those that fit, and the
 // columns pan into view as the current column moves.
 TEST(BrowseContract, NarrowRegionPansColumnsIntoView) {
-    Scenario s = keys({{key::Right}, {key::Right}, {key::CtrlLeft}, {key::CtrlHome}, {key::CtrlEnd}});
-    s.right = 30;  // 30 wide: Codigo and Descricao fit, Preco does not
+    Scenario s =
+        keys({{key::Right}, {key::Right}, {key::CtrlLeft}, {key::CtrlHome}, {key::CtrlEnd}});
+    s.right = 30; // 30 wide: Codigo and Descricao fit, Preco does not
     const Outcome o = browse(s);
     ASSERT_EQ(o.waits.size(), 6u);
     auto heading = [&](std::size_t i) { return testing_support::row_text(o.waits[i], 3); };
@@ -318,8 +336,12 @@ TEST(BrowseContract, NarrowRegionPansColumnsIntoView) {
     EXPECT_EQ(heading(3), "      Descricao                 " + std::string(48, ' '));
     EXPECT_EQ(heading(4), heading(0));
     EXPECT_EQ(heading(5), heading(2));
-    EXPECT_EQ(seen(o), (std::vector<Seen>{{0, 1, 0}, {0, 2, key::Right}, {0, 3, key::Right}, {0, 2, key::CtrlLeft},
-                                          {0, 1, key::CtrlHome}, {0, 5, key::CtrlEnd}}));
+    EXPECT_EQ(seen(o), (std::vector<Seen>{{0, 1, 0},
+                                          {0, 2, key::Right},
+                                          {0, 3, key::Right},
+                                          {0, 2, key::CtrlLeft},
+                                          {0, 1, key::CtrlHome},
+                                          {0, 5, key::CtrlEnd}}));
 }
 
 } // namespace

@@ -72,9 +72,11 @@ TEST(BrowseFirstScreen, TwentyRecordsOpenOnTheLastPageCellByCell) {
     // g: the grid's and the status line's black on light grey (also the
     // title's); h: the highlighted cell, bright white on red; b: the bar
     // under the title; d: the cleared screen's light grey on black.
-    const rt::Screen expected = make_screen(text, colors, {{'g', {0, 7}}, {'h', {15, 4}}, {'b', {15, 1}}, {'d', {7, 0}}});
+    const rt::Screen expected =
+        make_screen(text, colors, {{'g', {0, 7}}, {'h', {15, 4}}, {'b', {15, 1}}, {'d', {7, 0}}});
     EXPECT_EQ(testing_support::screen_diff(expected, shown), "");
-    EXPECT_EQ(shown.cursor_shape(), rt::CursorShape::None) << "the cursor is hidden while the grid runs";
+    EXPECT_EQ(shown.cursor_shape(), rt::CursorShape::None)
+        << "the cursor is hidden while the grid runs";
 }
 
 } // namespace

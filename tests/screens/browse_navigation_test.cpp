@@ -14,10 +14,10 @@ namespace key = rt::key;
 
 struct Move {
     const char* name;
-    std::vector<int> keys;  // each typed after the program waited for it
-    int top_code;           // the code on the first record row
-    int row;                // the highlighted cell's screen row
-    int column;             // and its grid column
+    std::vector<int> keys; // each typed after the program waited for it
+    int top_code;          // the code on the first record row
+    int row;               // the highlighted cell's screen row
+    int column;            // and its grid column
     const char* status;
 };
 
@@ -50,40 +50,82 @@ const char* const kIdle1 = "Mod_1: 0 Mod_2: 1 Campo: COD";
 INSTANTIATE_TEST_SUITE_P(
     Keys, BrowseMove,
     ::testing::Values(
-        Move{"start", {}, 6, 19, 1, kIdle1},
-        Move{"up", {key::Up}, 6, 18, 1, kIdle1},
-        Move{"down_on_the_last_record_hits_the_bottom", {key::Down}, 6, 19, 1, "Mod_1: 2 Mod_2: 1 Campo: COD"},
-        Move{"pgdn_on_the_last_page_hits_the_bottom", {key::PgDn}, 6, 19, 1, "Mod_1: 2 Mod_2: 1 Campo: COD"},
+        Move{"start", {}, 6, 19, 1, kIdle1}, Move{"up", {key::Up}, 6, 18, 1, kIdle1},
+        Move{"down_on_the_last_record_hits_the_bottom",
+             {key::Down},
+             6,
+             19,
+             1,
+             "Mod_1: 2 Mod_2: 1 Campo: COD"},
+        Move{"pgdn_on_the_last_page_hits_the_bottom",
+             {key::PgDn},
+             6,
+             19,
+             1,
+             "Mod_1: 2 Mod_2: 1 Campo: COD"},
         Move{"up_then_down", {key::Up, key::Down}, 6, 19, 1, kIdle1},
         // Record 5 goes to the same row; the window cannot start above record 1.
         Move{"pgup", {key::PgUp}, 1, 9, 1, kIdle1},
         Move{"pgup_twice_reaches_the_first_record", {key::PgUp, key::PgUp}, 1, 5, 1, kIdle1},
-        Move{"pgup_on_the_first_page_hits_the_top", {key::PgUp, key::PgUp, key::PgUp}, 1, 5, 1,
+        Move{"pgup_on_the_first_page_hits_the_top",
+             {key::PgUp, key::PgUp, key::PgUp},
+             1,
+             5,
+             1,
              "Mod_1: 1 Mod_2: 1 Campo: COD"},
         Move{"ctrl_pgup_goes_to_the_first_record", {key::CtrlPgUp}, 1, 5, 1, kIdle1},
-        Move{"up_on_the_first_record_hits_the_top", {key::CtrlPgUp, key::Up}, 1, 5, 1,
+        Move{"up_on_the_first_record_hits_the_top",
+             {key::CtrlPgUp, key::Up},
+             1,
+             5,
+             1,
              "Mod_1: 1 Mod_2: 1 Campo: COD"},
         Move{"down_from_the_first_record", {key::CtrlPgUp, key::Down}, 1, 6, 1, kIdle1},
         // Record 16 keeps the last page full: records 6 to 20, 16 on row 15.
         Move{"pgdn_from_the_first_record", {key::CtrlPgUp, key::PgDn}, 6, 15, 1, kIdle1},
-        Move{"ctrl_pgdn_goes_back_to_the_last_record", {key::CtrlPgUp, key::CtrlPgDn}, 6, 19, 1, kIdle1},
+        Move{"ctrl_pgdn_goes_back_to_the_last_record",
+             {key::CtrlPgUp, key::CtrlPgDn},
+             6,
+             19,
+             1,
+             kIdle1},
         Move{"up_past_the_first_row_scrolls", times(15, key::Up), 5, 5, 1, kIdle1},
-        Move{"down_past_the_last_row_scrolls", then({key::CtrlPgUp}, times(16, key::Down)), 3, 19, 1, kIdle1},
+        Move{"down_past_the_last_row_scrolls", then({key::CtrlPgUp}, times(16, key::Down)), 3, 19,
+             1, kIdle1},
         Move{"right", {key::Right}, 6, 19, 2, "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
-        Move{"right_to_the_date_column", times(4, key::Right), 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
-        Move{"right_on_the_last_column_stays", times(5, key::Right), 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
-        Move{"left", {key::Right, key::Right, key::Left}, 6, 19, 2, "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
+        Move{"right_to_the_date_column", times(4, key::Right), 6, 19, 5,
+             "Mod_1: 0 Mod_2: 5 Campo: DATA"},
+        Move{"right_on_the_last_column_stays", times(5, key::Right), 6, 19, 5,
+             "Mod_1: 0 Mod_2: 5 Campo: DATA"},
+        Move{"left",
+             {key::Right, key::Right, key::Left},
+             6,
+             19,
+             2,
+             "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
         Move{"left_on_the_first_column_stays", {key::Left}, 6, 19, 1, kIdle1},
         Move{"end", {key::End}, 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
         Move{"home", {key::Right, key::Right, key::Home}, 6, 19, 1, kIdle1},
         Move{"ctrl_end", {key::CtrlEnd}, 6, 19, 5, "Mod_1: 0 Mod_2: 5 Campo: DATA"},
         Move{"ctrl_home", {key::CtrlEnd, key::CtrlHome}, 6, 19, 1, kIdle1},
         // Every column is in view: panning has nothing to show.
-        Move{"ctrl_right_with_every_column_shown", {key::Right, key::CtrlRight}, 6, 19, 2,
+        Move{"ctrl_right_with_every_column_shown",
+             {key::Right, key::CtrlRight},
+             6,
+             19,
+             2,
              "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
-        Move{"ctrl_left_with_every_column_shown", {key::Right, key::CtrlLeft}, 6, 19, 2,
+        Move{"ctrl_left_with_every_column_shown",
+             {key::Right, key::CtrlLeft},
+             6,
+             19,
+             2,
              "Mod_1: 0 Mod_2: 2 Campo: DESCRICAO"},
-        Move{"rows_and_columns_together", {key::PgUp, key::Right, key::Right, key::Down}, 1, 10, 3,
+        Move{"rows_and_columns_together",
+             {key::PgUp, key::Right, key::Right, key::Down},
+             1,
+             10,
+             3,
              "Mod_1: 0 Mod_2: 3 Campo: PRECO"}),
     testing_support::PrintedName());
 

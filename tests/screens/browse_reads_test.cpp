@@ -35,7 +35,7 @@ std::vector<Item> scattered(int records, int permille) {
     std::vector<Item> items;
     for (int n = 1; n <= records; ++n) {
         Item i = numbered_item(n);
-        i.qtd = n % 1000;  // the field has three positions
+        i.qtd = n % 1000; // the field has three positions
         i.deleted = !visible(n, permille);
         items.push_back(i);
     }
@@ -44,14 +44,14 @@ std::vector<Item> scattered(int records, int permille) {
 
 struct Action {
     const char* name;
-    std::vector<int> keys;  // each typed after the program waited
+    std::vector<int> keys; // each typed after the program waited
     int reads;
 };
 
 struct Table {
     const char* name;
     int records;
-    int permille;  // of the records, visible
+    int permille; // of the records, visible
     std::vector<Action> actions;
 };
 
@@ -74,7 +74,8 @@ std::vector<Action> walk(std::vector<int> reads) {
         {"accepted edit", {key::Enter, '7', key::Enter}},
     };
     std::vector<Action> out;
-    for (std::size_t i = 0; i < keys.size(); ++i) out.push_back(Action{keys[i].first, keys[i].second, reads.at(i)});
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        out.push_back(Action{keys[i].first, keys[i].second, reads.at(i)});
     return out;
 }
 
@@ -91,7 +92,8 @@ TEST_P(BrowseReads, EachActionReadsTheTableOnceInAsFewReadsAsItsBlocksAllow) {
     std::vector<FileCounts> at_wait;
     std::size_t waits = 1;
     for (const Action& a : t.actions) waits += a.keys.size();
-    for (std::size_t n = 1; n <= waits; ++n) run.driver().on_wait(n, [&] { at_wait.push_back(counted->take()); });
+    for (std::size_t n = 1; n <= waits; ++n)
+        run.driver().on_wait(n, [&] { at_wait.push_back(counted->take()); });
     for (const Action& a : t.actions)
         for (int k : a.keys) run.keys({k});
     run.keys({key::Esc});
@@ -106,9 +108,11 @@ TEST_P(BrowseReads, EachActionReadsTheTableOnceInAsFewReadsAsItsBlocksAllow) {
         for (std::size_t k = 0; k < std::max<std::size_t>(1, a.keys.size()); ++k, ++w)
             reads.insert(reads.end(), at_wait[w].reads.begin(), at_wait[w].reads.end());
         EXPECT_EQ(static_cast<int>(reads.size()), a.reads);
-        std::sort(reads.begin(), reads.end(), [](const ReadCall& x, const ReadCall& y) { return x.offset < y.offset; });
+        std::sort(reads.begin(), reads.end(),
+                  [](const ReadCall& x, const ReadCall& y) { return x.offset < y.offset; });
         for (std::size_t i = 1; i < reads.size(); ++i)
-            EXPECT_LE(reads[i - 1].offset + static_cast<std::int64_t>(reads[i - 1].asked), reads[i].offset)
+            EXPECT_LE(reads[i - 1].offset + static_cast<std::int64_t>(reads[i - 1].asked),
+                      reads[i].offset)
                 << "bytes read twice";
     }
 }
@@ -119,8 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 56 bytes a record: the whole table is one small block.
         Table{"dense, 200 records", 200, 1000, walk({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         Table{"dense, 20000 records", 20'000, 1000, walk({2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0})},
-        Table{"10 percent visible, 20000 records", 20'000, 100, walk({2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0})},
-        Table{"1 percent visible, 20000 records", 20'000, 10, walk({2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0})}),
+        Table{"10 percent visible, 20000 records", 20'000, 100,
+              walk({2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0})},
+        Table{"1 percent visible, 20000 records", 20'000, 10,
+              walk({2, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0})}),
     PrintedName());
 
 } // namespace

@@ -26,11 +26,11 @@ inline constexpr int kLastRecordRow = 19;
 
 inline std::string fg_bg(int fg, int bg) { return std::to_string(fg) + "/" + std::to_string(bg); }
 inline const std::string kGrid = fg_bg(0, 7);       // cells, headings, separators
-inline const std::string kHighlight = fg_bg(15, 4);  // the current cell
+inline const std::string kHighlight = fg_bg(15, 4); // the current cell
 
 struct Highlight {
-    int row = -1;     // screen row
-    int column = -1;  // 1-based grid column
+    int row = -1;    // screen row
+    int column = -1; // 1-based grid column
     bool operator==(const Highlight&) const = default;
 };
 
@@ -49,7 +49,8 @@ inline Highlight highlight(const rt::Screen& s) {
                 ++cells;
                 h.row = r;
                 for (std::size_t k = 0; k < kColumns.size(); ++k)
-                    if (c >= kColumns[k].first && c <= kColumns[k].last) h.column = static_cast<int>(k) + 1;
+                    if (c >= kColumns[k].first && c <= kColumns[k].last)
+                        h.column = static_cast<int>(k) + 1;
             }
     if (h.column > 0) {
         const Span& sp = kColumns[static_cast<std::size_t>(h.column - 1)];
@@ -85,7 +86,8 @@ inline std::vector<int> range(int from, int to) {
 
 // A screen made from 25 text rows (UTF-8, 80 characters each) and 25 rows
 // of colour letters, each letter standing for a colour in `legend`.
-inline rt::Screen make_screen(const std::vector<std::string>& text, const std::vector<std::string>& colors,
+inline rt::Screen make_screen(const std::vector<std::string>& text,
+                              const std::vector<std::string>& colors,
                               const std::map<char, std::pair<int, int>>& legend) {
     rt::Screen s(25, 80);
     EXPECT_EQ(text.size(), 25u);
@@ -95,10 +97,13 @@ inline rt::Screen make_screen(const std::vector<std::string>& text, const std::v
         const std::string& letters = colors[static_cast<std::size_t>(r)];
         EXPECT_EQ(bytes.size(), 80u) << "text row " << r;
         EXPECT_EQ(letters.size(), 80u) << "colour row " << r;
-        for (int c = 0; c < 80 && c < static_cast<int>(std::min(bytes.size(), letters.size())); ++c) {
+        for (int c = 0; c < 80 && c < static_cast<int>(std::min(bytes.size(), letters.size()));
+             ++c) {
             auto [fg, bg] = legend.at(letters[static_cast<std::size_t>(c)]);
-            s.put(r, c, rt::Cell{rt::cp437::to_unicode(static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(c)])),
-                                 rt::attr_of(fg, bg)});
+            s.put(r, c,
+                  rt::Cell{rt::cp437::to_unicode(
+                               static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(c)])),
+                           rt::attr_of(fg, bg)});
         }
     }
     return s;

@@ -14,13 +14,14 @@ namespace key = rt::key;
 
 int highlighted_code(const rt::Screen& s) {
     const Highlight h = highlight(s);
-    return h.row < kFirstRecordRow ? -1 : codes(s)[static_cast<std::size_t>(h.row - kFirstRecordRow)];
+    return h.row < kFirstRecordRow ? -1
+                                   : codes(s)[static_cast<std::size_t>(h.row - kFirstRecordRow)];
 }
 
 TEST(BrowseTables, DeletedRecordBetweenVisibleOnesIsNeverShownAndSteppedOver) {
     ProgramRun run;
     auto items = testing_support::numbered_items(20);
-    items[17].deleted = true;  // record 18
+    items[17].deleted = true; // record 18
     testing_support::write_items(run.dir().path(), items);
     run.keys({key::Up, key::Up, key::Down, key::Down});
     auto r = run.run();
@@ -61,13 +62,29 @@ TEST_P(BrowseNoVisibleRecord, ShowsTheBlankRecordAndCallsInModeThree) {
     auto r = run.run();
     ASSERT_EQ(r.waits.size(), 6u);
     const rt::Screen& s = r.waits[0];
-    EXPECT_EQ(testing_support::row_text(s, 5),
-              "         " "      " " │ " "                    " " │ " "      0.00" " │ " "   " " │ "
-              "  /  /    " "          ");
+    EXPECT_EQ(testing_support::row_text(s, 5), "         "
+                                               "      "
+                                               " │ "
+                                               "                    "
+                                               " │ "
+                                               "      0.00"
+                                               " │ "
+                                               "   "
+                                               " │ "
+                                               "  /  /    "
+                                               "          ");
     for (int row = 6; row <= kLastRecordRow; ++row)
-        EXPECT_EQ(testing_support::row_text(s, row),
-                  "         " "      " " │ " "                    " " │ " "          " " │ " "   " " │ "
-                  "          " "          ")
+        EXPECT_EQ(testing_support::row_text(s, row), "         "
+                                                     "      "
+                                                     " │ "
+                                                     "                    "
+                                                     " │ "
+                                                     "          "
+                                                     " │ "
+                                                     "   "
+                                                     " │ "
+                                                     "          "
+                                                     "          ")
             << row;
     EXPECT_EQ(highlight(s), (Highlight{5, 1}));
     for (std::size_t i = 0; i + 1 < r.waits.size(); ++i)
@@ -77,7 +94,8 @@ TEST_P(BrowseNoVisibleRecord, ShowsTheBlankRecordAndCallsInModeThree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, BrowseNoVisibleRecord,
-                         ::testing::Values(NoVisible{"empty", {}}, NoVisible{"all_deleted", all_deleted(30)}),
+                         ::testing::Values(NoVisible{"empty", {}},
+                                           NoVisible{"all_deleted", all_deleted(30)}),
                          testing_support::PrintedName());
 
 // ENTER on the blank record still reaches the callback, which opens the
@@ -106,7 +124,8 @@ TEST_P(BrowseMissingField, AlertsWithQuitAndRetryAndQuitEndsWithOne) {
     std::vector<tools::FieldSpec> fields;
     std::vector<tools::Cell> cells;
     const auto layout = testing_support::items_layout();
-    const std::vector<tools::Cell> values{7LL, std::string("Item 7"), 10.5, 7LL, tools::Ymd{2024, 8, 8}};
+    const std::vector<tools::Cell> values{7LL, std::string("Item 7"), 10.5, 7LL,
+                                          tools::Ymd{2024, 8, 8}};
     for (std::size_t i = 0; i < layout.fields().size(); ++i) {
         if (layout.fields()[i].name == missing) continue;
         fields.push_back(layout.fields()[i]);
@@ -125,7 +144,8 @@ TEST_P(BrowseMissingField, AlertsWithQuitAndRetryAndQuitEndsWithOne) {
         EXPECT_NE(shown.find("Quit"), std::string::npos);
         EXPECT_NE(shown.find("Retry"), std::string::npos);
         EXPECT_EQ(shown.find("Default"), std::string::npos);
-        EXPECT_EQ(testing_support::row_text(s, 3).find("Codigo"), std::string::npos) << "no grid drawn yet";
+        EXPECT_EQ(testing_support::row_text(s, 3).find("Codigo"), std::string::npos)
+            << "no grid drawn yet";
     }
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err.rfind(text + "\nCalled from DBEDIT(0)  \n", 0), 0u) << r.err;
@@ -138,27 +158,34 @@ INSTANTIATE_TEST_SUITE_P(Fields, BrowseMissingField,
 TEST(BrowseTables, ControlBytesInTextStayCharactersInTheirCells) {
     // Escape, bell, carriage return, line feed, NUL, DEL and a CSI that
     // would clear a terminal's screen if it ever reached one raw.
-    const std::string nasty("A\x01\x1b[2J\x07\r\n\x00\x7f" "Z", 12);
+    const std::string nasty("A\x01\x1b[2J\x07\r\n\x00\x7f"
+                            "Z",
+                            12);
     ProgramRun run;
     auto items = testing_support::numbered_items(20);
-    items[18].descricao = nasty;  // record 19, on row 18
+    items[18].descricao = nasty; // record 19, on row 18
     testing_support::write_items(run.dir().path(), items);
     auto r = run.run();
     ASSERT_EQ(r.waits.size(), 1u);
     const rt::Screen& s = r.waits[0];
     const std::string row = testing_support::row_bytes(s, 18);
     // Each byte as its picture, NUL as the blank the console shows for it.
-    EXPECT_EQ(row.substr(18, 20),
-              std::string("A\x01\x1b[2J\x07\r\n \x7f" "Z", 12) + std::string(8, ' '));
+    EXPECT_EQ(row.substr(18, 20), std::string("A\x01\x1b[2J\x07\r\n \x7f"
+                                              "Z",
+                                              12) +
+                                      std::string(8, ' '));
     const std::string plain = testing_support::row_bytes(s, 17);
     for (int col : {15, 16, 17, 38, 39, 40, 51, 52, 53, 57, 58, 59})
         EXPECT_EQ(row[static_cast<std::size_t>(col)], plain[static_cast<std::size_t>(col)]) << col;
-    EXPECT_EQ(row.substr(41), plain.substr(41).replace(0, 10, "     28.50").replace(13, 3, " 19").replace(19, 10, "08/20/2024"));
+    EXPECT_EQ(row.substr(41), plain.substr(41)
+                                  .replace(0, 10, "     28.50")
+                                  .replace(13, 3, " 19")
+                                  .replace(19, 10, "08/20/2024"));
     EXPECT_EQ(row.substr(0, 15), "             19");
 }
 
 TEST(BrowseTables, NoTableInUseReturnsAtOnceWithoutDrawing) {
-    ProgramRun run;  // no ITENS.dbf: the open fails, Default goes on
+    ProgramRun run; // no ITENS.dbf: the open fails, Default goes on
     run.keys({'D'});
     auto r = run.run();
     EXPECT_FALSE(r.script_exhausted) << "the browse waited for a key";
@@ -174,8 +201,10 @@ TEST(BrowseRedraw, KeysTypedAheadInterruptTheRedraw) {
     auto pages_up = [](bool together) {
         ProgramRun run;
         testing_support::write_items(run.dir().path(), testing_support::numbered_items(60));
-        if (together) run.batch({key::PgUp, key::PgUp, key::PgUp});
-        else run.keys({key::PgUp, key::PgUp, key::PgUp});
+        if (together)
+            run.batch({key::PgUp, key::PgUp, key::PgUp});
+        else
+            run.keys({key::PgUp, key::PgUp, key::PgUp});
         return run.run();
     };
     auto ahead = pages_up(true);

@@ -39,7 +39,7 @@ int line_of(const std::string& file, std::string_view call) {
 // standing at a call in its file.
 struct Frame {
     const char* routine;
-    const char* file = nullptr;  // nullptr: a runtime routine
+    const char* file = nullptr; // nullptr: a runtime routine
     const char* call = nullptr;
 };
 
@@ -53,9 +53,9 @@ const Frame kMainAtDbedit{"MAIN", "main_proc.cpp", "rt::DBEDIT("};
 
 struct WayOut {
     const char* name;
-    std::function<void(ProgramRun&)> arrange;  // the table and the keys
-    std::string first_line;                    // the error text, or "Cancelled at: " and the routine waiting
-    std::vector<Frame> callers;                // the "Called from" lines, innermost first
+    std::function<void(ProgramRun&)> arrange; // the table and the keys
+    std::string first_line;     // the error text, or "Cancelled at: " and the routine waiting
+    std::vector<Frame> callers; // the "Called from" lines, innermost first
 };
 
 void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
@@ -72,13 +72,15 @@ TEST_P(CallTrace, NamesTheLineOfEachCall) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, expected);
     for (const Frame& f : w.callers)
-        EXPECT_TRUE(!f.file || line_of(f.file, f.call) > 0) << f.call << " stands once in src/" << f.file;
+        EXPECT_TRUE(!f.file || line_of(f.file, f.call) > 0)
+            << f.call << " stands once in src/" << f.file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WaysOut, CallTrace,
     ::testing::Values(
-        WayOut{"quit_on_a_missing_table", [](ProgramRun& run) { run.keys({'Q'}); },
+        WayOut{"quit_on_a_missing_table",
+               [](ProgramRun& run) { run.keys({'Q'}); },
                "Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)",
                {{"DBUSEAREA"}, {"MAIN", "main_proc.cpp", "rt::DBUSEAREA("}}},
         WayOut{"quit_on_a_too_wide_value",
@@ -94,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                    write_items(run.dir().path(), numbered_items(3));
                    run.keys({key::Up, key::AltC});
                },
-               "Cancelled at: DBEDIT(0)", {kMainAtDbedit}},
+               "Cancelled at: DBEDIT(0)",
+               {kMainAtDbedit}},
         WayOut{"alt_c_in_the_edit_field",
                [](ProgramRun& run) {
                    write_items(run.dir().path(), numbered_items(3));

@@ -22,15 +22,17 @@ using namespace edit_screens;
 using namespace testing_support;
 namespace key = rt::key;
 
-constexpr int kRow = 19;  // record 20 of 20, where the grid opens
+constexpr int kRow = 19; // record 20 of 20, where the grid opens
 
-std::vector<int> to_column(int column) { return std::vector<int>(static_cast<std::size_t>(column - 1), key::Right); }
+std::vector<int> to_column(int column) {
+    return std::vector<int>(static_cast<std::size_t>(column - 1), key::Right);
+}
 
 struct Written {
     const char* name;
     int column;
-    std::vector<int> keys;  // typed in the edit
-    std::string bytes;      // the field's bytes on disk afterwards
+    std::vector<int> keys; // typed in the edit
+    std::string bytes;     // the field's bytes on disk afterwards
 };
 
 std::ostream& operator<<(std::ostream& o, const Written& c) { return o << c.name; }
@@ -42,7 +44,8 @@ TEST_P(EditWritten, OnlyThatFieldsBytesChange) {
     ProgramRun run;
     const auto path = write_items(run.dir().path(), numbered_items(20));
     const std::string before = file_bytes(path);
-    for (int k : to_column(c.column) + std::vector{key::Enter} + c.keys + std::vector{key::Esc}) run.batch({k});
+    for (int k : to_column(c.column) + std::vector{key::Enter} + c.keys + std::vector{key::Esc})
+        run.batch({k});
     auto r = run.run();
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_FALSE(r.script_exhausted);
@@ -50,7 +53,8 @@ TEST_P(EditWritten, OnlyThatFieldsBytesChange) {
     const Range field = field_range(items_layout(), 20, static_cast<std::size_t>(c.column - 1));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t at : differing(before, after))
-        EXPECT_TRUE(at >= field.first && at < field.end) << "byte " << at << " outside the field changed";
+        EXPECT_TRUE(at >= field.first && at < field.end)
+            << "byte " << at << " outside the field changed";
     EXPECT_EQ(after.substr(field.first, field.end - field.first), c.bytes);
 }
 
@@ -59,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Written{"code", 1, typed("7") + std::vector{key::Enter}, "    7"},
                       Written{"description", 2, typed("Novo") + std::vector{key::Enter},
                               "Novo 20" + std::string(23, ' ')},
-                      Written{"description_with_cp437_letters", 2, typed("P\x82 de cabra") + std::vector{key::CtrlY, key::Enter},
+                      Written{"description_with_cp437_letters", 2,
+                              typed("P\x82 de cabra") + std::vector{key::CtrlY, key::Enter},
                               "P\x82 de cabra" + std::string(19, ' ')},
                       Written{"price", 3, typed("12.5") + std::vector{key::Enter}, "    12.50"},
                       Written{"negative_price_typed_to_its_end", 3, typed("-0,75"), "    -0.75"},
@@ -88,7 +93,6 @@ TEST(EditFile, TheEmptyTablesBlankRowStoresNothing) {
     EXPECT_EQ(file_bytes(path), before);
 }
 
-
 TEST(EditFile, WidthErrorDefaultKeepsTheFieldAsItWas) {
     ProgramRun run;
     const auto path = narrow_price_table(run.dir().path());
@@ -97,7 +101,8 @@ TEST(EditFile, WidthErrorDefaultKeepsTheFieldAsItWas) {
     auto r = run.run();
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const rt::Screen* found = first_screen(r, [](const rt::Screen& s) {
-        return screen_text(s).find("Error DBFNTX/1021  Data width error: PRECO") != std::string::npos;
+        return screen_text(s).find("Error DBFNTX/1021  Data width error: PRECO") !=
+               std::string::npos;
     });
     ASSERT_NE(found, nullptr) << screen_text(r.final_screen);
     const rt::Screen& alert = *found;
@@ -122,8 +127,10 @@ TEST(EditFile, WidthErrorQuitEndsWithTheTraceAndExitCode1) {
         const auto path = narrow_price_table(run.dir().path());
         const std::string before = file_bytes(path);
         for (int k : kTooWide) run.batch({k});
-        if (alerts) run.batch({'Q'});
-        else run.noalert();
+        if (alerts)
+            run.batch({'Q'});
+        else
+            run.noalert();
         auto r = run.run();
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "Error DBFNTX/1021  Data width error: PRECO");
@@ -144,19 +151,20 @@ TEST(EditFile, AnIndependentReaderReadsTheNewValues) {
         FAIL() << "/usr/bin/python3 has no dbfread (scripts/setup installs python3-dbfread)";
     ProgramRun run;
     const auto path = write_items(run.dir().path(), numbered_items(20));
-    const std::vector<int> keys = std::vector{key::Enter} + typed("77") + std::vector{key::Enter, key::Right,
-        key::Enter} + typed("Caf\x82") + std::vector{key::CtrlY, key::Enter, key::Right, key::Enter} + typed("3,5") +
-        std::vector{key::Enter, key::Right, key::Enter} + typed("9") + std::vector{key::Enter, key::Right,
-        key::Enter} + typed("02292028") + std::vector{key::Esc};
+    const std::vector<int> keys =
+        std::vector{key::Enter} + typed("77") + std::vector{key::Enter, key::Right, key::Enter} +
+        typed("Caf\x82") + std::vector{key::CtrlY, key::Enter, key::Right, key::Enter} +
+        typed("3,5") + std::vector{key::Enter, key::Right, key::Enter} + typed("9") +
+        std::vector{key::Enter, key::Right, key::Enter} + typed("02292028") + std::vector{key::Esc};
     for (int k : keys) run.batch({k});
     auto r = run.run();
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
     const auto script = run.dir() / "read.py";
-    write_bytes(script,
-                "import dbfread,sys\n"
-                "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[19]\n"
-                "print(r['COD'],repr(r['DESCRICAO']),'%.2f'%r['PRECO'],r['QTD'],r['DATA'].isoformat(),sep='|')\n");
+    write_bytes(script, "import dbfread,sys\n"
+                        "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[19]\n"
+                        "print(r['COD'],repr(r['DESCRICAO']),'%.2f'%r['PRECO'],r['QTD'],r['DATA']."
+                        "isoformat(),sep='|')\n");
     const std::string cmd = "/usr/bin/python3 " + script.string() + " " + path.string();
     std::FILE* p = ::popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);

@@ -21,10 +21,10 @@ namespace key = rt::key;
 
 struct Untouched {
     const char* name;
-    int column;              // 1 code, 3 price, 4 quantity, 5 date
-    std::string on_disk;     // the field's bytes in record 20, as another program wrote them
-    std::vector<int> keys;   // in the edit
-    std::string afterwards;  // the field's bytes when the program has ended
+    int column;             // 1 code, 3 price, 4 quantity, 5 date
+    std::string on_disk;    // the field's bytes in record 20, as another program wrote them
+    std::vector<int> keys;  // in the edit
+    std::string afterwards; // the field's bytes when the program has ended
 };
 
 std::ostream& operator<<(std::ostream& o, const Untouched& c) { return o << c.name; }
@@ -46,19 +46,22 @@ TEST_P(EditNoChange, LeavesTheFieldsBytesAsTheyWere) {
     t.write(path.string());
     const std::string before = file_bytes(path);
 
-    const std::vector<int> keys = std::vector<int>(static_cast<std::size_t>(c.column - 1), key::Right) +
-                                  std::vector{key::Enter} + c.keys + std::vector{key::Esc};
+    const std::vector<int> keys =
+        std::vector<int>(static_cast<std::size_t>(c.column - 1), key::Right) +
+        std::vector{key::Enter} + c.keys + std::vector{key::Esc};
     for (int k : keys) run.batch({k});
     auto r = run.run();
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_FALSE(r.script_exhausted) << "an alert waited for an answer";
-    for (const auto& w : r.waits) EXPECT_EQ(screen_text(w).find("Error"), std::string::npos) << screen_text(w);
+    for (const auto& w : r.waits)
+        EXPECT_EQ(screen_text(w).find("Error"), std::string::npos) << screen_text(w);
 
     const std::string after = file_bytes(path);
     const Range field = field_range(items_layout(), 20, static_cast<std::size_t>(c.column - 1));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t at : differing(before, after))
-        EXPECT_TRUE(at >= field.first && at < field.end) << "byte " << at << " outside the field changed";
+        EXPECT_TRUE(at >= field.first && at < field.end)
+            << "byte " << at << " outside the field changed";
     EXPECT_EQ(after.substr(field.first, field.end - field.first), c.afterwards);
 }
 
@@ -71,11 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         Untouched{"quantity_left_aligned_ctrl_w", 4, "7  ", {key::CtrlW}, "7  "},
         Untouched{"price_with_a_third_decimal_enter", 3, "   11.104", {key::Enter}, "   11.104"},
         Untouched{"price_as_wide_as_its_field_enter", 3, "999999999", {key::Enter}, "999999999"},
-        Untouched{"code_moved_over_then_up_and_enter", 1, "00012", {key::Right, key::Left, key::Up, key::Enter},
+        Untouched{"code_moved_over_then_up_and_enter",
+                  1,
+                  "00012",
+                  {key::Right, key::Left, key::Up, key::Enter},
                   "00012"},
-        Untouched{"code_typed_back_to_the_same_value", 1, "00012", typed("12") + std::vector{key::Enter}, "   12"},
-        Untouched{"code_typed_then_restored_with_ctrl_u", 1, "00012", typed("3") + std::vector{key::CtrlU, key::Enter},
-                  "00012"}),
+        Untouched{"code_typed_back_to_the_same_value", 1, "00012",
+                  typed("12") + std::vector{key::Enter}, "   12"},
+        Untouched{"code_typed_then_restored_with_ctrl_u", 1, "00012",
+                  typed("3") + std::vector{key::CtrlU, key::Enter}, "00012"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

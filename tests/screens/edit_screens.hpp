@@ -14,8 +14,8 @@
 
 namespace edit_screens {
 
-inline const std::string kFocused = browse_screens::fg_bg(15, 3);     // the edit with the focus
-inline const std::string kUnselected = browse_screens::fg_bg(15, 2);  // the edit without it
+inline const std::string kFocused = browse_screens::fg_bg(15, 3);    // the edit with the focus
+inline const std::string kUnselected = browse_screens::fg_bg(15, 2); // the edit without it
 
 // On testing_support::narrow_price_table's grid: to the price, ENTER, "-5"
 // (-0.05, a value the field cannot hold), which fills the field and so ends
@@ -24,7 +24,8 @@ inline const std::vector<int> kTooWide = {rt::key::Right, rt::key::Right, rt::ke
 
 // The raw bytes of n cells from (row, col).
 inline std::string cells(const rt::Screen& s, int row, int col, int n) {
-    return testing_support::row_bytes(s, row).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(n));
+    return testing_support::row_bytes(s, row).substr(static_cast<std::size_t>(col),
+                                                     static_cast<std::size_t>(n));
 }
 
 // True when n cells from (row, col) all have the colour "fg/bg".
@@ -46,9 +47,13 @@ inline bool shows(const rt::Screen& s, const std::string& text) {
     return testing_support::screen_text(s).find(text) != std::string::npos;
 }
 
-inline bool grid_waiting(const rt::Screen& s) { return browse_screens::status(s).rfind("Mod_1: ", 0) == 0; }
+inline bool grid_waiting(const rt::Screen& s) {
+    return browse_screens::status(s).rfind("Mod_1: ", 0) == 0;
+}
 // The cell edit is open: its notice is on the status line.
-inline bool editing(const rt::Screen& s) { return browse_screens::status(s).rfind("Alterando campo ", 0) == 0; }
+inline bool editing(const rt::Screen& s) {
+    return browse_screens::status(s).rfind("Alterando campo ", 0) == 0;
+}
 // The n cells from (row, col) hold `text` (raw bytes).
 inline Shows cells_read(int row, int col, std::string text) {
     return [row, col, text](const rt::Screen& s) {

@@ -22,7 +22,7 @@ std::vector<Item> all_deleted(int n) {
 struct Case {
     const char* name;
     std::vector<Item> items;
-    std::vector<int> edit;  // the keys of the edit after ENTER
+    std::vector<int> edit; // the keys of the edit after ENTER
 };
 
 std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
@@ -44,8 +44,8 @@ TEST_P(EmptyTableEdit, IdleCallAfterTheRedrawIsInModeThree) {
     const rt::Screen* edit = testing_support::first_screen(
         r, [](const rt::Screen& s) { return status(s).rfind("Alterando campo COD", 0) == 0; });
     ASSERT_NE(edit, nullptr) << "the edit notice";
-    const rt::Screen* after =
-        testing_support::first_screen(r, [](const rt::Screen& s) { return status(s).rfind("Mod_1:", 0) == 0; }, edit);
+    const rt::Screen* after = testing_support::first_screen(
+        r, [](const rt::Screen& s) { return status(s).rfind("Mod_1:", 0) == 0; }, edit);
     ASSERT_NE(after, nullptr) << "the grid after the edit";
     EXPECT_EQ(status(*after), "Mod_1: 3 Mod_2: 1 Campo: COD");
     EXPECT_EQ(codes(*after), std::vector<int>(15, 0)) << "still the blank row only";
@@ -55,9 +55,10 @@ TEST_P(EmptyTableEdit, IdleCallAfterTheRedrawIsInModeThree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, EmptyTableEdit,
-    ::testing::Values(Case{"empty_accepted_with_enter", {}, {'7', key::Enter}},
-                      Case{"all_deleted_accepted_with_enter", all_deleted(3), {'7', key::Enter}},
-                      Case{"all_deleted_filled_to_the_last_position", all_deleted(3), {'1', '2', '3', '4', '5'}}),
+    ::testing::Values(
+        Case{"empty_accepted_with_enter", {}, {'7', key::Enter}},
+        Case{"all_deleted_accepted_with_enter", all_deleted(3), {'7', key::Enter}},
+        Case{"all_deleted_filled_to_the_last_position", all_deleted(3), {'1', '2', '3', '4', '5'}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

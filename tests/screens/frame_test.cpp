@@ -31,7 +31,8 @@ TEST(Frame, TitleBarBlueBarAndKeyHintAroundTheFirstAlert) {
     // With a field missing, the browse stops at its first read with an
     // alert: the frame MAIN drew before it, key hint included, is on screen.
     ProgramRun run;
-    tools::TableWriter t({{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"DATA", 'D', 8, 0}});
+    tools::TableWriter t(
+        {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"DATA", 'D', 8, 0}});
     t.add({10LL, std::string("Parafuso"), 1.5, tools::Ymd{2024, 3, 1}});
     t.write((run.dir() / "ITENS.dbf").string());
     run.keys({'Q'});
@@ -56,11 +57,13 @@ TEST(Frame, EscInTheGridLeavesAClearedScreenInLightGreyOnBlackAndExitCodeZero) {
     ASSERT_EQ(r.waits.size(), 1u) << "ESC ends the grid without another key wait";
     for (int row = 0; row < 25; ++row) {
         expect_row(r.final_screen, row, std::string(80, ' '), "7/0");
-        for (int col = 0; col < 80; ++col) ASSERT_EQ(r.final_screen.at(row, col).ch, ' ') << row << "," << col;
+        for (int col = 0; col < 80; ++col)
+            ASSERT_EQ(r.final_screen.at(row, col).ch, ' ') << row << "," << col;
     }
     EXPECT_EQ(r.final_screen.cursor_row(), 0);
     EXPECT_EQ(r.final_screen.cursor_col(), 0);
-    EXPECT_EQ(r.final_screen.cursor_shape(), rt::CursorShape::Normal) << "the cursor shape comes back";
+    EXPECT_EQ(r.final_screen.cursor_shape(), rt::CursorShape::Normal)
+        << "the cursor shape comes back";
 }
 
 TEST(Frame, SmallerTerminalClampsTheScreenAndEverythingFollows) {
@@ -95,10 +98,12 @@ TEST_F(StatusLine, CentredBlackOnLightGreyAndTheCursorPutBack) {
     rt::SETCOLOR("0/7,15/3,,,15/2");
     say({rt::Value("Mod_1: 0 Mod_2: 1 Campo: COD")});
     auto& s = term.screen();
-    expect_row(s, 24, std::string(26, ' ') + "Mod_1: 0 Mod_2: 1 Campo: COD" + std::string(26, ' '), "0/7");
+    expect_row(s, 24, std::string(26, ' ') + "Mod_1: 0 Mod_2: 1 Campo: COD" + std::string(26, ' '),
+               "0/7");
     EXPECT_EQ(rt::ROW(), 7);
     EXPECT_EQ(rt::COL(), 33);
-    EXPECT_EQ(rt::SETCOLOR(), "N/W,W+/BG,N/N,N/N,W+/G") << "the one write's colour leaves the setting alone";
+    EXPECT_EQ(rt::SETCOLOR(), "N/W,W+/BG,N/N,N/N,W+/G")
+        << "the one write's colour leaves the setting alone";
 }
 
 TEST_F(StatusLine, NoArgumentBlanksTheRow) {

@@ -21,8 +21,8 @@ enum class Fault { Missing, Locked, Corrupt, Short };
 struct Case {
     const char* name;
     Fault fault;
-    const char* text;     // the alert's first line
-    const char* os_line;  // its second line, "" for none
+    const char* text;    // the alert's first line
+    const char* os_line; // its second line, "" for none
 };
 
 std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
@@ -48,7 +48,7 @@ std::unique_ptr<HeldLock> make_fault(Fault f, const std::filesystem::path& dir) 
     case Fault::Corrupt: {
         write_items(dir, numbered_items(3));
         std::string b = file_bytes(path);
-        b[0] = '\x99';  // no version byte of the dBASE family
+        b[0] = '\x99'; // no version byte of the dBASE family
         write_bytes(path, b);
         break;
     }
@@ -61,15 +61,18 @@ std::unique_ptr<HeldLock> make_fault(Fault f, const std::filesystem::path& dir) 
 bool shows_alert(const rt::Screen& s, const std::string& text, const std::string& os_line,
                  const std::string& buttons) {
     std::string all = screen_text(s);
-    return all.find(text) != std::string::npos && (os_line.empty() || all.find(os_line) != std::string::npos) &&
+    return all.find(text) != std::string::npos &&
+           (os_line.empty() || all.find(os_line) != std::string::npos) &&
            all.find(buttons) != std::string::npos;
 }
 
 const Case kCases[] = {
     {"missing", Fault::Missing, "Error DBFNTX/1001  Open error: ITENS.dbf", "(DOS Error 2)"},
-    {"held_by_another_process", Fault::Locked, "Error DBFNTX/1001  Open error: ITENS.dbf", "(DOS Error 32)"},
+    {"held_by_another_process", Fault::Locked, "Error DBFNTX/1001  Open error: ITENS.dbf",
+     "(DOS Error 32)"},
     {"not_a_table", Fault::Corrupt, "Error DBFNTX/1012  Corruption detected: ITENS.dbf", ""},
-    {"shorter_than_a_header", Fault::Short, "Error DBFNTX/1010  Read error: ITENS.dbf", "(DOS Error 38)"},
+    {"shorter_than_a_header", Fault::Short, "Error DBFNTX/1010  Read error: ITENS.dbf",
+     "(DOS Error 38)"},
 };
 
 class OpenFailure : public ::testing::TestWithParam<Case> {};
@@ -105,7 +108,8 @@ TEST_P(OpenFailure, QuitWritesTheErrorAndTheTraceAndEndsWithOne) {
     EXPECT_EQ(r.exit_code, 1);
     std::string first = std::string(c.text) + (*c.os_line ? std::string(" ") + c.os_line : "");
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), first);
-    EXPECT_NE(r.err.find("\nCalled from DBUSEAREA(0)  \nCalled from MAIN("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nCalled from DBUSEAREA(0)  \nCalled from MAIN("), std::string::npos)
+        << r.err;
     EXPECT_FALSE(r.driver_started) << "the terminal is given back before the error is written";
 }
 
@@ -117,7 +121,8 @@ TEST_P(OpenFailure, RetryOpensAgainAndEscShowsTheAlertAgain) {
     run.keys({rt::key::Right, rt::key::Enter, rt::key::Esc, 'q'});
     auto r = run.run();
     ASSERT_EQ(r.waits.size(), 4u);
-    for (const auto& s : r.waits) EXPECT_TRUE(shows_alert(s, c.text, c.os_line, "Quit")) << screen_text(s);
+    for (const auto& s : r.waits)
+        EXPECT_TRUE(shows_alert(s, c.text, c.os_line, "Quit")) << screen_text(s);
     EXPECT_EQ(r.exit_code, 1);
 }
 
@@ -144,7 +149,8 @@ TEST(OpenNoAlert, ErrorGoesStraightToQuit) {
     auto r = run.run();
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_TRUE(r.waits.empty());
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "Error DBFNTX/1001  Open error: ITENS.dbf (DOS Error 2)");
 }
 
 TEST(OpenName, AnotherLetterCaseOfTheNameIsTheTable) {

@@ -26,7 +26,8 @@ TEST(TableDurability, ARecordLockOfAnotherProgramIsOpenError32UntilItGoes) {
     auto r = run.run();
     ASSERT_GE(r.waits.size(), 3u);
     for (int w : {0, 1}) {
-        EXPECT_TRUE(shows(r.waits[w], "Error DBFNTX/1001  Open error: ITENS.dbf")) << screen_text(r.waits[w]);
+        EXPECT_TRUE(shows(r.waits[w], "Error DBFNTX/1001  Open error: ITENS.dbf"))
+            << screen_text(r.waits[w]);
         EXPECT_TRUE(shows(r.waits[w], "(DOS Error 32)")) << screen_text(r.waits[w]);
         EXPECT_TRUE(shows(r.waits[w], " Quit    Retry    Default ")) << screen_text(r.waits[w]);
     }

@@ -14,14 +14,14 @@ using namespace edit_screens;
 using testing_support::ProgramRun;
 namespace key = rt::key;
 
-constexpr int kRow = 19;  // the last of 20 records, where the grid opens
+constexpr int kRow = 19; // the last of 20 records, where the grid opens
 
 struct Refusal {
     const char* name;
-    int column;              // 1-based grid column edited
-    std::vector<int> typed;  // after ENTER, each after a key wait
-    const char* shown;       // the edit field's first cells after the last key
-    std::vector<std::size_t> bells;  // the key waits each bell came after
+    int column;                     // 1-based grid column edited
+    std::vector<int> typed;         // after ENTER, each after a key wait
+    const char* shown;              // the edit field's first cells after the last key
+    std::vector<std::size_t> bells; // the key waits each bell came after
 };
 
 std::ostream& operator<<(std::ostream& o, const Refusal& r) { return o << r.name; }
@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Characters, RefusedInTheEdit,
     ::testing::Values(
         Refusal{"a_tilde_in_the_description", 2, {'S', key::Untypeable, 'o'}, "Soem 20", {2}},
-        Refusal{"untypeable_twice_in_a_row", 2, {key::Untypeable, key::Untypeable, 'S'}, "S", {1, 2}},
+        Refusal{
+            "untypeable_twice_in_a_row", 2, {key::Untypeable, key::Untypeable, 'S'}, "S", {1, 2}},
         Refusal{"letter_in_the_code", 1, {'1', 'x', '2'}, "12   ", {2}},
         Refusal{"point_in_the_code", 1, {'1', '.'}, "1    ", {2}},
         Refusal{"letter_in_the_date", 5, {'x', key::Untypeable}, "09/21/2024", {1, 2}},
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RefusedInTheEdit, DescriptionStoredWithoutTheRefusedLetter) {
     ProgramRun run;
-    const auto path = testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
+    const auto path =
+        testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
     // "São" typed over "Item 20", the rest of the old text cleared, stored.
     run.keys({key::Right, key::Enter, 'S', key::Untypeable, 'o', key::CtrlY, key::Enter, key::Esc});
     auto r = run.run();
@@ -79,7 +81,8 @@ TEST(RefusedInTheGrid, PassedOverWithoutABellOrACall) {
     auto r = run.run();
     EXPECT_EQ(r.exit_code, 0);
     ASSERT_EQ(r.waits.size(), 3u);
-    EXPECT_EQ(testing_support::screen_diff(r.waits[1], r.waits[2]), "") << "nothing changed, the status line included";
+    EXPECT_EQ(testing_support::screen_diff(r.waits[1], r.waits[2]), "")
+        << "nothing changed, the status line included";
     EXPECT_EQ(status(r.waits[2]), "Mod_1: 0 Mod_2: 1 Campo: COD");
     EXPECT_TRUE(run.driver().bells().empty());
 }

@@ -47,17 +47,17 @@ TEST(RunExit, TerminatingSignalAtAKeyWaitClosesTheTable) {
 }
 
 // A run in `dir` whose MAIN fails inside the runtime with `what`.
-int run_with_internal_fault(rt::HeadlessDriver& driver, const std::filesystem::path& dir, const std::string& what,
-                            std::ostream& err) {
+int run_with_internal_fault(rt::HeadlessDriver& driver, const std::filesystem::path& dir,
+                            const std::string& what, std::ostream& err) {
     rt::RunConfig cfg;
     cfg.working_dir = dir.string();
-    return rt::run(driver, cfg,
-                   [what](rt::Vm& vm) {
-                       vm.register_routine("MAIN", [what](const rt::Args&) -> rt::Value {
-                           throw std::logic_error(what);
-                       });
-                   },
-                   err);
+    return rt::run(
+        driver, cfg,
+        [what](rt::Vm& vm) {
+            vm.register_routine(
+                "MAIN", [what](const rt::Args&) -> rt::Value { throw std::logic_error(what); });
+        },
+        err);
 }
 
 TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
@@ -101,13 +101,14 @@ TEST(RunExit, QuitMessageReachesTheErrorStreamAsGlyphs) {
     std::ostringstream err;
     // A name holding the start of a terminal control sequence and a CP437
     // letter, as a field name read from a table's header may.
-    int code = rt::run(driver, cfg,
-                       [](rt::Vm& vm) {
-                           vm.register_routine("MAIN", [&vm](const rt::Args&) -> rt::Value {
-                               return vm.read_name("\x1B[2JPRE\x87O", rt::CallSite{7});
-                           });
-                       },
-                       err);
+    int code = rt::run(
+        driver, cfg,
+        [](rt::Vm& vm) {
+            vm.register_routine("MAIN", [&vm](const rt::Args&) -> rt::Value {
+                return vm.read_name("\x1B[2JPRE\x87O", rt::CallSite{7});
+            });
+        },
+        err);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err.str(), "Error BASE/1003  Variable does not exist: \u2190[2JPRE\u00E7O\n"
                          "Called from MAIN(7)  \n");

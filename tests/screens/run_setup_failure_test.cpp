@@ -17,7 +17,7 @@ namespace {
 
 struct Case {
     const char* name;
-    std::function<void()> failure;  // what the program's registration runs into
+    std::function<void()> failure; // what the program's registration runs into
     int exit_code;
     const char* err;
 };
@@ -35,15 +35,16 @@ TEST_P(RunSetupFailure, GivesTheDeviceBackWithTheExitCode) {
     std::ostringstream err;
     bool main_ran = false;
     int code = -1;
-    EXPECT_NO_THROW(code = rt::run(driver, cfg,
-                                   [&](rt::Vm& vm) {
-                                       vm.register_routine("MAIN", [&](const rt::Args&) {
-                                           main_ran = true;
-                                           return rt::Value();
-                                       });
-                                       GetParam().failure();
-                                   },
-                                   err));
+    EXPECT_NO_THROW(code = rt::run(
+                        driver, cfg,
+                        [&](rt::Vm& vm) {
+                            vm.register_routine("MAIN", [&](const rt::Args&) {
+                                main_ran = true;
+                                return rt::Value();
+                            });
+                            GetParam().failure();
+                        },
+                        err));
     EXPECT_EQ(code, GetParam().exit_code);
     EXPECT_FALSE(driver.started()) << "the device is given back";
     EXPECT_FALSE(main_ran);

@@ -12,8 +12,8 @@ using testing_support::ProgramRun;
 
 struct Size {
     int rows, cols;
-    const char* status = "";  // the status line as the size shows it
-    const char* told = "";    // the size as a too small one is told
+    const char* status = ""; // the status line as the size shows it
+    const char* told = "";   // the size as a too small one is told
 };
 
 std::ostream& operator<<(std::ostream& o, const Size& s) { return o << s.rows << " x " << s.cols; }
@@ -63,11 +63,14 @@ TEST_P(LargeEnough, ShowsTheGridAndEndsWithEsc) {
     int highlighted_row = -1;
     for (int row = 0; row < s.rows; ++row)
         for (int col = 0; col < s.cols; ++col)
-            if (testing_support::color_at(grid, row, col) == browse_screens::kHighlight) highlighted_row = row;
+            if (testing_support::color_at(grid, row, col) == browse_screens::kHighlight)
+                highlighted_row = row;
     EXPECT_EQ(highlighted_row, std::min(7, s.rows - 2));
     EXPECT_EQ(testing_support::row_text(grid, s.rows - 1), GetParam().status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LargeEnough, ::testing::Values(Size{7, 3, "Mod"}, Size{10, 20, "Mod_1: 0 Mod_2: 1 Ca"}), size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, LargeEnough,
+                         ::testing::Values(Size{7, 3, "Mod"}, Size{10, 20, "Mod_1: 0 Mod_2: 1 Ca"}),
+                         size_name);
 
 } // namespace

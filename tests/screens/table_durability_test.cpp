@@ -1,6 +1,6 @@
 // What the operator is told when the table's file lets the program down
-// under the grid, seen through the whole program: a failed flush of an edited record to disk is reported at the edit, not
-// only at the end; a file another program cut short is never grown back
+// under the grid, seen through the whole program: a failed flush of an edited record to disk is
+// reported at the edit, not only at the end; a file another program cut short is never grown back
 // by an edit of a record that is no longer in it.
 #include "edit_screens.hpp"
 #include "support/faulty_file_io.hpp"
@@ -8,8 +8,8 @@
 #include "term/keys.hpp"
 
 #include <cerrno>
-#include <memory>
 #include <filesystem>
+#include <memory>
 
 namespace {
 

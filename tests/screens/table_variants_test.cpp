@@ -29,27 +29,32 @@ std::string le32(std::uint32_t v) {
 // 1999-12-31 12:30:15 as a datetime field holds it: day number, milliseconds.
 const std::string kNewYearsEve = le32(2451544) + le32((12 * 3600 + 30 * 60 + 15) * 1000);
 // The date the edit types, 12/25/2023, with that time of day kept.
-const std::string kChristmasAtHalfPastTwelve = le32(2460304) + le32((12 * 3600 + 30 * 60 + 15) * 1000);
+const std::string kChristmasAtHalfPastTwelve =
+    le32(2460304) + le32((12 * 3600 + 30 * 60 + 15) * 1000);
 
 std::vector<tools::FieldSpec> item_fields(char date_type = 'D') {
-    return {{"COD", 'N', 5, 0}, {"DESCRICAO", 'C', 30, 0}, {"PRECO", 'N', 9, 2}, {"QTD", 'N', 3, 0},
+    return {{"COD", 'N', 5, 0},
+            {"DESCRICAO", 'C', 30, 0},
+            {"PRECO", 'N', 9, 2},
+            {"QTD", 'N', 3, 0},
             {"DATA", date_type, 8, 0}};
 }
 
-const std::vector<tools::Cell> kItem = {42LL, std::string("Parafuso"), 1234.5, 12LL, tools::Ymd{2024, 3, 9}};
+const std::vector<tools::Cell> kItem = {42LL, std::string("Parafuso"), 1234.5, 12LL,
+                                        tools::Ymd{2024, 3, 9}};
 
 struct Variant {
     const char* name;
     tools::Layout layout;
-    std::vector<tools::FieldSpec> fields;  // the five first, in the grid's order
+    std::vector<tools::FieldSpec> fields; // the five first, in the grid's order
     std::vector<tools::Cell> record;
     // A change of the header bytes after the writer laid them out.
     std::function<void(std::string&)> edit_header;
-    std::string shown;   // the opened row (UTF-8)
-    std::string stored;  // the five fields' bytes after the edits, one after the other
+    std::string shown;  // the opened row (UTF-8)
+    std::string stored; // the five fields' bytes after the edits, one after the other
     // Changes beyond the five fields: (offset in the record, new byte).
     std::vector<std::pair<std::size_t, char>> also;
-    const char* read_back;  // what python3-dbfread reads, or null where it does not read the variant
+    const char* read_back; // what python3-dbfread reads, or null where it does not read the variant
 };
 
 std::ostream& operator<<(std::ostream& o, const Variant& v) { return o << v.name; }
@@ -62,9 +67,10 @@ const char* kReadEdited = "7|'Novo'|12.50|5|2023-12-25";
 // Keys that edit every column of the opened row, from the first.
 std::vector<int> edit_every_column() {
     return std::vector{key::Enter} + typed("7") + std::vector{key::Enter, key::Right, key::Enter} +
-           typed("Novo") + std::vector{key::CtrlY, key::Enter, key::Right, key::Enter} + typed("12.5") +
-           std::vector{key::Enter, key::Right, key::Enter} + typed("5") +
-           std::vector{key::Enter, key::Right, key::Enter} + typed("12252023") + std::vector{key::Esc};
+           typed("Novo") + std::vector{key::CtrlY, key::Enter, key::Right, key::Enter} +
+           typed("12.5") + std::vector{key::Enter, key::Right, key::Enter} + typed("5") +
+           std::vector{key::Enter, key::Right, key::Enter} + typed("12252023") +
+           std::vector{key::Esc};
 }
 
 std::string read_back(const std::filesystem::path& dir, const std::filesystem::path& table) {
@@ -118,8 +124,7 @@ TEST_P(TableVariant, ShowsItsRowAndEditsOnlyTheFieldsBytes) {
     ASSERT_FALSE(r.script_exhausted);
 
     ASSERT_FALSE(r.waits.empty());
-    EXPECT_EQ(row_text(r.waits.front(), kFirstRecordRow), v.shown)
-        << "the row the grid opens on";
+    EXPECT_EQ(row_text(r.waits.front(), kFirstRecordRow), v.shown) << "the row the grid opens on";
 
     const std::string after = file_bytes(path);
     ASSERT_EQ(after.size(), bytes.size());
@@ -136,7 +141,8 @@ TEST_P(TableVariant, ShowsItsRowAndEditsOnlyTheFieldsBytes) {
         allowed.insert(pos);
         EXPECT_EQ(after[pos], byte) << "record byte " << at;
     }
-    for (std::size_t at : differing(bytes, after)) EXPECT_TRUE(allowed.count(at)) << "byte " << at << " changed";
+    for (std::size_t at : differing(bytes, after))
+        EXPECT_TRUE(allowed.count(at)) << "byte " << at << " changed";
 }
 
 // The variants python3-dbfread reads (it reads neither level 7 nor a text
@@ -157,9 +163,9 @@ TEST_P(ReadBack, AnIndependentReaderReadsTheEdits) {
 // and is, and the null flags.
 std::vector<tools::FieldSpec> nullable_item_fields() {
     auto f = item_fields('T');
-    f[0].flags = 0x02;  // COD: bit 0
-    f[3].flags = 0x02;  // QTD: bit 1
-    f.push_back({"OBS", 'C', 5, 0, 0x02});         // bit 2
+    f[0].flags = 0x02;                     // COD: bit 0
+    f[3].flags = 0x02;                     // QTD: bit 1
+    f.push_back({"OBS", 'C', 5, 0, 0x02}); // bit 2
     f.push_back({"_NullFlags", '0', 1, 0, 0x05});
     return f;
 }
@@ -197,7 +203,8 @@ std::vector<tools::Cell> item_named(std::string bytes) {
     return {42LL, std::move(bytes), 1234.5, 12LL, tools::Ymd{2024, 3, 9}};
 }
 std::string shown_named(const std::string& utf8, std::size_t letters) {
-    return "             42 │ " + utf8 + std::string(21 - letters, ' ') + "│   1,234.50 │  12 │ 03/09/2024          ";
+    return "             42 │ " + utf8 + std::string(21 - letters, ' ') +
+           "│   1,234.50 │  12 │ 03/09/2024          ";
 }
 
 tools::Layout level7(std::uint8_t v) {
@@ -209,44 +216,148 @@ tools::Layout level7(std::uint8_t v) {
 
 const std::vector<Variant> kVariants = {
     Variant{"dBASE III", {}, item_fields(), kItem, nullptr, kShownItem, kEdited, {}, kReadEdited},
-    Variant{"names padded with blanks", blank_names(), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+    Variant{"names padded with blanks",
+            blank_names(),
+            item_fields(),
+            kItem,
+            nullptr,
+            kShownItem,
+            kEdited,
+            {},
             kReadEdited},
-    Variant{"a text field's decimals byte set where the plain widths fill the record", {}, item_fields(), kItem,
-            [](std::string& b) { b[32 + 32 + 17] = 2; }, kShownItem, kEdited, {}, nullptr},
-    Variant{"version 0x84", with_version(0x84), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+    Variant{"a text field's decimals byte set where the plain widths fill the record",
+            {},
+            item_fields(),
+            kItem,
+            [](std::string& b) { b[32 + 32 + 17] = 2; },
+            kShownItem,
+            kEdited,
+            {},
+            nullptr},
+    Variant{"version 0x84",
+            with_version(0x84),
+            item_fields(),
+            kItem,
+            nullptr,
+            kShownItem,
+            kEdited,
+            {},
             kReadEdited},
-    Variant{"level 7 without a memo file", level7(0x04), item_fields(), kItem, nullptr, kShownItem, kEdited,
-            {}, nullptr},
-    Variant{"level 7 with a memo file", level7(0x8C), item_fields(), kItem, nullptr, kShownItem, kEdited, {},
+    Variant{"level 7 without a memo file",
+            level7(0x04),
+            item_fields(),
+            kItem,
+            nullptr,
+            kShownItem,
+            kEdited,
+            {},
+            nullptr},
+    Variant{"level 7 with a memo file",
+            level7(0x8C),
+            item_fields(),
+            kItem,
+            nullptr,
+            kShownItem,
+            kEdited,
+            {},
             nullptr},
     Variant{"null flags and a datetime",
             vfp(),
             nullable_item_fields(),
-            {42LL, std::string("Parafuso"), 1234.5, std::string("  9"), kNewYearsEve, std::string("nulo"),
-             std::string("\x06")},
+            {42LL, std::string("Parafuso"), 1234.5, std::string("  9"), kNewYearsEve,
+             std::string("nulo"), std::string("\x06")},
             nullptr,
             "             42 │ Parafuso             │   1,234.50 │     │ 12/31/1999          ",
             "    7Novo" + std::string(26, ' ') + "    12.50  5" + kChristmasAtHalfPastTwelve,
             {{kNullFlagsAt, '\x04'}},
             "7|'Novo'|12.50|5|2023-12-25T12:30:15"},
-    Variant{"code page 850", code_page(0x02), item_fields(), item_named("P\xc7O A\x80\xe9" "CAR"), nullptr,
-            shown_named("PÃO AÇÚCAR", 10), kEdited, {}, kReadEdited},
-    Variant{"code page 1252", code_page(0x03), item_fields(), item_named("CAF\xc9 \x80"), nullptr,
-            shown_named("CAFÉ €", 6), kEdited, {}, kReadEdited},
-    Variant{"code page 1252 as 0x57", code_page(0x57), item_fields(), item_named("P\xc3O"), nullptr,
-            shown_named("PÃO", 3), kEdited, {}, kReadEdited},
-    Variant{"code page 866", code_page(0x65), item_fields(), item_named("\x82\xa8\xad\xe2"), nullptr,
-            shown_named("Винт", 4), kEdited, {}, kReadEdited},
-    Variant{"code page 852", code_page(0x64), item_fields(), item_named("\x9d\xa0" "d\xab"), nullptr,
-            shown_named("Łádź", 4), kEdited, {}, kReadEdited},
-    Variant{"code page 1250", code_page(0xC8), item_fields(), item_named("\xa3\xf3" "d\x9f"), nullptr,
-            shown_named("Łódź", 4), kEdited, {}, kReadEdited},
-    Variant{"code page 1251", code_page(0xC9), item_fields(), item_named("\xc2\xe8\xed\xf2"), nullptr,
-            shown_named("Винт", 4), kEdited, {}, kReadEdited},
-    Variant{"a language driver of another code page reads as 437", code_page(0x7B), item_fields(),
-            item_named("Caf\x82"), nullptr, shown_named("Café", 4), kEdited, {}, nullptr},
-    Variant{"an undefined byte of 1252 shows as the replacement sign", code_page(0x03), item_fields(),
-            item_named("A\x81" "B"), nullptr, shown_named("A\xef\xbf\xbd" "B", 3), kEdited, {}, kReadEdited},
+    Variant{"code page 850",
+            code_page(0x02),
+            item_fields(),
+            item_named("P\xc7O A\x80\xe9"
+                       "CAR"),
+            nullptr,
+            shown_named("PÃO AÇÚCAR", 10),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 1252",
+            code_page(0x03),
+            item_fields(),
+            item_named("CAF\xc9 \x80"),
+            nullptr,
+            shown_named("CAFÉ €", 6),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 1252 as 0x57",
+            code_page(0x57),
+            item_fields(),
+            item_named("P\xc3O"),
+            nullptr,
+            shown_named("PÃO", 3),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 866",
+            code_page(0x65),
+            item_fields(),
+            item_named("\x82\xa8\xad\xe2"),
+            nullptr,
+            shown_named("Винт", 4),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 852",
+            code_page(0x64),
+            item_fields(),
+            item_named("\x9d\xa0"
+                       "d\xab"),
+            nullptr,
+            shown_named("Łádź", 4),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 1250",
+            code_page(0xC8),
+            item_fields(),
+            item_named("\xa3\xf3"
+                       "d\x9f"),
+            nullptr,
+            shown_named("Łódź", 4),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 1251",
+            code_page(0xC9),
+            item_fields(),
+            item_named("\xc2\xe8\xed\xf2"),
+            nullptr,
+            shown_named("Винт", 4),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"a language driver of another code page reads as 437",
+            code_page(0x7B),
+            item_fields(),
+            item_named("Caf\x82"),
+            nullptr,
+            shown_named("Café", 4),
+            kEdited,
+            {},
+            nullptr},
+    Variant{"an undefined byte of 1252 shows as the replacement sign",
+            code_page(0x03),
+            item_fields(),
+            item_named("A\x81"
+                       "B"),
+            nullptr,
+            shown_named("A\xef\xbf\xbd"
+                        "B",
+                        3),
+            kEdited,
+            {},
+            kReadEdited},
 };
 
 std::vector<Variant> read_by_dbfread() {
@@ -256,8 +367,10 @@ std::vector<Variant> read_by_dbfread() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TableVariant, ::testing::ValuesIn(kVariants), testing_support::PrintedName());
-INSTANTIATE_TEST_SUITE_P(ReadByDbfread, ReadBack, ::testing::ValuesIn(read_by_dbfread()), testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Layouts, TableVariant, ::testing::ValuesIn(kVariants),
+                         testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(ReadByDbfread, ReadBack, ::testing::ValuesIn(read_by_dbfread()),
+                         testing_support::PrintedName());
 
 } // namespace
 
@@ -270,7 +383,7 @@ struct TypedLetters {
     const char* name;
     std::uint8_t language_driver;
     std::vector<int> keys;
-    std::string stored;  // the description's first bytes afterwards
+    std::string stored; // the description's first bytes afterwards
     std::size_t bells;
 };
 
@@ -287,7 +400,8 @@ TEST_P(TypedIntoCodePage, StoresTheTablesByteOrRingsTheBell) {
     ProgramRun run;
     const auto path = run.dir() / "ITENS.dbf";
     write_bytes(path, table.bytes());
-    for (int k : std::vector{key::Right, key::Enter} + c.keys + std::vector{key::CtrlY, key::Enter, key::Esc})
+    for (int k : std::vector{key::Right, key::Enter} + c.keys +
+                     std::vector{key::CtrlY, key::Enter, key::Esc})
         run.batch({k});
     auto r = run.run();
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -298,17 +412,29 @@ TEST_P(TypedIntoCodePage, StoresTheTablesByteOrRingsTheBell) {
 
 const int kATilde = key::typed_char(U'\u00c3'), kEuro = key::typed_char(U'\u20ac'),
           kZhe = key::typed_char(U'\u0416');
-constexpr int kEAcute = 0x82, kCapitalEAcute = 0x90;  // their keys: the CP437 codes
+constexpr int kEAcute = 0x82, kCapitalEAcute = 0x90; // their keys: the CP437 codes
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, TypedIntoCodePage,
     ::testing::Values(
-        TypedLetters{"437 takes e acute and refuses A tilde", 0x00, {'P', kATilde, kEAcute}, "P\x82   ", 1},
-        TypedLetters{"850 takes A tilde and e acute and refuses the euro", 0x02, {'P', kATilde, kEuro, 'O', kEAcute},
-                     "P\xc7O\x82", 1},
-        TypedLetters{"1252 takes E acute, A tilde and the euro and refuses Cyrillic", 0x03,
-                     {'C', 'A', 'F', kCapitalEAcute, kZhe, kATilde, kEuro}, "CAF\xc9\xc3\x80", 1},
-        TypedLetters{"866 takes Cyrillic and refuses A tilde", 0x65, {kZhe, kATilde, 'a'}, "\x86" "a", 1}),
+        TypedLetters{
+            "437 takes e acute and refuses A tilde", 0x00, {'P', kATilde, kEAcute}, "P\x82   ", 1},
+        TypedLetters{"850 takes A tilde and e acute and refuses the euro",
+                     0x02,
+                     {'P', kATilde, kEuro, 'O', kEAcute},
+                     "P\xc7O\x82",
+                     1},
+        TypedLetters{"1252 takes E acute, A tilde and the euro and refuses Cyrillic",
+                     0x03,
+                     {'C', 'A', 'F', kCapitalEAcute, kZhe, kATilde, kEuro},
+                     "CAF\xc9\xc3\x80",
+                     1},
+        TypedLetters{"866 takes Cyrillic and refuses A tilde",
+                     0x65,
+                     {kZhe, kATilde, 'a'},
+                     "\x86"
+                     "a",
+                     1}),
     testing_support::PrintedName());
 
 } // namespace

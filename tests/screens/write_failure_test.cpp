@@ -24,17 +24,18 @@ using namespace testing_support;
 namespace key = rt::key;
 using Op = FaultyFileIo::Op;
 
-constexpr int kRow = 19;  // record 20 of 20, where the grid opens
+constexpr int kRow = 19; // record 20 of 20, where the grid opens
 const Range kCode = field_range(items_layout(), 20, 0);
 
 bool alerting(const rt::Screen& s) { return shows(s, "Error DBFNTX/1011  Write error: ITENS.dbf"); }
 
 struct Outcome {
     const char* name;
-    std::function<void(FaultyFileIo&, const std::filesystem::path& table)> strike;  // while the edit is open
-    std::vector<int> answers;  // one per alert, in order
-    int os_code;               // shown by every alert
-    bool stored;               // the file and the grid hold the 7 typed, else the 20 there was
+    std::function<void(FaultyFileIo&, const std::filesystem::path& table)>
+        strike;               // while the edit is open
+    std::vector<int> answers; // one per alert, in order
+    int os_code;              // shown by every alert
+    bool stored;              // the file and the grid hold the 7 typed, else the 20 there was
     int exit_code;
 };
 
@@ -51,7 +52,9 @@ void replace(FaultyFileIo&, const std::filesystem::path& table) {
     std::filesystem::rename(copy, table);
 }
 
-void remove_table(FaultyFileIo&, const std::filesystem::path& table) { std::filesystem::remove(table); }
+void remove_table(FaultyFileIo&, const std::filesystem::path& table) {
+    std::filesystem::remove(table);
+}
 
 class EditWriteFailure : public ::testing::TestWithParam<Outcome> {};
 
@@ -74,7 +77,8 @@ TEST_P(EditWriteFailure, LeavesTheFileTheGridAndTheExitCodeAsAnswered) {
     ASSERT_EQ(alerts.size(), c.answers.size()) << screen_text(r.final_screen);
     const std::string os_line = "(DOS Error " + std::to_string(c.os_code) + ")";
     for (const rt::Screen* a : alerts) EXPECT_TRUE(shows(*a, os_line)) << screen_text(*a);
-    EXPECT_TRUE(shows(*alerts.front(), " Quit    Retry    Default ")) << screen_text(*alerts.front());
+    EXPECT_TRUE(shows(*alerts.front(), " Quit    Retry    Default "))
+        << screen_text(*alerts.front());
     if (c.os_code == rt::dos::FileNotFound) {
         EXPECT_EQ(seam->calls(Op::Write), 0) << "nothing into the old file";
     }
@@ -83,7 +87,8 @@ TEST_P(EditWriteFailure, LeavesTheFileTheGridAndTheExitCodeAsAnswered) {
         ASSERT_NE(grid, nullptr) << "the grid after the last answer";
         EXPECT_EQ(cells(*grid, kRow, 9, 6), c.stored ? "     7" : "    20");
     } else {
-        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "Error DBFNTX/1011  Write error: ITENS.dbf " + os_line);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "Error DBFNTX/1011  Write error: ITENS.dbf " + os_line);
     }
 
     // What the name leads to at the end: the table, or the copy that
@@ -91,7 +96,8 @@ TEST_P(EditWriteFailure, LeavesTheFileTheGridAndTheExitCodeAsAnswered) {
     if (!std::filesystem::exists(path)) return;
     const std::string after = file_bytes(path);
     EXPECT_EQ(after.substr(kCode.first, 5), c.stored ? "    7" : "   20");
-    for (std::size_t at : differing(before, after)) EXPECT_TRUE(at >= kCode.first && at < kCode.end) << at;
+    for (std::size_t at : differing(before, after))
+        EXPECT_TRUE(at >= kCode.first && at < kCode.end) << at;
 }
 
 const int kRetry = 'R', kDefault = 'D', kQuit = 'Q';
@@ -100,17 +106,33 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, EditWriteFailure,
     ::testing::Values(
         Outcome{"full_disk_retry", fails(Op::Write, rt::dos::DiskFull), {kRetry}, 112, true, 0},
-        Outcome{"full_disk_default", fails(Op::Write, rt::dos::DiskFull), {kDefault}, 112, false, 0},
+        Outcome{
+            "full_disk_default", fails(Op::Write, rt::dos::DiskFull), {kDefault}, 112, false, 0},
         Outcome{"full_disk_quit", fails(Op::Write, rt::dos::DiskFull), {kQuit}, 112, false, 1},
-        Outcome{"failed_flush_retry", fails(Op::FlushData, rt::dos::WriteFault), {kRetry}, 29, true, 0},
-        Outcome{"failed_flush_default", fails(Op::FlushData, rt::dos::WriteFault), {kDefault}, 29, false, 0},
-        Outcome{"failed_flush_quit", fails(Op::FlushData, rt::dos::WriteFault), {kQuit}, 29, false, 1},
+        Outcome{
+            "failed_flush_retry", fails(Op::FlushData, rt::dos::WriteFault), {kRetry}, 29, true, 0},
+        Outcome{"failed_flush_default",
+                fails(Op::FlushData, rt::dos::WriteFault),
+                {kDefault},
+                29,
+                false,
+                0},
+        Outcome{
+            "failed_flush_quit", fails(Op::FlushData, rt::dos::WriteFault), {kQuit}, 29, false, 1},
         // The old bytes fail too: the alert again; Default there leaves
         // them one more try at the grid's next move, which offers no Retry.
-        Outcome{"full_disk_for_good_default", fails(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways),
-                {kDefault, kDefault, kDefault}, 112, false, 0},
-        Outcome{"failed_flushes_default_then_quit", fails(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways),
-                {kDefault, kQuit}, 29, false, 1},
+        Outcome{"full_disk_for_good_default",
+                fails(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways),
+                {kDefault, kDefault, kDefault},
+                112,
+                false,
+                0},
+        Outcome{"failed_flushes_default_then_quit",
+                fails(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways),
+                {kDefault, kQuit},
+                29,
+                false,
+                1},
         Outcome{"replaced_retry_then_default", replace, {kRetry, kDefault}, 2, false, 0},
         Outcome{"replaced_quit", replace, {kQuit}, 2, false, 1},
         Outcome{"removed_default", remove_table, {kDefault}, 2, false, 0}),
@@ -129,9 +151,10 @@ TEST(EditWrite, AnotherProgramsChangeToTheRecordSurvivesTheEdit) {
     run.keys({key::Enter, '7'});
     run.when_shown(cells_read(kRow, 10, "7    "), [&] {
         // A second process, as a program that takes no lock writes.
-        const std::string cmd = "printf '*' | dd of='" + path.string() + "' bs=1 seek=" + std::to_string(flag) +
-                                " conv=notrunc status=none && printf '" + theirs + " ' | dd of='" + path.string() +
-                                "' bs=1 seek=" + std::to_string(description.first) + " conv=notrunc status=none";
+        const std::string cmd =
+            "printf '*' | dd of='" + path.string() + "' bs=1 seek=" + std::to_string(flag) +
+            " conv=notrunc status=none && printf '" + theirs + " ' | dd of='" + path.string() +
+            "' bs=1 seek=" + std::to_string(description.first) + " conv=notrunc status=none";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     });
     run.keys({key::Enter, key::Esc});

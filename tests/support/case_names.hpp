@@ -18,7 +18,8 @@ inline std::string identifier(std::string_view words) {
     std::string n;
     bool gap = false;
     for (char c : words) {
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool kept =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!kept) {
             gap = !n.empty();
             continue;
@@ -32,8 +33,7 @@ inline std::string identifier(std::string_view words) {
 
 // The name generator of a suite whose case type prints itself.
 struct PrintedName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
         return identifier(::testing::PrintToString(info.param));
     }
 };

@@ -61,7 +61,8 @@ class CountingFile final : public rt::File {
 
 } // namespace
 
-CountingFileIo::CountingFileIo(std::shared_ptr<rt::FileIo> inner, std::chrono::microseconds per_read)
+CountingFileIo::CountingFileIo(std::shared_ptr<rt::FileIo> inner,
+                               std::chrono::microseconds per_read)
     : inner_(std::move(inner)), shared_(std::make_shared<Shared>()) {
     shared_->per_read = per_read;
 }

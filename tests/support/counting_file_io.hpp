@@ -30,7 +30,9 @@ struct FileCounts {
     int opens = 0, stats = 0, writes = 0, flushes = 0, closes = 0, lists = 0;
     std::int64_t bytes_written = 0;
     // Every call to the operating system, reads included.
-    int calls() const { return static_cast<int>(reads.size()) + opens + stats + writes + flushes + closes + lists; }
+    int calls() const {
+        return static_cast<int>(reads.size()) + opens + stats + writes + flushes + closes + lists;
+    }
 };
 
 class CountingFileIo final : public rt::FileIo {

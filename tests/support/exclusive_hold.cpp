@@ -49,8 +49,6 @@ ExclusiveHold::~ExclusiveHold() {
 
 #endif
 
-bool free_to_hold(const std::string& path) {
-    return ExclusiveHold(path).try_take();
-}
+bool free_to_hold(const std::string& path) { return ExclusiveHold(path).try_take(); }
 
 } // namespace testing_support

@@ -53,7 +53,7 @@ class FaultyFileIo final : public rt::FileIo {
 
         struct Fault {
             int error = 0;
-            int times = 0;  // 0: off
+            int times = 0; // 0: off
         };
         mutable std::mutex mutex;
         std::array<Fault, kOps> faults{};

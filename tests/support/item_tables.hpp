@@ -13,10 +13,10 @@ namespace testing_support {
 
 struct Item {
     long long cod = 0;
-    std::string descricao;  // CP437 bytes
+    std::string descricao; // CP437 bytes
     double preco = 0;
     long long qtd = 0;
-    tools::Cell data = tools::Blank{};  // a tools::Ymd, or blank
+    tools::Cell data = tools::Blank{}; // a tools::Ymd, or blank
     bool deleted = false;
 };
 

@@ -39,7 +39,8 @@ ProgramRun& ProgramRun::files(std::shared_ptr<rt::FileIo> layer) {
     return *this;
 }
 
-ProgramRun& ProgramRun::when_shown(std::function<bool(const rt::Screen&)> shows, std::function<void()> action) {
+ProgramRun& ProgramRun::when_shown(std::function<bool(const rt::Screen&)> shows,
+                                   std::function<void()> action) {
     trigger_ = std::move(shows);
     action_ = std::move(action);
     return *this;
@@ -64,9 +65,7 @@ RunResult ProgramRun::run() {
     std::ostringstream err;
     try {
         r.exit_code = rt::run(driver_, cfg, varneli::register_routines, err);
-    } catch (const rt::ScriptExhausted&) {
-        r.script_exhausted = true;
-    }
+    } catch (const rt::ScriptExhausted&) { r.script_exhausted = true; }
     r.err = err.str();
     r.driver_started = driver_.started();
     r.waits = driver_.snapshots();
@@ -76,7 +75,8 @@ RunResult ProgramRun::run() {
     return r;
 }
 
-const rt::Screen* first_screen(const RunResult& r, const std::function<bool(const rt::Screen&)>& shows,
+const rt::Screen* first_screen(const RunResult& r,
+                               const std::function<bool(const rt::Screen&)>& shows,
                                const rt::Screen* after) {
     bool looking = after == nullptr;
     for (const rt::Screen& s : r.waits) {
@@ -142,8 +142,8 @@ std::string screen_diff(const rt::Screen& expected, const rt::Screen& actual) {
             std::string eg, ag;
             rt::append_utf8(eg, e.ch);
             rt::append_utf8(ag, a.ch);
-            d << "(" << r << "," << c << "): expected '" << eg << "' " << color_at(expected, r, c) << ", got '"
-              << ag << "' " << color_at(actual, r, c) << "\n";
+            d << "(" << r << "," << c << "): expected '" << eg << "' " << color_at(expected, r, c)
+              << ", got '" << ag << "' " << color_at(actual, r, c) << "\n";
         }
     return d.str();
 }

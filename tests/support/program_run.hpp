@@ -5,9 +5,9 @@
 #pragma once
 
 #include "dbf/file_io.hpp"
+#include "support/temp_dir.hpp"
 #include "term/headless/headless_driver.hpp"
 #include "term/screen.hpp"
-#include "support/temp_dir.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -19,11 +19,11 @@ namespace testing_support {
 
 struct RunResult {
     int exit_code = -1;
-    std::string err;                       // the error stream
-    std::vector<rt::Screen> waits;         // the screen at each key wait
-    rt::Screen final_screen;               // the screen when the run ended
-    bool script_exhausted = false;         // the program waited for more keys
-    bool driver_started = false;           // the device not given back at the end
+    std::string err;               // the error stream
+    std::vector<rt::Screen> waits; // the screen at each key wait
+    rt::Screen final_screen;       // the screen when the run ended
+    bool script_exhausted = false; // the program waited for more keys
+    bool driver_started = false;   // the device not given back at the end
 };
 
 class ProgramRun {
@@ -36,7 +36,7 @@ class ProgramRun {
     ProgramRun& keys(std::initializer_list<int> each);
     // One batch: keys typed ahead of each other.
     ProgramRun& batch(std::vector<int> keys);
-    ProgramRun& text(const std::string& typed);  // each byte a batch of its own
+    ProgramRun& text(const std::string& typed); // each byte a batch of its own
     ProgramRun& noalert();
     // The file layer the run reaches its table through (the operating
     // system's when none is given): one that counts or fails calls.
@@ -45,7 +45,8 @@ class ProgramRun {
     // for, before that wait's keys are handed out: the world changing while
     // the operator looks at that screen. It watches every wait, so a run
     // that uses it sets no action of its own on the driver's waits.
-    ProgramRun& when_shown(std::function<bool(const rt::Screen&)> shows, std::function<void()> action);
+    ProgramRun& when_shown(std::function<bool(const rt::Screen&)> shows,
+                           std::function<void()> action);
 
     RunResult run();
 
@@ -62,7 +63,8 @@ class ProgramRun {
 // The first screen the run waited at, after `after` when one is given, that
 // `shows` holds for; null when there is none. Tests find the moment they
 // look at by what the operator sees then, not by counting waits.
-const rt::Screen* first_screen(const RunResult& r, const std::function<bool(const rt::Screen&)>& shows,
+const rt::Screen* first_screen(const RunResult& r,
+                               const std::function<bool(const rt::Screen&)>& shows,
                                const rt::Screen* after = nullptr);
 // Every screen the run waited at that `shows` holds for, in order.
 std::vector<const rt::Screen*> screens_where(const RunResult& r,
@@ -71,10 +73,10 @@ std::vector<const rt::Screen*> screens_where(const RunResult& r,
 // The screen as text rows (the cells' glyphs in UTF-8) and as one letter per
 // cell for the colours, for whole-screen comparisons.
 std::string screen_text(const rt::Screen& s);
-std::string row_text(const rt::Screen& s, int row);     // UTF-8
+std::string row_text(const rt::Screen& s, int row); // UTF-8
 // The CP437 byte of a glyph, '?' for one code page 437 does not show.
 char cp437_byte(char32_t glyph);
-std::string row_bytes(const rt::Screen& s, int row);    // the glyphs as CP437 bytes
+std::string row_bytes(const rt::Screen& s, int row); // the glyphs as CP437 bytes
 // The attribute of a cell as "fg/bg".
 std::string color_at(const rt::Screen& s, int row, int col);
 // A cell-by-cell difference of two screens, empty when equal.

@@ -14,12 +14,11 @@ class RecordLocker {
   public:
     // Holds a write lock on one byte of the file until the object goes;
     // writes "held" once it has it.
-    static constexpr const char* kHoldOneByte =
-        "import fcntl,sys\n"
-        "f=open(sys.argv[1],\"r+b\")\n"
-        "fcntl.lockf(f,fcntl.LOCK_EX|fcntl.LOCK_NB,1,40)\n"
-        "print(\"held\",flush=True)\n"
-        "sys.stdin.read()\n";
+    static constexpr const char* kHoldOneByte = "import fcntl,sys\n"
+                                                "f=open(sys.argv[1],\"r+b\")\n"
+                                                "fcntl.lockf(f,fcntl.LOCK_EX|fcntl.LOCK_NB,1,40)\n"
+                                                "print(\"held\",flush=True)\n"
+                                                "sys.stdin.read()\n";
     // Tries a write lock on the whole file and on one byte, without
     // waiting; writes "got" or "refused" for each.
     static constexpr const char* kTryLocks =
@@ -47,7 +46,8 @@ class RecordLocker {
             ::dup2(from_child[1], 1);
             ::close(to_child[1]);
             ::close(from_child[0]);
-            ::execl("/usr/bin/python3", "python3", "-c", script, path.c_str(), static_cast<char*>(nullptr));
+            ::execl("/usr/bin/python3", "python3", "-c", script, path.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(to_child[0]);

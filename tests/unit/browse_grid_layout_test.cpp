@@ -30,7 +30,7 @@ struct Layout {
     const char* name;
     std::vector<int> widths, separators;
     int left, width, first;
-    std::string expected;  // as placed() writes it
+    std::string expected; // as placed() writes it
 };
 
 void PrintTo(const Layout& l, std::ostream* os) { *os << l.name; }
@@ -51,13 +51,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The item grid on 25 x 80: 61 of 78 columns used, 8 free before
         // the first column and 9 after the last; the price at column 41.
-        Layout{"item_grid", {6, 20, 10, 3, 10}, {3, 3, 3, 3, 3}, 1, 78, 0,
+        Layout{"item_grid",
+               {6, 20, 10, 3, 10},
+               {3, 3, 3, 3, 3},
+               1,
+               78,
+               0,
                "0@9+6 |15+3 1@18+20 |38+3 2@41+10 |51+3 3@54+3 |57+3 4@60+10 "},
         Layout{"odd_free_width_rounds_down_before", {5}, {0}, 0, 8, 0, "0@1+5 "},
         Layout{"exactly_full", {4, 4}, {2, 2}, 3, 10, 0, "0@3+4 |7+2 1@9+4 "},
-        Layout{"what_does_not_fit_is_not_shown", {10, 10, 10}, {3, 3, 3}, 0, 25, 0, "0@1+10 |11+3 1@14+10 "},
+        Layout{"what_does_not_fit_is_not_shown",
+               {10, 10, 10},
+               {3, 3, 3},
+               0,
+               25,
+               0,
+               "0@1+10 |11+3 1@14+10 "},
         Layout{"from_a_later_column", {10, 10, 10}, {3, 3, 3}, 0, 25, 1, "1@1+10 |11+3 2@14+10 "},
-        Layout{"the_first_column_shown_has_no_separator", {4, 4, 4}, {9, 1, 1}, 0, 20, 0,
+        Layout{"the_first_column_shown_has_no_separator",
+               {4, 4, 4},
+               {9, 1, 1},
+               0,
+               20,
+               0,
                "0@3+4 |7+1 1@8+4 |12+1 2@13+4 "},
         Layout{"a_column_wider_than_the_region_is_cut", {30, 5}, {3, 3}, 5, 20, 0, "0@5+20 "},
         Layout{"a_first_beyond_the_last_column_is_the_last", {6, 6}, {1, 1}, 0, 20, 9, "1@7+6 "},
@@ -83,7 +99,8 @@ TEST_P(FirstShowing, PutsTheColumnAtTheRight) {
     // earlier it would not be.
     EXPECT_TRUE(rt::browse::lay_out(s.widths, s.separators, 0, s.width, first).shows(s.last));
     if (first > 0) {
-        EXPECT_FALSE(rt::browse::lay_out(s.widths, s.separators, 0, s.width, first - 1).shows(s.last));
+        EXPECT_FALSE(
+            rt::browse::lay_out(s.widths, s.separators, 0, s.width, first - 1).shows(s.last));
     }
 }
 

@@ -26,7 +26,8 @@ const rt::Attr kEnhanced = rt::attr_of(15, 4);
 // Row r of the screen as the CP437 bytes of its glyphs.
 std::string row(const rt::Screen& s, int r) {
     std::string out;
-    for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(rt::cp437::from_unicode(s.at(r, c).ch).value_or('?'));
+    for (int c = 0; c < s.cols(); ++c)
+        out += static_cast<char>(rt::cp437::from_unicode(s.at(r, c).ch).value_or('?'));
     return out;
 }
 
@@ -52,8 +53,7 @@ std::vector<BrowseColumn> item_columns() {
 }
 
 void settle(Browse& b) {
-    while (!b.stabilize()) {
-    }
+    while (!b.stabilize()) {}
 }
 
 // Three items on a 10 x 40 screen; the region is rows 1 to 8 of the whole
@@ -71,14 +71,16 @@ TEST(BrowseOnAScreen, PaintsTheGridAndHighlightsTheCurrentCell) {
 
     const std::string pad(7, ' '), tail(8, ' ');
     EXPECT_EQ(row(screen, 0), std::string(40, ' ')) << "above the region nothing is painted";
-    EXPECT_EQ(row(screen, 1), pad + "Codigo   Descricao    Qtd" + tail) << "headings stand without separators";
+    EXPECT_EQ(row(screen, 1), pad + "Codigo   Descricao    Qtd" + tail)
+        << "headings stand without separators";
     std::string heading_line(40, '\xCD');
     heading_line[14] = heading_line[27] = '\xD1';
     EXPECT_EQ(row(screen, 2), heading_line);
     EXPECT_EQ(row(screen, 3), pad + "     1 \xB3 Item 1     \xB3   1" + tail);
     EXPECT_EQ(row(screen, 4), pad + "     2 \xB3 Item 2     \xB3   2" + tail);
     EXPECT_EQ(row(screen, 5), pad + "     3 \xB3 Item 3     \xB3   3" + tail);
-    EXPECT_EQ(row(screen, 6), pad + "       \xB3            \xB3    " + tail) << "a row with no record";
+    EXPECT_EQ(row(screen, 6), pad + "       \xB3            \xB3    " + tail)
+        << "a row with no record";
     std::string footing_line(40, '\xCD');
     footing_line[14] = footing_line[27] = '\xCF';
     EXPECT_EQ(row(screen, 8), footing_line);

@@ -15,8 +15,8 @@ struct Slots {
 
 struct Case {
     const char* name;
-    const char* start;   // applied first
-    const char* colors;  // then this
+    const char* start;  // applied first
+    const char* colors; // then this
     Slots want;
 };
 
@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"browse_colour_with_leading_zeros", "", "00/07,15/4,,,2/15", {0, 7, 15, 4, 2, 15}},
         Case{"edit_colour_with_its_fifth_pair", "", "0/7,15/3,,,15/2", {0, 7, 15, 3, 15, 2}},
         // One pair changes only the standard slot.
-        Case{"one_pair_sets_only_the_standard_slot", "0/7,15/3,,,15/2", "15/1", {15, 1, 15, 3, 15, 2}},
+        Case{"one_pair_sets_only_the_standard_slot",
+             "0/7,15/3,,,15/2",
+             "15/1",
+             {15, 1, 15, 3, 15, 2}},
         // The enhanced slot also sets unselected unless a fifth pair is given.
         Case{"enhanced_sets_unselected_too", "", "N/W,GR+/B", {0, 7, 14, 1, 14, 1}},
         Case{"enhanced_alone_sets_unselected_too", "", ",10/4", {7, 0, 10, 4, 10, 4}},

@@ -11,9 +11,9 @@
 namespace {
 
 using rt::attr_of;
+using rt::curses::device_colors;
 using rt::curses::DeviceColors;
 using rt::curses::Palette;
-using rt::curses::device_colors;
 
 struct Case {
     int fg, bg;
@@ -45,9 +45,9 @@ TEST_P(ColorMap, ShowsTheAttribute) {
 // ANSI numbers: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
 const Case kCases[] = {
     // Every console colour in its ANSI place, as foreground and background.
-    {0, 7, Palette::Sixteen, {0, 7, false, false}},     // title and status line "0/7"
-    {15, 1, Palette::Sixteen, {15, 4, false, false}},   // the blue bar "15/1"
-    {15, 4, Palette::Sixteen, {15, 1, false, false}},   // the highlight "15/4"
+    {0, 7, Palette::Sixteen, {0, 7, false, false}},   // title and status line "0/7"
+    {15, 1, Palette::Sixteen, {15, 4, false, false}}, // the blue bar "15/1"
+    {15, 4, Palette::Sixteen, {15, 1, false, false}}, // the highlight "15/4"
     {2, 15, Palette::Sixteen, {2, 15, false, false}},
     {3, 6, Palette::Sixteen, {6, 3, false, false}},
     {5, 13, Palette::Sixteen, {5, 13, false, false}},
@@ -61,9 +61,9 @@ const Case kCases[] = {
     {2, 15, Palette::Eight, {2, 7, false, false}},
     {14, 4, Palette::Eight, {3, 1, true, false}},
     // ... and never the same colour as the background.
-    {8, 0, Palette::Eight, {7, 0, true, false}},        // dark grey on black
-    {15, 7, Palette::Eight, {0, 7, false, false}},      // white on light grey
-    {9, 1, Palette::Eight, {7, 4, true, false}},        // light blue on blue
+    {8, 0, Palette::Eight, {7, 0, true, false}},   // dark grey on black
+    {15, 7, Palette::Eight, {0, 7, false, false}}, // white on light grey
+    {9, 1, Palette::Eight, {7, 4, true, false}},   // light blue on blue
     {10, 10, Palette::Eight, {0, 2, false, false}},
     // No colours: light backgrounds in reverse, bright as bold.
     {0, 7, Palette::Mono, {-1, -1, false, true}},
@@ -71,6 +71,7 @@ const Case kCases[] = {
     {7, 0, Palette::Mono, {-1, -1, false, false}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Depths, ColorMap, ::testing::ValuesIn(kCases), testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Depths, ColorMap, ::testing::ValuesIn(kCases),
+                         testing_support::PrintedName());
 
 } // namespace

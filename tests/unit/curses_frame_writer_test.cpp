@@ -36,7 +36,8 @@ using rt::Screen;
 using rt::curses::GlyphSet;
 
 constexpr int kRows = 25, kCols = 80;
-const rt::Attr kTitle = attr_of(0, 7), kBar = attr_of(15, 1), kGrid = attr_of(7, 0), kHighlight = attr_of(15, 4);
+const rt::Attr kTitle = attr_of(0, 7), kBar = attr_of(15, 1), kGrid = attr_of(7, 0),
+               kHighlight = attr_of(15, 4);
 
 // The browse's frame in small: title, bar, the grid's rules and records
 // with an accented name, the highlight on `highlighted`, the status line.
@@ -45,14 +46,14 @@ Screen browse_frame(int highlighted) {
     s.fill(0, 0, 0, kCols - 1, kTitle);
     s.write(0, 13, "Varneli altera coluna", kTitle);
     s.fill(1, 0, 1, kCols - 1, kBar);
-    std::string rule(78, '\xCD');  // ═
-    rule[15] = '\xD1';             // ╤
+    std::string rule(78, '\xCD'); // ═
+    rule[15] = '\xD1';            // ╤
     s.write(4, 1, rule, kGrid);
-    rule[15] = '\xCF';  // ╧
+    rule[15] = '\xCF'; // ╧
     s.write(20, 1, rule, kGrid);
     for (int r = 5; r <= 19; ++r) {
         s.write(r, 13, std::to_string(r + 11), kGrid);
-        s.write(r, 16, "\xB3 L\x83mpada fluorescente", kGrid);  // │ Lâmpada
+        s.write(r, 16, "\xB3 L\x83mpada fluorescente", kGrid); // │ Lâmpada
     }
     s.write(highlighted, 9, "    " + std::to_string(highlighted + 11), kHighlight);
     s.fill(24, 0, 24, kCols - 1, kTitle);
@@ -135,16 +136,12 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     const Screen first = browse_frame(18);
     show(first);
     expect_shown(first);
-    if (!d_.civis.empty()) {
-        EXPECT_FALSE(emulator_.cursor_visible());
-    }
+    if (!d_.civis.empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
 
     const Screen down = browse_frame(19);
     const std::string bytes = show(down);
     expect_shown(down);
-    if (std::string(GetParam().term) == "xterm-256color") {
-        EXPECT_LE(bytes.size(), 45u) << bytes;
-    }
+    if (std::string(GetParam().term) == "xterm-256color") { EXPECT_LE(bytes.size(), 45u) << bytes; }
 
     // The edit field's cursor: shown where the screen has it.
     Screen editing = down;
@@ -170,7 +167,7 @@ TEST_P(FrameWriterOnATerminal, LeavingGivesTheTerminalsOwnAttributesAndCursorBac
     show(s);
     std::string leave;
     writer_.leave(leave);
-    leave += "x";  // the next program's text
+    leave += "x"; // the next program's text
     emulator_.feed(leave);
     EXPECT_TRUE(emulator_.cursor_visible());
     const e2e::ShownCell after = emulator_.cell(emulator_.cursor_row(), emulator_.cursor_col() - 1);
@@ -217,17 +214,13 @@ TEST(TerminalDescription, ADescriptionThatCannotBeOpenedNamesTheReason) {
     std::exception_ptr error;
     try {
         rt::curses::load_description("xterm-256color", STDERR_FILENO);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    } catch (...) { error = std::current_exception(); }
     for (int fd : held) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &found);
     std::string message;
     try {
         if (error) std::rethrow_exception(error);
-    } catch (const std::runtime_error& e) {
-        message = e.what();
-    }
+    } catch (const std::runtime_error& e) { message = e.what(); }
     EXPECT_EQ(message, "the description of terminal type \"xterm-256color\" cannot be read: " +
                            std::string(std::strerror(EMFILE)));
 }

@@ -28,7 +28,8 @@ FieldDesc field(char type, int width, int decimals = 0) {
 
 Value decode(const FieldDesc& f, const std::string& bytes) {
     return rt::dbf::decode_field(
-        f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        f, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                         bytes.size()));
 }
 
 std::string le(std::uint64_t v, int n) {
@@ -86,17 +87,20 @@ TEST(FieldRead, TextIsTheBytesAsTheyAreAtFullWidth) {
 TEST(FieldRead, DatesFromYearMonthDay) {
     EXPECT_EQ(decode(field('D', 8), "20240229").date(), rt::date_of(2024, 2, 29));
     EXPECT_EQ(decode(field('D', 8), "19991231").date(), rt::date_of(1999, 12, 31));
-    for (const char* blank : {"        ", "00000000", "20230229", "20241301", "2024 3 1", "abcdefgh"})
+    for (const char* blank :
+         {"        ", "00000000", "20230229", "20241301", "2024 3 1", "abcdefgh"})
         EXPECT_TRUE(decode(field('D', 8), blank).date().is_blank()) << blank;
 }
 
 TEST(FieldRead, LogicalsAreTrueForTAndY) {
-    for (char c : {'T', 't', 'Y', 'y'}) EXPECT_TRUE(decode(field('L', 1), std::string(1, c)).logical()) << c;
-    for (char c : {'F', 'f', 'N', 'n', ' ', '?', '\0'}) EXPECT_FALSE(decode(field('L', 1), std::string(1, c)).logical()) << c;
+    for (char c : {'T', 't', 'Y', 'y'})
+        EXPECT_TRUE(decode(field('L', 1), std::string(1, c)).logical()) << c;
+    for (char c : {'F', 'f', 'N', 'n', ' ', '?', '\0'})
+        EXPECT_FALSE(decode(field('L', 1), std::string(1, c)).logical()) << c;
 }
 
 TEST(FieldRead, OtherTypesReadAsTextOrNumber) {
-    EXPECT_EQ(decode(field('M', 10), "         7").string(), "");  // no memo file is opened
+    EXPECT_EQ(decode(field('M', 10), "         7").string(), ""); // no memo file is opened
     EXPECT_EQ(decode(field('I', 4), le(0xFFFFFFFF, 4)).number().as_integer(), -1);
     EXPECT_EQ(decode(field('I', 4), le(123456, 4)).number().as_integer(), 123456);
     EXPECT_DOUBLE_EQ(decode(field('Y', 8), le(1234567, 8)).number().as_double(), 123.4567);
@@ -104,7 +108,9 @@ TEST(FieldRead, OtherTypesReadAsTextOrNumber) {
     std::uint64_t bits;
     std::memcpy(&bits, &d, 8);
     EXPECT_DOUBLE_EQ(decode(field('O', 8), le(bits, 8)).number().as_double(), 2.5);
-    EXPECT_EQ(decode(field('T', 8), le(static_cast<std::uint32_t>(rt::date_of(2024, 3, 1).julian), 4) + le(0, 4)).date(),
+    EXPECT_EQ(decode(field('T', 8),
+                     le(static_cast<std::uint32_t>(rt::date_of(2024, 3, 1).julian), 4) + le(0, 4))
+                  .date(),
               rt::date_of(2024, 3, 1));
     EXPECT_TRUE(decode(field('T', 8), le(0x7FFFFFFF, 8)).date().is_blank());
     EXPECT_EQ(decode(field('V', 4), "ab  ").string(), "ab  ");
@@ -113,7 +119,7 @@ TEST(FieldRead, OtherTypesReadAsTextOrNumber) {
 struct Write {
     FieldDesc f;
     Value v;
-    std::string bytes;  // empty: refused with `failure`
+    std::string bytes; // empty: refused with `failure`
     EncodeFailure failure = EncodeFailure::Type;
 };
 
@@ -169,10 +175,12 @@ TEST(FieldWrite, StoresEachTypeAsTheFormatLaysItOut) {
     for (const auto& c : cases) {
         auto r = rt::dbf::encode_field(c.f, c.v);
         if (c.bytes.empty()) {
-            ASSERT_TRUE(std::holds_alternative<EncodeFailure>(r)) << c.f.type << " [" << std::get<std::string>(r) << "]";
+            ASSERT_TRUE(std::holds_alternative<EncodeFailure>(r))
+                << c.f.type << " [" << std::get<std::string>(r) << "]";
             EXPECT_EQ(std::get<EncodeFailure>(r), c.failure) << c.f.type << c.f.width;
         } else {
-            ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.f.type << " wanted [" << c.bytes << "]";
+            ASSERT_TRUE(std::holds_alternative<std::string>(r))
+                << c.f.type << " wanted [" << c.bytes << "]";
             EXPECT_EQ(std::get<std::string>(r), c.bytes);
         }
     }
@@ -199,8 +207,9 @@ TEST(FieldWrite, ANegativeZeroReadBackIsStoredWithoutItsSign) {
 }
 
 TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
-    for (const auto& f : {field('N', 5), field('N', 9, 2), field('C', 4), field('D', 8), field('L', 1),
-                          field('I', 4), field('Y', 8), field('T', 8), field('O', 8)}) {
+    for (const auto& f :
+         {field('N', 5), field('N', 9, 2), field('C', 4), field('D', 8), field('L', 1),
+          field('I', 4), field('Y', 8), field('T', 8), field('O', 8)}) {
         Value v = decode(f, rt::dbf::blank_bytes(f));
         switch (f.type) {
         case 'C': EXPECT_EQ(v.string(), "    "); break;
@@ -221,7 +230,7 @@ struct Carry {
     FieldDesc from;
     std::string bytes;
     FieldDesc to;
-    std::string stored;  // empty: too wide
+    std::string stored; // empty: too wide
 };
 
 TEST(FieldWrite, WideNumbersKeepEveryDigitAndRoundOnlyForTheFieldsDecimals) {
@@ -253,7 +262,8 @@ TEST(FieldWrite, WideNumbersKeepEveryDigitAndRoundOnlyForTheFieldsDecimals) {
 
 TEST(FieldWrite, CurrencyIsExactToTheLastOfItsSixtyFourBits) {
     const FieldDesc y = field('Y', 8);
-    for (std::uint64_t units : {std::uint64_t{0x7FFFFFFFFFFFFFFF}, std::uint64_t{0x8000000000000000}, std::uint64_t{1}}) {
+    for (std::uint64_t units :
+         {std::uint64_t{0x7FFFFFFFFFFFFFFF}, std::uint64_t{0x8000000000000000}, std::uint64_t{1}}) {
         auto r = rt::dbf::encode_field(y, decode(y, le(units, 8)));
         ASSERT_TRUE(std::holds_alternative<std::string>(r)) << units;
         EXPECT_EQ(std::get<std::string>(r), le(units, 8));

@@ -60,13 +60,14 @@ TEST(FileIo, ReadsAndWritesReachOffsetsPastFourGibibytes) {
     const auto path = (dir / "big.dbf").string();
     write_file(path, "");
     constexpr std::int64_t far = (std::int64_t{1} << 32) + 7;
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(far) + 4);  // sparse where it can be
+    std::filesystem::resize_file(path,
+                                 static_cast<std::uintmax_t>(far) + 4); // sparse where it can be
     rt::OpenedFile o = rt::platform_file_io()->open(path, {true, true});
     ASSERT_TRUE(o.ok()) << o.error;
     ASSERT_EQ(o.file->write("abcd", 4, far).value, 4);
     char back[8] = {};
     const rt::IoResult r = o.file->read(back, sizeof back, far);
-    EXPECT_EQ(r.value, 4);  // the file ends there
+    EXPECT_EQ(r.value, 4); // the file ends there
     EXPECT_EQ(std::string(back, 4), "abcd");
     EXPECT_EQ(o.file->read(back, sizeof back, far + 4).value, 0);
     EXPECT_EQ(o.file->stat().stat.size, far + 4);

@@ -33,8 +33,8 @@ using testing_support::write_bytes;
 enum class Answer { Retry, Default, Quit };
 
 // An item record: code, description, price, quantity, date.
-inline std::vector<tools::Cell> item(long long cod, std::string desc, double price = 1.5, long long qtd = 1,
-                                     tools::Ymd date = {2024, 3, 1}) {
+inline std::vector<tools::Cell> item(long long cod, std::string desc, double price = 1.5,
+                                     long long qtd = 1, tools::Ymd date = {2024, 3, 1}) {
     return {cod, std::move(desc), price, qtd, date};
 }
 
@@ -81,7 +81,9 @@ class Env {
     ~Env() { ws.reset(); }
 
     std::string path(const std::string& name = "ITENS.dbf") const { return (dir / name).string(); }
-    void write_table(const tools::TableWriter& w, const std::string& name = "ITENS.dbf") const { w.write(path(name)); }
+    void write_table(const tools::TableWriter& w, const std::string& name = "ITENS.dbf") const {
+        w.write(path(name));
+    }
     bool open(const std::string& name = "ITENS") {
         return rt::DBUSEAREA(true, rt::Value(), name, rt::Value(), false, false);
     }
@@ -90,8 +92,8 @@ class Env {
     rt::Vm vm;
     TempDir dir;
     std::vector<rt::Error> errors;
-    std::deque<Answer> answers;            // used up one per error; then Default
-    std::function<void(const rt::Error&)> on_error;  // runs before the answer
+    std::deque<Answer> answers;                     // used up one per error; then Default
+    std::function<void(const rt::Error&)> on_error; // runs before the answer
     std::optional<rt::Workspace> ws;
 };
 

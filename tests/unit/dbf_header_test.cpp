@@ -21,7 +21,8 @@ using rt::dbf::TableHeader;
 // Three items; header length 193 (5 fields), record length 56.
 std::string three_items() {
     tools::TableWriter w(tools::item_fields());
-    for (long long i = 1; i <= 3; ++i) w.add({i, std::string("item"), 2.5, 1LL, tools::Ymd{2024, 1, 2}});
+    for (long long i = 1; i <= 3; ++i)
+        w.add({i, std::string("item"), 2.5, 1LL, tools::Ymd{2024, 1, 2}});
     return w.bytes();
 }
 
@@ -33,12 +34,13 @@ void set32(std::string& b, std::size_t at, unsigned v) {
     set16(b, at, v & 0xFFFF);
     set16(b, at + 2, v >> 16);
 }
-constexpr std::size_t kDesc = 32;         // first field descriptor
-constexpr std::size_t kTerm = 32 + 5 * 32;  // the terminator's position
+constexpr std::size_t kDesc = 32;          // first field descriptor
+constexpr std::size_t kTerm = 32 + 5 * 32; // the terminator's position
 
 rt::dbf::HeaderResult parse(const std::string& b) {
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
-    return rt::dbf::parse_header(bytes.first(std::min<std::size_t>(b.size(), rt::dbf::kMaxHeaderBytes)), b.size());
+    return rt::dbf::parse_header(
+        bytes.first(std::min<std::size_t>(b.size(), rt::dbf::kMaxHeaderBytes)), b.size());
 }
 
 struct Malformed {
@@ -56,67 +58,113 @@ TEST_P(MalformedHeader, IsRefused) {
     GetParam().edit(b);
     auto r = parse(b);
     ASSERT_TRUE(std::holds_alternative<HeaderFailure>(r)) << GetParam().what;
-    EXPECT_EQ(std::get<HeaderFailure>(r).kind, GetParam().kind) << std::get<HeaderFailure>(r).reason;
+    EXPECT_EQ(std::get<HeaderFailure>(r).kind, GetParam().kind)
+        << std::get<HeaderFailure>(r).reason;
 }
 
 using K = HeaderFailure::Kind;
-INSTANTIATE_TEST_SUITE_P(
-    Table, MalformedHeader,
-    ::testing::Values(
-        Malformed{"empty file", [](std::string& b) { b.clear(); }, K::Short},
-        Malformed{"20 bytes", [](std::string& b) { b.resize(20); }, K::Short},
-        Malformed{"32 bytes, no terminator room", [](std::string& b) { b.resize(32); }, K::Short},
-        Malformed{"version 0x00", [](std::string& b) { b[0] = 0x00; }, K::Corruption},
-        Malformed{"version 0xFF", [](std::string& b) { b[0] = '\xFF'; }, K::Corruption},
-        Malformed{"version 0x01", [](std::string& b) { b[0] = 0x01; }, K::Corruption},
-        Malformed{"text file", [](std::string& b) { b = std::string(200, 'x'); }, K::Corruption},
-        Malformed{"header length 32", [](std::string& b) { set16(b, 8, 32); }, K::Corruption},
-        Malformed{"header length 0", [](std::string& b) { set16(b, 8, 0); }, K::Corruption},
-        Malformed{"header length beyond the file",
-                  [](std::string& b) { set16(b, 8, static_cast<unsigned>(b.size() + 1)); }, K::Corruption},
-        Malformed{"header cut short by the end of the file", [](std::string& b) { b.resize(100); }, K::Corruption},
-        Malformed{"zero fields",
-                  [](std::string& b) {
-                      b[32] = 0x0D;
-                      set16(b, 8, 33);
-                  },
-                  K::Corruption},
-        Malformed{"record length 0", [](std::string& b) { set16(b, 10, 0); }, K::Corruption},
-        Malformed{"record length without the flag byte", [](std::string& b) { set16(b, 10, 55); }, K::Corruption},
-        Malformed{"record length 1", [](std::string& b) { set16(b, 10, 1); }, K::Corruption},
-        Malformed{"a field of width 0", [](std::string& b) { b[kDesc + 32 + 16] = 0; }, K::Corruption},
-        Malformed{"the last field reaching past the record", [](std::string& b) { b[kDesc + 4 * 32 + 16] = 9; },
-                  K::Corruption},
-        Malformed{"no terminator", [](std::string& b) { b[kTerm] = ' '; }, K::Corruption},
-        Malformed{"terminator beyond the header length", [](std::string& b) { set16(b, 8, kTerm); }, K::Corruption},
-        Malformed{"unknown field type", [](std::string& b) { b[kDesc + 11] = 'X'; }, K::Corruption},
-        Malformed{"field type NUL", [](std::string& b) { b[kDesc + 11] = '\0'; }, K::Corruption},
-        Malformed{"decimals as wide as the number", [](std::string& b) { b[kDesc + 2 * 32 + 17] = 9; }, K::Corruption},
-        Malformed{"date field of width 7",
-                  [](std::string& b) {
-                      b[kDesc + 4 * 32 + 16] = 7;
-                  },
-                  K::Corruption},
-        Malformed{"logical field of width 2",
-                  [](std::string& b) {
-                      b[kDesc + 4 * 32 + 11] = 'L';
-                      b[kDesc + 4 * 32 + 16] = 2;
-                  },
-                  K::Corruption},
-        Malformed{"a field without a name", [](std::string& b) { b[kDesc] = '\0'; }, K::Corruption},
-        Malformed{"a text field's decimals byte where neither width fills the record",
-                  [](std::string& b) {
-                      b[kDesc + 32 + 17] = 1;
-                      set16(b, 10, 60);
-                  },
-                  K::Corruption},
-        Malformed{"a field that can be NULL without null flags",
-                  [](std::string& b) {
-                      b[0] = 0x30;
-                      b[kDesc + 18] = 0x02;
-                  },
-                  K::Corruption}),
-    testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Table, MalformedHeader,
+                         ::testing::Values(Malformed{"empty file",
+                                                     [](std::string& b) { b.clear(); }, K::Short},
+                                           Malformed{"20 bytes",
+                                                     [](std::string& b) { b.resize(20); },
+                                                     K::Short},
+                                           Malformed{"32 bytes, no terminator room",
+                                                     [](std::string& b) { b.resize(32); },
+                                                     K::Short},
+                                           Malformed{"version 0x00",
+                                                     [](std::string& b) { b[0] = 0x00; },
+                                                     K::Corruption},
+                                           Malformed{"version 0xFF",
+                                                     [](std::string& b) { b[0] = '\xFF'; },
+                                                     K::Corruption},
+                                           Malformed{"version 0x01",
+                                                     [](std::string& b) { b[0] = 0x01; },
+                                                     K::Corruption},
+                                           Malformed{
+                                               "text file",
+                                               [](std::string& b) { b = std::string(200, 'x'); },
+                                               K::Corruption},
+                                           Malformed{"header length 32",
+                                                     [](std::string& b) { set16(b, 8, 32); },
+                                                     K::Corruption},
+                                           Malformed{"header length 0",
+                                                     [](std::string& b) { set16(b, 8, 0); },
+                                                     K::Corruption},
+                                           Malformed{"header length beyond the file",
+                                                     [](std::string& b) {
+                                                         set16(b, 8,
+                                                               static_cast<unsigned>(b.size() + 1));
+                                                     },
+                                                     K::Corruption},
+                                           Malformed{"header cut short by the end of the file",
+                                                     [](std::string& b) { b.resize(100); },
+                                                     K::Corruption},
+                                           Malformed{"zero fields",
+                                                     [](std::string& b) {
+                                                         b[32] = 0x0D;
+                                                         set16(b, 8, 33);
+                                                     },
+                                                     K::Corruption},
+                                           Malformed{"record length 0",
+                                                     [](std::string& b) { set16(b, 10, 0); },
+                                                     K::Corruption},
+                                           Malformed{"record length without the flag byte",
+                                                     [](std::string& b) { set16(b, 10, 55); },
+                                                     K::Corruption},
+                                           Malformed{"record length 1",
+                                                     [](std::string& b) { set16(b, 10, 1); },
+                                                     K::Corruption},
+                                           Malformed{"a field of width 0",
+                                                     [](std::string& b) { b[kDesc + 32 + 16] = 0; },
+                                                     K::Corruption},
+                                           Malformed{
+                                               "the last field reaching past the record",
+                                               [](std::string& b) { b[kDesc + 4 * 32 + 16] = 9; },
+                                               K::Corruption},
+                                           Malformed{"no terminator",
+                                                     [](std::string& b) { b[kTerm] = ' '; },
+                                                     K::Corruption},
+                                           Malformed{"terminator beyond the header length",
+                                                     [](std::string& b) { set16(b, 8, kTerm); },
+                                                     K::Corruption},
+                                           Malformed{"unknown field type",
+                                                     [](std::string& b) { b[kDesc + 11] = 'X'; },
+                                                     K::Corruption},
+                                           Malformed{"field type NUL",
+                                                     [](std::string& b) { b[kDesc + 11] = '\0'; },
+                                                     K::Corruption},
+                                           Malformed{
+                                               "decimals as wide as the number",
+                                               [](std::string& b) { b[kDesc + 2 * 32 + 17] = 9; },
+                                               K::Corruption},
+                                           Malformed{
+                                               "date field of width 7",
+                                               [](std::string& b) { b[kDesc + 4 * 32 + 16] = 7; },
+                                               K::Corruption},
+                                           Malformed{"logical field of width 2",
+                                                     [](std::string& b) {
+                                                         b[kDesc + 4 * 32 + 11] = 'L';
+                                                         b[kDesc + 4 * 32 + 16] = 2;
+                                                     },
+                                                     K::Corruption},
+                                           Malformed{"a field without a name",
+                                                     [](std::string& b) { b[kDesc] = '\0'; },
+                                                     K::Corruption},
+                                           Malformed{"a text field's decimals byte where neither "
+                                                     "width fills the record",
+                                                     [](std::string& b) {
+                                                         b[kDesc + 32 + 17] = 1;
+                                                         set16(b, 10, 60);
+                                                     },
+                                                     K::Corruption},
+                                           Malformed{"a field that can be NULL without null flags",
+                                                     [](std::string& b) {
+                                                         b[0] = 0x30;
+                                                         b[kDesc + 18] = 0x02;
+                                                     },
+                                                     K::Corruption}),
+                         testing_support::PrintedName());
 
 TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {
     auto r = parse(three_items());
@@ -142,7 +190,10 @@ TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {
 
 TEST(HeaderRead, TheStatedLengthIsReadFromTheFixedPartAloneUnchecked) {
     std::string b = three_items().substr(0, 32);
-    auto fixed = [&] { return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(b.data()), b.size()); };
+    auto fixed = [&] {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(b.data()),
+                                             b.size());
+    };
     EXPECT_EQ(rt::dbf::stated_header_length(fixed()), 193u);
     for (unsigned stated : {0u, 32u, 0x1234u, 65535u}) {
         set16(b, 8, stated);
@@ -151,7 +202,8 @@ TEST(HeaderRead, TheStatedLengthIsReadFromTheFixedPartAloneUnchecked) {
 }
 
 TEST(HeaderRead, AcceptsEveryVersionOfTheFamily) {
-    for (int v : {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x84, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB}) {
+    for (int v : {0x02, 0x03, 0x04, 0x05, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x84, 0x8B, 0x8E,
+                  0xCB, 0xF5, 0xFB}) {
         std::string b = three_items();
         b[0] = static_cast<char>(v);
         EXPECT_TRUE(std::holds_alternative<TableHeader>(parse(b))) << "version " << v;
@@ -190,13 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
         Legit{"record longer than its fields",
               [](std::string& b) {
                   std::string out = b.substr(0, 193);
-                  for (int i = 0; i < 3; ++i) out += b.substr(193 + 56 * static_cast<std::size_t>(i), 56) + "    ";
+                  for (int i = 0; i < 3; ++i)
+                      out += b.substr(193 + 56 * static_cast<std::size_t>(i), 56) + "    ";
                   out += '\x1A';
                   set16(out, 10, 60);
                   b = out;
               },
               3},
-        Legit{"a record count larger than the file holds", [](std::string& b) { set32(b, 4, 10); }, 3},
+        Legit{"a record count larger than the file holds", [](std::string& b) { set32(b, 4, 10); },
+              3},
         Legit{"a count of four billion", [](std::string& b) { set32(b, 4, 0xFFFFFFFFu); }, 3},
         Legit{"a partial last record",
               [](std::string& b) {
@@ -207,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
               3},
         Legit{"no end marker", [](std::string& b) { b.pop_back(); }, 3},
         Legit{"a count smaller than the file holds", [](std::string& b) { set32(b, 4, 2); }, 2},
-        Legit{"no records", [](std::string& b) { set32(b, 4, 0); b.resize(193); }, 0},
+        Legit{"no records",
+              [](std::string& b) {
+                  set32(b, 4, 0);
+                  b.resize(193);
+              },
+              0},
         Legit{"a terminator followed by a NUL",
               [](std::string& b) {
                   b.insert(kTerm + 1, std::string(1, '\0'));
@@ -262,7 +321,8 @@ TEST(HeaderRead, Level7TypesOfAnotherEncodingAreRefused) {
         tools::Layout seven;
         seven.version = 0x8C;
         seven.level7 = true;
-        tools::TableWriter w({{"COD", 'N', 5, 0}, {"N", 'C', type == 'I' || type == '+' ? 4 : 8, 0}}, seven);
+        tools::TableWriter w(
+            {{"COD", 'N', 5, 0}, {"N", 'C', type == 'I' || type == '+' ? 4 : 8, 0}}, seven);
         std::string b = w.bytes();
         b[68 + 48 + 32] = type;
         EXPECT_TRUE(std::holds_alternative<HeaderFailure>(parse(b))) << type;
@@ -284,7 +344,7 @@ TEST(HeaderRead, NullBitsGoToVariableLengthFieldsThenNullableOnesInFieldOrder) {
     const auto& h = std::get<TableHeader>(r);
     EXPECT_EQ(h.null_flags, 4);
     EXPECT_EQ(h.fields[0].null_bit, 0);
-    EXPECT_EQ(h.fields[1].null_bit, 2);  // bit 1: whether V is shorter than its width
+    EXPECT_EQ(h.fields[1].null_bit, 2); // bit 1: whether V is shorter than its width
     EXPECT_EQ(h.fields[2].null_bit, -1);
     EXPECT_EQ(h.fields[3].null_bit, 3);
 }
@@ -292,7 +352,8 @@ TEST(HeaderRead, NullBitsGoToVariableLengthFieldsThenNullableOnesInFieldOrder) {
 TEST(HeaderRead, CountsRecordsOfAFileLargerThanFourGigabytes) {
     std::string b = three_items().substr(0, 193);
     set32(b, 4, 0xFFFFFFF0u);
-    const std::uint64_t size = 193 + 56ull * 100'000'000ull + 7;  // 5.6 GB, a partial record at its end
+    const std::uint64_t size =
+        193 + 56ull * 100'000'000ull + 7; // 5.6 GB, a partial record at its end
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(b.data()), b.size());
     auto r = rt::dbf::parse_header(bytes, size);
     ASSERT_TRUE(std::holds_alternative<TableHeader>(r));

@@ -17,7 +17,8 @@ using testing_support::FaultyFileIo;
 tools::TableWriter items(int n, std::initializer_list<int> deleted) {
     tools::TableWriter w(tools::item_fields());
     for (int i = 1; i <= n; ++i)
-        w.add(item(i, "item " + std::to_string(i)), std::find(deleted.begin(), deleted.end(), i) != deleted.end());
+        w.add(item(i, "item " + std::to_string(i)),
+              std::find(deleted.begin(), deleted.end(), i) != deleted.end());
     return w;
 }
 
@@ -66,9 +67,7 @@ TEST(Movement, StepsOverADeletedRecordInBothDirections) {
     for (const auto& s : steps) {
         s.go();
         expect_at(s.at, s.move);
-        if (!rt::EOF_()) {
-            EXPECT_EQ(code(), rt::RECNO()) << s.move;
-        }
+        if (!rt::EOF_()) { EXPECT_EQ(code(), rt::RECNO()) << s.move; }
     }
     EXPECT_TRUE(env.errors.empty());
 }
@@ -148,8 +147,11 @@ TEST(Movement, GoToOutsideTheTableIsTheEndOfFile) {
 
 TEST(Movement, FieldsReadByNameInAnyCase) {
     Env env;
-    tools::TableWriter w({{"COD", 'N', 5, 0}, {"nome", 'C', 10, 0}, {"PRECO", 'N', 9, 2},
-                          {"DATA", 'D', 8, 0}, {"ATIVO", 'L', 1, 0}});
+    tools::TableWriter w({{"COD", 'N', 5, 0},
+                          {"nome", 'C', 10, 0},
+                          {"PRECO", 'N', 9, 2},
+                          {"DATA", 'D', 8, 0},
+                          {"ATIVO", 'L', 1, 0}});
     w.add({42LL, std::string("Caf\x82"), 12.5, tools::Ymd{2024, 2, 29}, true});
     env.write_table(w);
     ASSERT_TRUE(env.open());
@@ -187,7 +189,8 @@ struct LongRun {
     explicit LongRun(int n) {
         tools::TableWriter layout(tools::item_fields());
         tools::TableStream out(layout, env.path(), static_cast<std::uint32_t>(n));
-        const std::string visible = layout.record(item(1, "x"), false), deleted = layout.record(item(1, "x"), true);
+        const std::string visible = layout.record(item(1, "x"), false),
+                          deleted = layout.record(item(1, "x"), true);
         for (int i = 1; i <= n; ++i) out.append(i == 1 || i == n ? visible : deleted);
         out.finish();
         env.deleted_on();
@@ -200,7 +203,7 @@ struct LongRun {
 };
 
 TEST(Movement, ARunOfDeletedRecordsIsCrossedWithLargeReads) {
-    const int n = 100'000;  // 5.6 MB of records
+    const int n = 100'000; // 5.6 MB of records
     LongRun t(n);
     ASSERT_TRUE(t.env.open());
     EXPECT_EQ(rt::RECNO(), 1);
@@ -233,7 +236,9 @@ TEST(Movement, ARunOfDeletedRecordsCrossedBackAndForthIsReadOnce) {
     EXPECT_EQ(rt::RECNO(), n);
     rt::DBSKIP(-1);
     EXPECT_EQ(rt::RECNO(), 1);
-    const double run = static_cast<double>(n - 2) * static_cast<double>(tools::TableWriter(tools::item_fields()).record_length());
+    const double run =
+        static_cast<double>(n - 2) *
+        static_cast<double>(tools::TableWriter(tools::item_fields()).record_length());
     EXPECT_LE(static_cast<double>(t.bytes_read() - before), 1.1 * run);
 }
 
@@ -276,8 +281,8 @@ TEST(Movement, AFailedReadIsReportedAndDefaultEndsOnTheEndOfFile) {
     ASSERT_EQ(t.env.errors.size(), 1u);
     EXPECT_EQ(t.env.errors[0].code, 1010);
     EXPECT_EQ(t.env.errors[0].description, "Read error");
-    EXPECT_EQ(t.env.errors[0].os_code, 30);  // read fault
-    EXPECT_EQ(rt::RECNO(), 100'000);  // the retried read went on
+    EXPECT_EQ(t.env.errors[0].os_code, 30); // read fault
+    EXPECT_EQ(rt::RECNO(), 100'000);        // the retried read went on
 
     t.io->fail(FaultyFileIo::Op::Read, rt::dos::ReadFault, FaultyFileIo::kAlways);
     rt::DBGOTOP();

@@ -122,7 +122,7 @@ TEST(Open, AFileHeldByAnotherProgramIsOpenError32AndRetryWaitsForIt) {
     env.answers = {Answer::Retry, Answer::Retry};
     int seen = 0;
     env.on_error = [&](const rt::Error&) {
-        if (++seen == 2) other.reset();  // the other program ends
+        if (++seen == 2) other.reset(); // the other program ends
     };
     EXPECT_TRUE(env.open());
     ASSERT_EQ(env.errors.size(), 2u);
@@ -174,15 +174,19 @@ TEST_P(OpenBadFile, IsRefusedWithTheDriversError) {
 INSTANTIATE_TEST_SUITE_P(
     Files, OpenBadFile,
     ::testing::Values(BadFile{"empty", [] { return std::string(); }, 1010, "Read error", 38},
-                      BadFile{"shorter than a header", [] { return two_items().bytes().substr(0, 32); }, 1010,
-                              "Read error", 38},
+                      BadFile{"shorter than a header",
+                              [] { return two_items().bytes().substr(0, 32); }, 1010, "Read error",
+                              38},
                       BadFile{"not a table",
-                              [] { return std::string("This is a letter, not a table.\n") + std::string(100, 'x'); },
+                              [] {
+                                  return std::string("This is a letter, not a table.\n") +
+                                         std::string(100, 'x');
+                              },
                               1012, "Corruption detected", 0},
                       BadFile{"bad field descriptor",
                               [] {
                                   std::string b = two_items().bytes();
-                                  b[32 + 16] = 0;  // COD of width 0
+                                  b[32 + 16] = 0; // COD of width 0
                                   return b;
                               },
                               1012, "Corruption detected", 0}),

@@ -17,7 +17,7 @@ TEST(Open, AProgramHoldingARecordLockKeepsTheTableOutWithError32) {
     auto other = std::make_unique<RecordLocker>(env.path(), RecordLocker::kHoldOneByte);
     ASSERT_EQ(other->line(), "held");
     env.on_error = [&](const rt::Error&) {
-        if (env.errors.size() == 2) other.reset();  // the other program ends
+        if (env.errors.size() == 2) other.reset(); // the other program ends
     };
     env.answers = {Answer::Retry, Answer::Retry};
     EXPECT_TRUE(env.open());

@@ -21,9 +21,12 @@ struct Special {
 
 TEST(Open, ANameThatLeadsToNoFileOfBytesIsReportedWithItsCode) {
     const Special cases[] = {
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 1010, "Read error", 30},
-        {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, 1010, "Read error", 30},
-        {"a loop of links", [](const std::string& p) { std::filesystem::create_symlink(p, p); }, 1001, "Open error", 1921},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 1010,
+         "Read error", 30},
+        {"a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         1010, "Read error", 30},
+        {"a loop of links", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
+         1001, "Open error", 1921},
     };
     for (const Special& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,7 +24,8 @@ tools::TableWriter table() {
     tools::TableWriter w(fields);
     w.last_update({2023, 11, 5});
     for (long long i = 1; i <= 3; ++i) {
-        auto cells = item(i * 10, "item " + std::to_string(i), 2.5 * static_cast<double>(i), i, {2024, 1, static_cast<int>(i)});
+        auto cells = item(i * 10, "item " + std::to_string(i), 2.5 * static_cast<double>(i), i,
+                          {2024, 1, static_cast<int>(i)});
         cells.push_back(true);
         w.add(cells);
     }
@@ -38,12 +39,14 @@ struct Spot {
 Spot spot(const tools::TableWriter& w, const std::string& name, int recno) {
     for (std::size_t i = 0; i < w.fields().size(); ++i)
         if (w.fields()[i].name == name)
-            return {w.field_position(static_cast<std::uint64_t>(recno), i), static_cast<std::size_t>(w.fields()[i].width)};
+            return {w.field_position(static_cast<std::uint64_t>(recno), i),
+                    static_cast<std::size_t>(w.fields()[i].width)};
     throw std::logic_error("no field " + name);
 }
 
 // `after` is `before` with only the bytes at `s` replaced by `bytes`.
-void expect_only_changed(const std::string& before, const std::string& after, Spot s, const std::string& bytes) {
+void expect_only_changed(const std::string& before, const std::string& after, Spot s,
+                         const std::string& bytes) {
     ASSERT_EQ(bytes.size(), s.width);
     std::string expected = before;
     expected.replace(s.at, s.width, bytes);
@@ -60,7 +63,12 @@ struct Put {
 
 TEST(FieldPut, StoresByTypeAndChangesNothingElseOfTheFile) {
     const Put cases[] = {
-        {"DESCRICAO", rt::Value("Caf\x82 mo\xa1" "do 500g"), "Caf\x82 mo\xa1" "do 500g" + std::string(15, ' ')},
+        {"DESCRICAO",
+         rt::Value("Caf\x82 mo\xa1"
+                   "do 500g"),
+         "Caf\x82 mo\xa1"
+         "do 500g" +
+             std::string(15, ' ')},
         {"DESCRICAO", rt::Value(std::string(40, 'x')), std::string(30, 'x')},
         {"DESCRICAO", rt::Value(""), std::string(30, ' ')},
         {"COD", rt::Value::of(7), "    7"},
@@ -84,7 +92,8 @@ TEST(FieldPut, StoresByTypeAndChangesNothingElseOfTheFile) {
         EXPECT_TRUE(env.errors.empty()) << c.field;
         rt::DBSKIP(1);
         rt::DBCLOSEALL();
-        expect_only_changed(before, file_bytes(env.path()), spot(table(), rt::symbol_name(c.field), 2), c.stored);
+        expect_only_changed(before, file_bytes(env.path()),
+                            spot(table(), rt::symbol_name(c.field), 2), c.stored);
     }
 }
 
@@ -184,7 +193,7 @@ TEST(FieldPut, AValueTheFieldCannotHoldStoresNothing) {
         EXPECT_EQ(e.description, c.description);
         EXPECT_EQ(e.operation, rt::symbol_name(c.field));
         EXPECT_EQ(e.os_code, 0);
-        EXPECT_FALSE(e.can_retry);  // Quit and Default only
+        EXPECT_FALSE(e.can_retry); // Quit and Default only
         EXPECT_TRUE(e.can_default);
         // After Default the field keeps its value, in the record and on disk.
         EXPECT_EQ(*rt::field_get(c.field), old) << c.field;
@@ -223,7 +232,7 @@ TEST(FieldPut, OnTheEndOfFileRecordNothingIsWrittenAndNoErrorRaised) {
         ASSERT_TRUE(env.open());
         ASSERT_TRUE(rt::EOF_());
         rt::field_put("COD", rt::Value::of(7));
-        rt::field_put("COD", rt::Value::of(9999999));  // not even a width error
+        rt::field_put("COD", rt::Value::of(9999999)); // not even a width error
         rt::field_put("DESCRICAO", rt::Value("x"));
         EXPECT_TRUE(rt::field_get("COD")->number().is_zero()) << c.what;
         rt::DBGOTOP();
@@ -260,8 +269,8 @@ struct Failure {
     const char* what;
     std::function<void(FaultyFileIo&)> arm;
     std::vector<Answer> answers;
-    std::vector<int> os_codes;  // one per alert, in order
-    std::size_t retries;        // how many alerts, the first ones, offer Retry
+    std::vector<int> os_codes; // one per alert, in order
+    std::size_t retries;       // how many alerts, the first ones, offer Retry
     bool new_on_disk;
     // Armed when the first alert shows, before it is answered.
     std::function<void(FaultyFileIo&)> at_first_alert = nullptr;
@@ -276,7 +285,8 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     FaultyTable t;
     rt::DBGOTO(2);
     const std::string old_description = rt::field_get("DESCRICAO")->string();
-    const std::string description = "Caf\x82 torrado e mo\xa1" "do 500g     ";  // all 30 positions new
+    const std::string description = "Caf\x82 torrado e mo\xa1"
+                                    "do 500g     "; // all 30 positions new
     rt::field_put("DESCRICAO", rt::Value(description));
     f.arm(*t.seam);
     if (f.at_first_alert)
@@ -301,8 +311,10 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     }
     const Spot s = spot(table(), "DESCRICAO", 2);
     const std::string after = file_bytes(t.env.path());
-    if (f.new_on_disk) expect_only_changed(t.before, after, s, description);
-    else EXPECT_EQ(after, t.before);
+    if (f.new_on_disk)
+        expect_only_changed(t.before, after, s, description);
+    else
+        EXPECT_EQ(after, t.before);
     // The lock went with the close.
     EXPECT_TRUE(testing_support::free_to_hold(t.env.path()));
 }
@@ -310,40 +322,92 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
 INSTANTIATE_TEST_SUITE_P(
     Disk, WriteFailure,
     ::testing::Values(
-        Failure{"full disk once, Retry", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, {Answer::Retry}, {112}, 1,
+        Failure{"full disk once, Retry",
+                [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); },
+                {Answer::Retry},
+                {112},
+                1,
                 true},
-        Failure{"I/O error twice, Retry twice", [](auto& io) { io.fail(Op::Write, rt::dos::WriteFault, 2); },
-                {Answer::Retry, Answer::Retry}, {29, 29}, 2, true},
-        Failure{"short write once, Retry", [](auto& io) { io.short_write(1); }, {Answer::Retry}, {112}, 1, true},
-        Failure{"full disk once, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, {Answer::Default}, {112}, 1,
+        Failure{"I/O error twice, Retry twice",
+                [](auto& io) { io.fail(Op::Write, rt::dos::WriteFault, 2); },
+                {Answer::Retry, Answer::Retry},
+                {29, 29},
+                2,
+                true},
+        Failure{"short write once, Retry",
+                [](auto& io) { io.short_write(1); },
+                {Answer::Retry},
+                {112},
+                1,
+                true},
+        Failure{"full disk once, Default",
+                [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); },
+                {Answer::Default},
+                {112},
+                1,
                 false},
         // Default at the old bytes' failure too: they are tried once more
         // at the next move, whose failure offers no Retry.
-        Failure{"full disk for good, Default", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways); },
-                {Answer::Default, Answer::Default, Answer::Default}, {112, 112, 112}, 2, false},
+        Failure{"full disk for good, Default",
+                [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways); },
+                {Answer::Default, Answer::Default, Answer::Default},
+                {112, 112, 112},
+                2,
+                false},
         Failure{"short writes for good, Retry then Default",
                 [](auto& io) { io.short_write(FaultyFileIo::kAlways); },
-                {Answer::Retry, Answer::Default, Answer::Default, Answer::Default}, {112, 112, 112, 112}, 3, false},
-        Failure{"flush of the record fails once, Retry", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
-                {Answer::Retry}, {29}, 1, true},
-        Failure{"flush of the record fails once, Default", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
-                {Answer::Default}, {29}, 1, false},
-        Failure{"flush of the record fails for good, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways); },
-                {Answer::Default, Answer::Default, Answer::Default}, {29, 29, 29}, 2, false},
-        Failure{"flush of the record fails, its rewrite comes out short, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, {Answer::Retry, Answer::Default}, {29, 112}, 2,
-                false, [](auto& io) { io.short_write(1); }},
-        Failure{"flush at the end fails once, Retry", [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault); }, {Answer::Retry},
-                {29}, 1, true},
-        Failure{"flush at the end fails for good, Default",
-                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, FaultyFileIo::kAlways); }, {Answer::Default}, {29}, 1,
+                {Answer::Retry, Answer::Default, Answer::Default, Answer::Default},
+                {112, 112, 112, 112},
+                3,
+                false},
+        Failure{"flush of the record fails once, Retry",
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                {Answer::Retry},
+                {29},
+                1,
                 true},
-        Failure{"close fails, Default", [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); }, {Answer::Default}, {29}, 0,
+        Failure{"flush of the record fails once, Default",
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                {Answer::Default},
+                {29},
+                1,
+                false},
+        Failure{
+            "flush of the record fails for good, Default",
+            [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways); },
+            {Answer::Default, Answer::Default, Answer::Default},
+            {29, 29, 29},
+            2,
+            false},
+        Failure{"flush of the record fails, its rewrite comes out short, Default",
+                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                {Answer::Retry, Answer::Default},
+                {29, 112},
+                2,
+                false,
+                [](auto& io) { io.short_write(1); }},
+        Failure{"flush at the end fails once, Retry",
+                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault); },
+                {Answer::Retry},
+                {29},
+                1,
+                true},
+        Failure{"flush at the end fails for good, Default",
+                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, FaultyFileIo::kAlways); },
+                {Answer::Default},
+                {29},
+                1,
+                true},
+        Failure{"close fails, Default",
+                [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); },
+                {Answer::Default},
+                {29},
+                0,
                 true}),
     [](const auto& test) {
         std::string n;
-        for (const char* p = test.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = test.param.what; *p; ++p)
+            n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return n;
     });
 
@@ -366,7 +430,7 @@ TEST(FieldPut, QuitAtAFailedWriteOrFlushLeavesTheFileWithoutTheChange) {
     struct Case {
         const char* what;
         std::function<void(FaultyFileIo&)> arm;
-        int writes_after;  // by the close on the way out
+        int writes_after; // by the close on the way out
     };
     const Case cases[] = {
         {"full disk", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, 1},
@@ -381,10 +445,11 @@ TEST(FieldPut, QuitAtAFailedWriteOrFlushLeavesTheFileWithoutTheChange) {
         c.arm(*t.seam);
         t.env.answers = {Answer::Quit};
         EXPECT_THROW(rt::DBSKIP(1), rt::QuitSignal);
-        EXPECT_EQ(rt::RECNO(), 1);  // the move did not happen
+        EXPECT_EQ(rt::RECNO(), 1); // the move did not happen
         const int writes = t.seam->calls(Op::Write);
         t.env.ws->close_all();
-        EXPECT_EQ(t.seam->calls(Op::Write) - writes, 2 * c.writes_after) << "each field's old bytes";
+        EXPECT_EQ(t.seam->calls(Op::Write) - writes, 2 * c.writes_after)
+            << "each field's old bytes";
         EXPECT_EQ(file_bytes(t.env.path()), t.before);
         EXPECT_EQ(t.env.errors.size(), 1u);
     }
@@ -411,7 +476,8 @@ TEST(FieldPut, ARecordNoLongerInsideTheFileIsAWriteErrorAndNothingIsWritten) {
         const char* what;
         std::vector<Answer> answers;
     };
-    const Case cases[] = {{"Default", {Answer::Default}}, {"Retry, then Default", {Answer::Retry, Answer::Default}}};
+    const Case cases[] = {{"Default", {Answer::Default}},
+                          {"Retry, then Default", {Answer::Retry, Answer::Default}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Env env;
@@ -447,17 +513,18 @@ TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
     env.write_table(table());
     ASSERT_TRUE(env.open());
     rt::DBGOTO(2);
-    rt::field_put("DESCRICAO", rt::Value("A\x87\xa3" "car cristal 5kg"));
+    rt::field_put("DESCRICAO", rt::Value("A\x87\xa3"
+                                         "car cristal 5kg"));
     rt::field_put("PRECO", rt::Value(rt::Number::real(21.9, 10, 2)));
     rt::field_put("QTD", rt::Value::of(40));
     rt::field_put("DATA", rt::Value(rt::date_of(2024, 3, 5)));
     rt::field_put("ATIVO", rt::Value(false));
     rt::DBCLOSEALL();
 
-    const std::string script =
-        "import dbfread,sys\n"
-        "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[1]\n"
-        "print(r['COD'],r['DESCRICAO'],'%.2f'%r['PRECO'],r['QTD'],r['DATA'].isoformat(),r['ATIVO'],sep='|')\n";
+    const std::string script = "import dbfread,sys\n"
+                               "r=list(dbfread.DBF(sys.argv[1],encoding='cp437'))[1]\n"
+                               "print(r['COD'],r['DESCRICAO'],'%.2f'%r['PRECO'],r['QTD'],r['DATA']."
+                               "isoformat(),r['ATIVO'],sep='|')\n";
     write_bytes(env.path("read.py"), script);
     std::string cmd = "/usr/bin/python3 " + env.path("read.py") + " " + env.path();
     std::FILE* p = ::popen(cmd.c_str(), "r");
@@ -466,7 +533,8 @@ TEST(FieldPut, AnIndependentReaderReadsTheWrittenValues) {
     std::string out;
     while (std::fgets(buf, sizeof buf, p)) out += buf;
     ASSERT_EQ(::pclose(p), 0) << out;
-    EXPECT_EQ(out, "20|A\xc3\xa7\xc3\xba" "car cristal 5kg|21.90|40|2024-03-05|False\n");
+    EXPECT_EQ(out, "20|A\xc3\xa7\xc3\xba"
+                   "car cristal 5kg|21.90|40|2024-03-05|False\n");
 }
 
 } // namespace

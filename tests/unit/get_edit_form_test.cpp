@@ -42,12 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
     Types, EditFormShape,
     ::testing::Values(
         FormCase{"integer_right_aligned", Value(Number::integer(123, 5)), "", "99999", "  123"},
-        FormCase{"decimals_after_the_point", Value(Number::real(1.5, 9, 2)), "", "999999.99", "     1.50"},
+        FormCase{"decimals_after_the_point", Value(Number::real(1.5, 9, 2)), "", "999999.99",
+                 "     1.50"},
         FormCase{"negative", Value(Number::real(-1.5, 9, 2)), "", "999999.99", "    -1.50"},
         FormCase{"zero_with_decimals", Value(Number::real(0, 9, 2)), "", "999999.99", "     0.00"},
         FormCase{"no_room_for_the_leading_zero", Value(Number::real(0.5, 3, 2)), "", ".99", ".50"},
-        FormCase{"too_wide_shows_asterisks", Value(Number::integer(123456, 5)), "", "99999", "*****"},
-        FormCase{"too_wide_keeps_the_point", Value(Number::real(-123.5, 6, 2)), "", "999.99", "***.**"},
+        FormCase{"too_wide_shows_asterisks", Value(Number::integer(123456, 5)), "", "99999",
+                 "*****"},
+        FormCase{"too_wide_keeps_the_point", Value(Number::real(-123.5, 6, 2)), "", "999.99",
+                 "***.**"},
         FormCase{"negative_fraction_without_the_leading_zero", Value(Number::real(-0.5, 4, 2)), "",
                  "9.99", "-.50"},
         FormCase{"number_without_a_width_of_its_own", Value(Number::integer(42)), "", "9999999999",
@@ -67,9 +70,9 @@ TEST(EditForm, ValuesWithoutAnEditField) {
 
 struct ReadCase {
     const char* name;
-    Value start;  // gives the form
+    Value start; // gives the form
     const char* text;
-    const char* value;  // as HB_NTOS shows it: every digit the number holds
+    const char* value; // as HB_NTOS shows it: every digit the number holds
 };
 
 std::ostream& operator<<(std::ostream& o, const ReadCase& c) { return o << c.name; }
@@ -114,8 +117,10 @@ TEST(EditForm, OtherTypesReadBack) {
     EXPECT_FALSE(value_of("12/  /2024", *date, 1900)) << "a date half typed is no date";
 
     auto logical = form_of(Value(false), "");
-    for (const char* t : {"T", "t", "Y", "y"}) EXPECT_EQ(value_of(t, *logical, 1900), Value(true)) << t;
-    for (const char* t : {"F", "f", "N", "n"}) EXPECT_EQ(value_of(t, *logical, 1900), Value(false)) << t;
+    for (const char* t : {"T", "t", "Y", "y"})
+        EXPECT_EQ(value_of(t, *logical, 1900), Value(true)) << t;
+    for (const char* t : {"F", "f", "N", "n"})
+        EXPECT_EQ(value_of(t, *logical, 1900), Value(false)) << t;
 
     auto text = form_of(Value("abc  "), "");
     EXPECT_EQ(value_of("xy   ", *text, 1900), Value("xy   ")) << "trailing blanks are kept";

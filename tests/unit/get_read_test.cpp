@@ -7,8 +7,8 @@
 
 #include "get/get.hpp"
 #include "term/headless/headless_driver.hpp"
-#include "term/keys.hpp"
 #include "term/keyboard.hpp"
+#include "term/keys.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "text/cp437.hpp"
@@ -25,13 +25,13 @@ using rt::Number;
 using rt::Value;
 namespace key = rt::key;
 
-constexpr rt::Attr kEnhanced = rt::attr_of(15, 3),
-                   kUnselected = rt::attr_of(15, 2);
+constexpr rt::Attr kEnhanced = rt::attr_of(15, 3), kUnselected = rt::attr_of(15, 2);
 constexpr int kRow = 7, kCol = 20;
 
 std::string cells(const rt::Screen& s, int row, int col, int n) {
     std::string out;
-    for (int c = col; c < col + n; ++c) out += static_cast<char>(rt::cp437::from_unicode(s.at(row, c).ch).value_or('?'));
+    for (int c = col; c < col + n; ++c)
+        out += static_cast<char>(rt::cp437::from_unicode(s.at(row, c).ch).value_or('?'));
     return out;
 }
 
@@ -82,7 +82,7 @@ class Read : public ::testing::Test {
     const rt::Screen& screen() { return console->term.screen(); }
 
     dbf_test::Env env;
-    rt::Vm::FrameGuard routine{"MAIN"};  // the routine that owns the variables
+    rt::Vm::FrameGuard routine{"MAIN"}; // the routine that owns the variables
     std::optional<Console> console;
     Value list;
 };
@@ -125,9 +125,9 @@ TEST_F(Read, IntensityOffShowsTheFieldInTheStandardColour) {
 TEST_F(Read, WaysOfEnding) {
     struct Case {
         const char* name;
-        std::vector<int> keys;  // each typed after a wait
+        std::vector<int> keys; // each typed after a wait
         int lastkey;
-        const char* stored;  // M_GET afterwards
+        const char* stored; // M_GET afterwards
         bool updated;
     };
     const Case cases[] = {
@@ -164,7 +164,8 @@ TEST_F(Read, KeysThatComeBackToTheSameField) {
         EXPECT_EQ(cells(again, kRow, kCol, 5), "    7") << "entered again on the stored value";
         EXPECT_EQ(again.cursor_col(), kCol) << "from its first position";
         EXPECT_TRUE(all_in(again, kRow, kCol, 5, kEnhanced));
-        EXPECT_EQ(var(), Value(Number::integer(7, 5))) << "ESC goes back to the value of the last entry";
+        EXPECT_EQ(var(), Value(Number::integer(7, 5)))
+            << "ESC goes back to the value of the last entry";
         EXPECT_EQ(rt::LASTKEY(), key::Esc);
     }
 }
@@ -201,7 +202,8 @@ TEST_F(Read, ImpossibleDateStaysInTheField) {
         EXPECT_EQ(cells(refused, kRow, kCol, 10), "02/30/2024");
         EXPECT_EQ(refused.cursor_col(), kCol) << "back on the first position";
         EXPECT_EQ(cells(refused, 0, 60, 12), scoreboard ? "Invalid date" : std::string(12, ' '));
-        EXPECT_EQ(cells(waits()[6], 0, 60, 12), std::string(12, ' ')) << "the message goes with the next key";
+        EXPECT_EQ(cells(waits()[6], 0, 60, 12), std::string(12, ' '))
+            << "the message goes with the next key";
         EXPECT_EQ(var(), Value(rt::date_of(2024, 3, 14)));
     }
 }
@@ -219,7 +221,8 @@ TEST_F(Read, ScoreboardShowsInsertMode) {
     field_on(Value("ab"));
     keys({key::Ins, key::Enter});
     read();
-    EXPECT_EQ(cells(waits()[1], 0, 60, 3), "   ") << "nothing on the top row with the scoreboard off";
+    EXPECT_EQ(cells(waits()[1], 0, 60, 3), "   ")
+        << "nothing on the top row with the scoreboard off";
 }
 
 TEST_F(Read, SeveralFields) {
@@ -231,15 +234,30 @@ TEST_F(Read, SeveralFields) {
         bool exit_setting;
     };
     const Case cases[] = {
-        {"enter_goes_on_and_ends_after_the_last", {'x', key::Enter, 'y', key::Enter}, "xa", "yb", false},
-        {"typing_out_of_the_first_goes_to_the_second", {'x', 'x', 'y', key::Enter}, "xx", "yb", false},
+        {"enter_goes_on_and_ends_after_the_last",
+         {'x', key::Enter, 'y', key::Enter},
+         "xa",
+         "yb",
+         false},
+        {"typing_out_of_the_first_goes_to_the_second",
+         {'x', 'x', 'y', key::Enter},
+         "xx",
+         "yb",
+         false},
         {"up_on_the_first_stays", {key::Up, 'x', key::Enter, key::Enter}, "xa", "bb", false},
         {"down_on_the_last_stays", {key::Down, key::Down, 'y', key::PgDn}, "aa", "yb", false},
         {"down_and_up", {key::Down, key::Up, 'x', key::CtrlW}, "xa", "bb", false},
-        {"ctrl_home_goes_to_the_first", {key::Down, 'y', key::CtrlHome, 'x', key::PgUp}, "xa", "yb", false},
+        {"ctrl_home_goes_to_the_first",
+         {key::Down, 'y', key::CtrlHome, 'x', key::PgUp},
+         "xa",
+         "yb",
+         false},
         {"exit_on_lets_up_leave_the_first", {'x', key::Up}, "xa", "bb", true},
         {"exit_on_lets_down_leave_the_last", {key::Down, 'y', key::Down}, "aa", "yb", true},
-        {"esc_on_the_second_keeps_what_the_first_stored", {'x', key::Enter, 'y', key::Esc}, "xa", "bb",
+        {"esc_on_the_second_keeps_what_the_first_stored",
+         {'x', key::Enter, 'y', key::Esc},
+         "xa",
+         "bb",
          false},
     };
     for (const Case& c : cases) {

@@ -31,8 +31,8 @@ constexpr std::string_view kDefault = "BBB";
 
 struct Choice {
     const char* what;
-    std::vector<std::string> words;   // the command line after the program name
-    const char* hb_gt;                // nullptr: HB_GT not set
+    std::vector<std::string> words; // the command line after the program name
+    const char* hb_gt;              // nullptr: HB_GT not set
     const char* expected;
 };
 
@@ -46,14 +46,14 @@ class DriverChoice : public ::testing::TestWithParam<Choice> {};
 
 TEST_P(DriverChoice, PicksTheName) {
     const Choice& c = GetParam();
-    EXPECT_EQ(rt::choose_driver(rt::parse_switches(c.words), c.hb_gt, kKnown, kDefault), c.expected);
+    EXPECT_EQ(rt::choose_driver(rt::parse_switches(c.words), c.hb_gt, kKnown, kDefault),
+              c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DriverChoice,
     ::testing::Values(
-        Choice{"nothing chosen", {}, nullptr, "BBB"},
-        Choice{"empty environment", {}, "", "BBB"},
+        Choice{"nothing chosen", {}, nullptr, "BBB"}, Choice{"empty environment", {}, "", "BBB"},
         Choice{"environment", {}, "CCC", "CCC"},
         Choice{"environment in lower case", {}, "aaa", "AAA"},
         Choice{"environment with GT", {}, "GTCCC", "CCC"},
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         Choice{"switch in long form and lower case", {"--hb:gtccc"}, nullptr, "CCC"},
         Choice{"switch beats environment", {"//GTCCC"}, "AAA", "CCC"},
         Choice{"later switch wins", {"//GTAAA", "//GTCCC"}, nullptr, "CCC"},
-        Choice{"unknown switch gives the default not the environment", {"//GTNOSUCH"}, "AAA", "BBB"},
+        Choice{
+            "unknown switch gives the default not the environment", {"//GTNOSUCH"}, "AAA", "BBB"},
         Choice{"bare GT switch leaves the environment", {"//GT"}, "CCC", "CCC"},
         Choice{"program word is no switch", {"GTAAA"}, "CCC", "CCC"}),
     [](const ::testing::TestParamInfo<Choice>& param) {

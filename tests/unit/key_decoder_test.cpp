@@ -45,7 +45,7 @@ struct Case {
     const char* name;
     std::string bytes;
     std::vector<int> keys;
-    std::vector<std::string> typed_later = {};  // keys typed after `bytes`, at human speed
+    std::vector<std::string> typed_later = {}; // keys typed after `bytes`, at human speed
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -128,11 +128,20 @@ const Case kCases[] = {
     {"ctrl_w", "\x17", {key::CtrlW}},
     {"no_key_for_nul_and_ctrl_backslash", std::string("\0\x1c\x1d\x1e\x1f", 5), {}},
     // Alt+letter; Alt with anything else has no code.
-    {"alt_c", "\x1b" "c", {key::AltC}},
-    {"alt_shift_c", "\x1b" "C", {key::AltC}},
+    {"alt_c",
+     "\x1b"
+     "c",
+     {key::AltC}},
+    {"alt_shift_c",
+     "\x1b"
+     "C",
+     {key::AltC}},
     {"alt_q", "\x1bq", {key::AltQ}},
     {"alt_m", "\x1bm", {key::AltM}},
-    {"alt_digit_dropped", "\x1b" "1x", {'x'}},
+    {"alt_digit_dropped",
+     "\x1b"
+     "1x",
+     {'x'}},
     {"alt_enter_dropped", "\x1b\r", {}},
     {"alt_accented_dropped", "\x1b\xc3\xa9z", {'z'}},
     // Alt+Shift with the letters that also start SS3, DCS and SOS.
@@ -144,7 +153,10 @@ const Case kCases[] = {
     // Alt with a key that starts a terminal string, then typing on: the
     // Alt key has no code, and not one key after it is lost.
     {"alt_shift_p_then_typing", "\x1bP", {key::AltP, 'a', key::Enter, 'b'}, {"a", "\r", "b"}},
-    {"alt_right_bracket_then_typing", "\x1b]", {'a', 'b', key::Down, '7'}, {"a", "b", "\x1b[B", "7"}},
+    {"alt_right_bracket_then_typing",
+     "\x1b]",
+     {'a', 'b', key::Down, '7'},
+     {"a", "b", "\x1b[B", "7"}},
     {"alt_underscore_then_typing", "\x1b_", {'x', 'y', key::Enter}, {"x", "y", "\r"}},
     {"alt_caret_then_typing", "\x1b^", {'1', '2', key::Esc}, {"1", "2", "\x1b"}},
     {"alt_right_bracket_twice", "\x1b]", {'q'}, {"\x1b]", "q"}},
@@ -156,13 +168,24 @@ const Case kCases[] = {
     // ç and é are in the code page; ã is not: it cannot be typed, and says so.
     {"accented", "\xc3\xa7\xc3\xa3\xc3\xa9", {0x87, key::typed_char(U'\u00e3'), 0x82}},
     {"box_and_greek", "\xe2\x95\x90\xc3\x9f", {0xCD, 0xE1}},
-    {"no_cp437_byte_typed_char", "a\xe2\x82\xac" "b", {'a', key::typed_char(U'\u20ac'), 'b'}},
+    {"no_cp437_byte_typed_char",
+     "a\xe2\x82\xac"
+     "b",
+     {'a', key::typed_char(U'\u20ac'), 'b'}},
     {"four_byte_typed_char", "\xf0\x9f\x98\x80!", {key::typed_char(U'\U0001F600'), '!'}},
     {"capital_a_tilde_typed_char", "\xc3\x83", {key::typed_char(U'\u00c3')}},
-    {"control_picture_typed_char", "\xe2\x98\xba\xe2\x8c\x82", {key::typed_char(U'\u263a'), key::typed_char(U'\u2302')}},
+    {"control_picture_typed_char",
+     "\xe2\x98\xba\xe2\x8c\x82",
+     {key::typed_char(U'\u263a'), key::typed_char(U'\u2302')}},
     {"csi_u_typed_char", "\x1b[227u", {key::typed_char(U'\u00e3')}},
-    {"invalid_utf8_dropped", "\xff\xc3(\x80" "a", {'(', 'a'}},
-    {"overlong_utf8_dropped", "\xc0\xaf\xe0\x80\xaf" "b", {'b'}},
+    {"invalid_utf8_dropped",
+     "\xff\xc3(\x80"
+     "a",
+     {'(', 'a'}},
+    {"overlong_utf8_dropped",
+     "\xc0\xaf\xe0\x80\xaf"
+     "b",
+     {'b'}},
     // Characters with modifiers in the extended forms.
     {"modify_other_keys_ctrl_a", "\x1b[27;5;97~", {1}},
     {"csi_u_alt_c", "\x1b[99;3u", {key::AltC}},
@@ -198,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(kCases),
 struct Report {
     const char* name;
     std::string bytes;
-    bool string = false;  // an OSC, DCS, SOS, PM or APC string
+    bool string = false; // an OSC, DCS, SOS, PM or APC string
 };
 
 void PrintTo(const Report& r, std::ostream* os) { *os << r.name; }
@@ -234,7 +257,8 @@ const Report kReports[] = {
 
 class Reports : public ::testing::TestWithParam<Report> {};
 
-std::vector<int> after(KeyDecoder& d, std::vector<int> keys, std::string_view bytes, KeyDecoder::Clock::time_point t) {
+std::vector<int> after(KeyDecoder& d, std::vector<int> keys, std::string_view bytes,
+                       KeyDecoder::Clock::time_point t) {
     for (int k : d.feed(bytes, t)) keys.push_back(k);
     return keys;
 }
@@ -363,7 +387,7 @@ TEST(KeyDecoderEsc, SplitUtf8CharacterJoins) {
     KeyDecoder d;
     EXPECT_TRUE(d.feed("\xc3", t0).empty());
     EXPECT_TRUE(d.pending());
-    EXPECT_EQ(d.feed("\xa9", t0 + 5ms), std::vector<int>{0x82});  // é
+    EXPECT_EQ(d.feed("\xa9", t0 + 5ms), std::vector<int>{0x82}); // é
 }
 
 TEST(KeyDecoderBackspace, TerminalWhoseBackspaceSendsCtrlH) {

@@ -1,8 +1,8 @@
 // Alt+C at a key wait with the cancel setting on: the run is cancelled with
 // the routine that waited and the routines that called it.
 #include "term/headless/headless_driver.hpp"
-#include "term/keys.hpp"
 #include "term/keyboard.hpp"
+#include "term/keys.hpp"
 #include "term/terminal.hpp"
 #include "vm/exit.hpp"
 #include "vm/vm.hpp"
@@ -23,9 +23,7 @@ std::optional<std::string> cancel_at_key_read(rt::HeadlessDriver& driver) {
     driver.keys({rt::key::AltC});
     try {
         rt::INKEY(0.0, rt::CallSite{testing_support::kCallbackLine});
-    } catch (const rt::CancelSignal& c) {
-        return c.message;
-    }
+    } catch (const rt::CancelSignal& c) { return c.message; }
     return std::nullopt;
 }
 
@@ -36,7 +34,8 @@ TEST(Cancel, NamesTheWaitingRoutineThenItsCallers) {
     std::optional<std::string> message;
     testing_support::register_callback_chain(vm, [&] { message = cancel_at_key_read(driver); });
     vm.call("MAIN", {});
-    EXPECT_EQ(message, "Cancelled at: F_VOR(37)\nCalled from DBEDIT(0)  \nCalled from MAIN(12)  \n");
+    EXPECT_EQ(message,
+              "Cancelled at: F_VOR(37)\nCalled from DBEDIT(0)  \nCalled from MAIN(12)  \n");
 }
 
 TEST(Cancel, WithNoRoutineRunningTheFirstLineNamesNone) {

@@ -26,8 +26,7 @@ TEST(CursorShapeKept, ShapeComesBackOnReturnAndOnUnwinding) {
         EXPECT_EQ(s.cursor_shape(), rt::CursorShape::None);
         rt::SETCURSOR(static_cast<int>(rt::CursorShape::Special1));
         throw rt::CancelSignal{"Cancelled at: \n"};
-    } catch (const rt::CancelSignal&) {
-    }
+    } catch (const rt::CancelSignal&) {}
     EXPECT_EQ(s.cursor_shape(), rt::CursorShape::Insert);
 }
 

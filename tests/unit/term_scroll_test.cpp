@@ -16,7 +16,7 @@ namespace {
 struct Case {
     const char* name;
     int top, left, bottom, right, rows, cols;
-    const char* after;  // the 5 x 6 screen, each row ended by '/'
+    const char* after; // the 5 x 6 screen, each row ended by '/'
 };
 
 // Every cell of the screen before the scroll holds a letter of its own.
@@ -35,7 +35,8 @@ const Case kCases[] = {
 std::string screen_rows(const rt::Screen& s) {
     std::string out;
     for (int r = 0; r < s.rows(); ++r) {
-        for (int c = 0; c < s.cols(); ++c) out += static_cast<char>(rt::cp437::from_unicode(s.at(r, c).ch).value_or('?'));
+        for (int c = 0; c < s.cols(); ++c)
+            out += static_cast<char>(rt::cp437::from_unicode(s.at(r, c).ch).value_or('?'));
         out += '/';
     }
     return out;
@@ -49,7 +50,8 @@ TEST(Scroll, RegionMovesWithinItsPartOnTheScreen) {
         rt::Screen& s = term.screen();
         const rt::Attr written = rt::attr_of(15, 1);
         for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 6; ++c) s.put(r, c, rt::Cell{static_cast<std::uint8_t>('a' + r * 6 + c), written});
+            for (int c = 0; c < 6; ++c)
+                s.put(r, c, rt::Cell{static_cast<std::uint8_t>('a' + r * 6 + c), written});
         ASSERT_EQ(screen_rows(s), kBefore);
 
         rt::SCROLL(k.top, k.left, k.bottom, k.right, k.rows, k.cols);
@@ -57,7 +59,8 @@ TEST(Scroll, RegionMovesWithinItsPartOnTheScreen) {
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 6; ++c)
                 if (s.at(r, c).ch == ' ')
-                    EXPECT_EQ(s.at(r, c).attr, term.colors().standard()) << k.name << " at " << r << "," << c;
+                    EXPECT_EQ(s.at(r, c).attr, term.colors().standard())
+                        << k.name << " at " << r << "," << c;
                 else
                     EXPECT_EQ(s.at(r, c).attr, written) << k.name << " at " << r << "," << c;
     }

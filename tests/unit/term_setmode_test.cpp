@@ -20,7 +20,8 @@ namespace {
 // A console that sizes itself to the request within its largest window.
 class ResizingConsole : public rt::HeadlessDriver {
   public:
-    ResizingConsole(rt::DeviceSize now, rt::DeviceSize largest) : HeadlessDriver(now), largest_(largest) {}
+    ResizingConsole(rt::DeviceSize now, rt::DeviceSize largest)
+        : HeadlessDriver(now), largest_(largest) {}
     rt::DeviceSize set_size(int rows, int cols) override {
         set_device_size({std::min(rows, largest_.rows), std::min(cols, largest_.cols)});
         return device_size();
@@ -43,7 +44,7 @@ struct Case {
     const char* name;
     Device device;
     rt::DeviceSize found, largest;
-    int max_row, max_col;  // after SETMODE(25, 80)
+    int max_row, max_col; // after SETMODE(25, 80)
     bool result;
 };
 
@@ -76,6 +77,8 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Devices, SetMode, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

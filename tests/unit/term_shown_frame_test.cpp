@@ -36,8 +36,8 @@ Screen base() {
 
 struct Case {
     std::string name;
-    std::function<void(Screen&)> change;     // applied to a copy of base()
-    int rows = 4, cols = 10;                 // the device's part the second take compares
+    std::function<void(Screen&)> change; // applied to a copy of base()
+    int rows = 4, cols = 10;             // the device's part the second take compares
     bool forget_between = false;
     bool cleared = false;
     std::vector<CellRun> runs;
@@ -55,28 +55,83 @@ std::vector<CellRun> whole(int rows, int cols) {
 
 const Case kCases[] = {
     {"nothing changed", [](Screen&) {}, 4, 10, false, false, {}, false, {}},
-    {"one character", [](Screen& s) { s.put(1, 4, {'O', attr_of(7, 0)}); }, 4, 10, false, false, {{1, 4, 4}}, false, {}},
-    {"only the colour of two cells", [](Screen& s) { s.write(2, 2, "w ", attr_of(15, 4)); }, 4, 10, false,
-     false, {{2, 2, 3}}, false, {}},
+    {"one character",
+     [](Screen& s) {
+         s.put(1, 4, {'O', attr_of(7, 0)});
+     },
+     4,
+     10,
+     false,
+     false,
+     {{1, 4, 4}},
+     false,
+     {}},
+    {"only the colour of two cells",
+     [](Screen& s) { s.write(2, 2, "w ", attr_of(15, 4)); },
+     4,
+     10,
+     false,
+     false,
+     {{2, 2, 3}},
+     false,
+     {}},
     {"two runs in one row and one in another",
      [](Screen& s) {
          s.put(1, 0, {'R', attr_of(7, 0)});
          s.write(1, 5, "XY", attr_of(7, 0));
          s.put(3, 9, {'#', attr_of(7, 0)});
      },
-     4, 10, false, false, {{1, 0, 0}, {1, 5, 6}, {3, 9, 9}}, false, {}},
-    {"a written cell equal to the shown one", [](Screen& s) { s.write(1, 0, "row", attr_of(7, 0)); }, 4, 10,
-     false, false, {}, false, {}},
-    {"the cursor shown", [](Screen& s) {
+     4,
+     10,
+     false,
+     false,
+     {{1, 0, 0}, {1, 5, 6}, {3, 9, 9}},
+     false,
+     {}},
+    {"a written cell equal to the shown one",
+     [](Screen& s) { s.write(1, 0, "row", attr_of(7, 0)); },
+     4,
+     10,
+     false,
+     false,
+     {},
+     false,
+     {}},
+    {"the cursor shown",
+     [](Screen& s) {
          s.set_cursor_shape(CursorShape::Normal);
          s.set_cursor(2, 3);
-     }, 4, 10, false, false, {}, true, {true, 2, 3, CursorShape::Normal}},
-    {"a smaller device with the cursor outside it", [](Screen& s) {
+     },
+     4,
+     10,
+     false,
+     false,
+     {},
+     true,
+     {true, 2, 3, CursorShape::Normal}},
+    {"a smaller device with the cursor outside it",
+     [](Screen& s) {
          s.set_cursor_shape(CursorShape::Insert);
          s.set_cursor(3, 9);
-     }, 3, 10, false, true, whole(3, 10), true, {}},
-    {"the device narrower", [](Screen& s) { s.put(3, 9, {'#', attr_of(7, 0)}); }, 4, 9, false, true,
-     whole(4, 9), true, {}},
+     },
+     3,
+     10,
+     false,
+     true,
+     whole(3, 10),
+     true,
+     {}},
+    {"the device narrower",
+     [](Screen& s) {
+         s.put(3, 9, {'#', attr_of(7, 0)});
+     },
+     4,
+     9,
+     false,
+     true,
+     whole(4, 9),
+     true,
+     {}},
     {"the frame forgotten", [](Screen&) {}, 4, 10, true, true, whole(4, 10), true, {}},
 };
 
@@ -101,11 +156,13 @@ TEST_P(ShownFrameChanges, ReportsWhatDiffers) {
     EXPECT_EQ(got.cursor, c.cursor);
     // What is shown now is the screen, and a second look finds nothing.
     for (int r = 0; r < c.rows; ++r)
-        for (int col = 0; col < c.cols; ++col) EXPECT_EQ(frame.at(r, col), after.at(r, col)) << r << "," << col;
+        for (int col = 0; col < c.cols; ++col)
+            EXPECT_EQ(frame.at(r, col), after.at(r, col)) << r << "," << col;
     EXPECT_TRUE(frame.take(after, c.rows, c.cols).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ShownFrameChanges, ::testing::ValuesIn(kCases), testing_support::PrintedName());
+INSTANTIATE_TEST_SUITE_P(Frames, ShownFrameChanges, ::testing::ValuesIn(kCases),
+                         testing_support::PrintedName());
 
 struct RectCase {
     std::string name;
@@ -119,7 +176,9 @@ const RectCase kRectCases[] = {
     {"no change", {}, {}},
     {"a whole frame", whole(25, 80), {{0, 0, 24, 79}}},
     {"the highlight moved one row", {{18, 9, 14}, {19, 9, 14}}, {{18, 9, 19, 14}}},
-    {"runs of adjacent rows span their columns", {{3, 10, 12}, {3, 40, 41}, {4, 2, 5}}, {{3, 2, 4, 41}}},
+    {"runs of adjacent rows span their columns",
+     {{3, 10, 12}, {3, 40, 41}, {4, 2, 5}},
+     {{3, 2, 4, 41}}},
     {"an unchanged row between", {{1, 0, 3}, {3, 5, 6}}, {{1, 0, 1, 3}, {3, 5, 3, 6}}},
 };
 

@@ -34,8 +34,7 @@ TEST(Cp437, KnownGlyphs) {
         {0xCD, U'═'}, {0xCF, U'╧'}, {0xD1, U'╤'}, {0xDB, U'█'},      {0xE1, U'ß'}, {0xE6, U'µ'},
         {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(to_unicode(c.byte), c.glyph) << "byte " << int(c.byte);
+    for (const auto& c : cases) EXPECT_EQ(to_unicode(c.byte), c.glyph) << "byte " << int(c.byte);
 }
 
 TEST(Cp437, BoxCharactersAsUtf8) {
@@ -48,9 +47,7 @@ TEST(Cp437, BoxCharactersAsUtf8) {
 TEST(Cp437, NoByteBecomesAControlCharacter) {
     for (int b = 0; b <= 0xFF; ++b) {
         std::string out = to_utf8(std::string(1, static_cast<char>(b)));
-        for (unsigned char u : out) {
-            EXPECT_FALSE(u < 0x20 || u == 0x7F) << "byte " << b;
-        }
+        for (unsigned char u : out) { EXPECT_FALSE(u < 0x20 || u == 0x7F) << "byte " << b; }
         // Nor a C1 control, U+0080-U+009F, encoded C2 80 to C2 9F.
         if (out.size() == 2 && static_cast<unsigned char>(out[0]) == 0xC2) {
             EXPECT_GE(static_cast<unsigned char>(out[1]), 0xA0) << "byte " << b;
@@ -59,8 +56,7 @@ TEST(Cp437, NoByteBecomesAControlCharacter) {
 }
 
 TEST(Cp437, ControlCharactersAreNotGlyphs) {
-    for (char32_t c = 0; c < 0x20; ++c)
-        EXPECT_FALSE(from_unicode(c).has_value()) << int(c);
+    for (char32_t c = 0; c < 0x20; ++c) EXPECT_FALSE(from_unicode(c).has_value()) << int(c);
     EXPECT_FALSE(from_unicode(0x7F).has_value());
     EXPECT_FALSE(from_unicode(U'€').has_value());
     EXPECT_FALSE(from_unicode(0x1F600).has_value());
@@ -74,8 +70,7 @@ TEST(Cp437, LookAlikesReadBackToTheirByte) {
 
 TEST(Cp437, Utf8RoundTripOfEveryByte) {
     std::string all;
-    for (int b = 1; b <= 0xFF; ++b)
-        all += static_cast<char>(b);
+    for (int b = 1; b <= 0xFF; ++b) all += static_cast<char>(b);
     EXPECT_EQ(from_utf8(to_utf8(all)), all);
 }
 

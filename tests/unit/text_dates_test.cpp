@@ -78,8 +78,7 @@ TEST(DateFormat, FormatsInAnyOrderAndSeparator) {
         {"MM/DD/YYYY", "03/05/2024"}, {"mm/dd/yy", "03/05/24"}, {"dd.mm.yyyy", "05.03.2024"},
         {"yyyy-mm-dd", "2024-03-05"}, {"YY/MM/DD", "24/03/05"}, {"dd/mm/yy", "05/03/24"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rt::format_date(d, c.format), c.text) << c.format;
+    for (const auto& c : cases) EXPECT_EQ(rt::format_date(d, c.format), c.text) << c.format;
     EXPECT_EQ(rt::format_date(date_of(987, 12, 31), "MM/DD/YYYY"), "12/31/0987");
 }
 

@@ -19,12 +19,8 @@ namespace {
 using rt::Number;
 using rt::Value;
 
-Value num(std::int64_t v, int width = 0) {
-    return Value(Number::integer(v, width));
-}
-Value real(double v, int width, int decimals) {
-    return Value(Number::real(v, width, decimals));
-}
+Value num(std::int64_t v, int width = 0) { return Value(Number::integer(v, width)); }
+Value real(double v, int width, int decimals) { return Value(Number::real(v, width, decimals)); }
 
 struct Case {
     Value value;

@@ -11,12 +11,8 @@ namespace {
 
 using rt::Number;
 
-std::size_t leading_blanks(const std::string& s) {
-    return s.find_first_not_of(' ');
-}
-std::size_t trailing_blanks(const std::string& s) {
-    return s.size() - 1 - s.find_last_not_of(' ');
-}
+std::size_t leading_blanks(const std::string& s) { return s.find_first_not_of(' '); }
+std::size_t trailing_blanks(const std::string& s) { return s.size() - 1 - s.find_last_not_of(' '); }
 
 TEST(Padc, CentresWithTheOddBlankOnTheRight) {
     struct Case {
@@ -35,8 +31,7 @@ TEST(Padc, CentresWithTheOddBlankOnTheRight) {
 
 TEST(Padc, LongerTextIsCutOnTheRight) {
     std::string text;
-    for (int i = 0; i < 90; ++i)
-        text += static_cast<char>('0' + i % 10);
+    for (int i = 0; i < 90; ++i) text += static_cast<char>('0' + i % 10);
     EXPECT_EQ(rt::PADC(text, 80), text.substr(0, 80));
     EXPECT_EQ(rt::PADC("", 80), std::string(80, ' '));
     EXPECT_EQ(rt::PADC("abc", 0), "");
@@ -88,8 +83,7 @@ TEST(HbNtos, ShortestTextWithTheNumbersOwnDecimals) {
         {Number::real(-0.001, 0, 2), "0.00"},
         {Number::real(1e15, 0, 1), "1000000000000000.0"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rt::HB_NTOS(c.n), c.text) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(rt::HB_NTOS(c.n), c.text) << c.text;
 }
 
 TEST(Str, RightAlignedRoundedOrAsterisks) {
@@ -110,8 +104,7 @@ TEST(Str, RightAlignedRoundedOrAsterisks) {
         {Number::real(99.995), 5, 2, "*****"},
         {Number::real(std::numeric_limits<double>::infinity()), 6, 0, "******"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rt::STR(c.n, c.width, c.decimals), c.text) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(rt::STR(c.n, c.width, c.decimals), c.text) << c.text;
 }
 
 TEST(Str, OwnWidthOrTheDefault) {

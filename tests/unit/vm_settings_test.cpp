@@ -12,7 +12,7 @@ namespace {
 struct Case {
     const char* name;
     rt::Value value;
-    std::optional<bool> means;  // nothing: the setting keeps its state
+    std::optional<bool> means; // nothing: the setting keeps its state
 };
 
 const Case kCases[] = {
@@ -43,7 +43,8 @@ TEST(OnOffSetting, SetAndSetCenturyAgreeOnEveryValue) {
         EXPECT_EQ(vm.settings().on(rt::set::Deleted), c.means.value_or(start)) << c.name;
         EXPECT_EQ(rt::SETCENTURY(c.value), start) << c.name;
         EXPECT_EQ(vm.settings().century(), c.means.value_or(start)) << c.name;
-        EXPECT_EQ(vm.settings().date_format(), c.means.value_or(start) ? "MM/DD/YYYY" : "MM/DD/YY") << c.name;
+        EXPECT_EQ(vm.settings().date_format(), c.means.value_or(start) ? "MM/DD/YYYY" : "MM/DD/YY")
+            << c.name;
     }
 }
 

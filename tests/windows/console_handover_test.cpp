@@ -29,8 +29,7 @@ Found look(HANDLE buffer) {
             probe::input_mode(),
             {},
             probe::cell(buffer, 1, 2)};
-    for (int r = 0; r < 4; ++r)
-        f.rows.push_back(probe::text(buffer, r, 0, 20));
+    for (int r = 0; r < 4; ++r) f.rows.push_back(probe::text(buffer, r, 0, 20));
     return f;
 }
 
@@ -132,9 +131,7 @@ struct NotAConsoleCase {
     const char* message;
 };
 
-void PrintTo(const NotAConsoleCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const NotAConsoleCase& c, std::ostream* os) { *os << c.name; }
 
 class StartWithoutConsole : public ::testing::TestWithParam<NotAConsoleCase> {};
 
@@ -150,9 +147,7 @@ TEST_P(StartWithoutConsole, RefusesWithAMessageAndLeavesTheConsole) {
         rt::WinConsoleDriver driver;
         try {
             driver.start();
-        } catch (const std::runtime_error& e) {
-            message = e.what();
-        }
+        } catch (const std::runtime_error& e) { message = e.what(); }
         driver.stop();
     }
     ::SetStdHandle(c.which, saved);

@@ -34,8 +34,7 @@ class ConsoleInput : public ::testing::Test {
     }
     std::vector<int> keys_ready() {
         std::vector<int> keys;
-        while (auto k = driver.read_key(screen, 0ms))
-            keys.push_back(*k);
+        while (auto k = driver.read_key(screen, 0ms)) keys.push_back(*k);
         return keys;
     }
 
@@ -116,9 +115,7 @@ TEST_F(ConsoleInput, ClosingTheConsoleEndsTheWaitAndHoldsTheProcessUntilGivenBac
     int signal_number = 0;
     try {
         driver.read_key(screen, 5s);
-    } catch (const rt::TerminateSignal& t) {
-        signal_number = t.signal_number;
-    }
+    } catch (const rt::TerminateSignal& t) { signal_number = t.signal_number; }
     EXPECT_EQ(signal_number, 1);
     std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(returned);

@@ -32,11 +32,13 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name << ":";
     for (const ConsoleKeyEvent& e : c.events)
-        *os << " {" << (e.key_down ? "down" : "up") << " vk=" << e.virtual_key << " char=" << int(e.character)
-            << " state=" << e.key_state << " repeat=" << e.repeat_count << "}";
+        *os << " {" << (e.key_down ? "down" : "up") << " vk=" << e.virtual_key
+            << " char=" << int(e.character) << " state=" << e.key_state
+            << " repeat=" << e.repeat_count << "}";
 }
 
-ConsoleKeyEvent down(std::uint16_t vk, char16_t ch, std::uint32_t state = 0, std::uint16_t repeat = 1) {
+ConsoleKeyEvent down(std::uint16_t vk, char16_t ch, std::uint32_t state = 0,
+                     std::uint16_t repeat = 1) {
     return ConsoleKeyEvent{true, repeat, vk, 0, ch, state};
 }
 ConsoleKeyEvent up(std::uint16_t vk, char16_t ch, std::uint32_t state = 0) {
@@ -125,8 +127,8 @@ const Case kCases[] = {
       down(0x63, 0, Alt | ks::NumLock), up(0x63, 0, Alt | ks::NumLock), up(0x12, u'é')},
      {0x82}},
     {"alt_numpad_digits_with_numlock_off_are_no_keys",
-     {down(0x12, 0, Alt), down(0x22, 0, Alt), up(0x22, 0, Alt), down(0x23, 0, Alt), up(0x23, 0, Alt),
-      down(0x2D, 0, Alt), up(0x2D, 0, Alt), up(0x12, u'é')},
+     {down(0x12, 0, Alt), down(0x22, 0, Alt), up(0x22, 0, Alt), down(0x23, 0, Alt),
+      up(0x23, 0, Alt), down(0x2D, 0, Alt), up(0x2D, 0, Alt), up(0x12, u'é')},
      {0x82}},
     // Events that give nothing, and held keys.
     {"key_up_ignored", {up('A', 'a'), up(0x28, 0, Enh), up(0x0D, 0x0D)}, {}},
@@ -140,6 +142,8 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleKeys, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

@@ -131,9 +131,7 @@ struct CursorCase {
     DWORD size; // percent of the cell, when visible
 };
 
-void PrintTo(const CursorCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
 class ConsoleCursor : public ConsoleOutput, public ::testing::WithParamInterface<CursorCase> {};
 

@@ -11,9 +11,7 @@ ActiveBuffer::ActiveBuffer()
     if (h_ == INVALID_HANDLE_VALUE) throw std::runtime_error("no console output to read");
 }
 
-ActiveBuffer::~ActiveBuffer() {
-    ::CloseHandle(h_);
-}
+ActiveBuffer::~ActiveBuffer() { ::CloseHandle(h_); }
 
 Glyph cell(HANDLE buffer, int row, int col) {
     CHAR_INFO ci{};
@@ -31,8 +29,7 @@ std::wstring text(HANDLE buffer, int row, int col, int width) {
                               COORD{0, 0}, &r))
         return {};
     std::wstring s;
-    for (const CHAR_INFO& ci : cells)
-        s.push_back(ci.Char.UnicodeChar);
+    for (const CHAR_INFO& ci : cells) s.push_back(ci.Char.UnicodeChar);
     return s;
 }
 
@@ -86,8 +83,6 @@ void press(const std::vector<Key>& keys) {
     send(records);
 }
 
-void discard_input() {
-    ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE));
-}
+void discard_input() { ::FlushConsoleInputBuffer(::GetStdHandle(STD_INPUT_HANDLE)); }
 
 } // namespace probe

@@ -4,8 +4,8 @@
 // hang-up does.
 #include "console_probe.hpp"
 
-#include "term/keys.hpp"
 #include "term/keyboard.hpp"
+#include "term/keys.hpp"
 #include "term/terminal.hpp"
 #include "term/wincon/control_signals.hpp"
 #include "term/wincon/wincon_driver.hpp"
@@ -27,7 +27,7 @@ struct Case {
     // What the operator does; a console event whose handler stays held
     // (a closing console) runs on a thread of its own, returned.
     std::function<std::thread()> operator_does;
-    const char* ending;  // "cancel", "hang-up", or the key read
+    const char* ending; // "cancel", "hang-up", or the key read
     int key = 0;
 };
 
@@ -82,7 +82,9 @@ const Case kCases[] = {
      },
      "key", rt::key::CtrlC},
     {"closing_console",
-     [] { return std::thread([] { rt::wincon::ControlSignals::on_console_event(CTRL_CLOSE_EVENT); }); },
+     [] {
+         return std::thread([] { rt::wincon::ControlSignals::on_console_event(CTRL_CLOSE_EVENT); });
+     },
      "hang-up"},
 };
 

@@ -28,7 +28,7 @@ TEST_F(ErrorStream, LettersAndBoxCharactersShowAsTheirGlyphs) {
     err << "\r" << std::flush;
     probe::ActiveBuffer buffer;
     const COORD at = probe::info(buffer.handle()).dwCursorPosition;
-    err << "Caf\xc3" << std::flush;  // the first byte of the letter only
+    err << "Caf\xc3" << std::flush; // the first byte of the letter only
     err << "\xa9 \xe2\x94\x82 L\xc3\xa2mpada" << std::flush;
     EXPECT_EQ(probe::text(buffer.handle(), at.Y, 0, 14), L"Caf\u00e9 \u2502 L\u00e2mpada");
     err << "\n" << std::flush;

@@ -43,8 +43,7 @@ constexpr const char* kGridStatus = "Mod_1: 0 Mod_2: 1 Campo: COD";
 std::string screen(const PtyTerminal& t) {
     std::string s;
     for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < 80; ++col)
-            s += t.cell(row, col).text;
+        for (int col = 0; col < 80; ++col) s += t.cell(row, col).text;
         s += '\n';
     }
     return s;
@@ -52,8 +51,7 @@ std::string screen(const PtyTerminal& t) {
 
 std::string row_of(const PtyTerminal& t, int row) {
     std::string s;
-    for (int col = 0; col < 80; ++col)
-        s += t.cell(row, col).text;
+    for (int col = 0; col < 80; ++col) s += t.cell(row, col).text;
     return s;
 }
 
@@ -274,7 +272,8 @@ TEST_F(VarneliExe, QuitOnAMissingTableEndsWithOneAndTheLinuxErrorText) {
 // a command prompt in the same console, it ends at once.
 class VarneliExeOwnConsole : public VarneliExe {
   protected:
-    std::unique_ptr<PtyTerminal> start_in(const std::filesystem::path& exe, std::vector<std::string> args) {
+    std::unique_ptr<PtyTerminal> start_in(const std::filesystem::path& exe,
+                                          std::vector<std::string> args) {
         Launch l;
         l.cwd = empty_.path();
         l.rows = 26;
@@ -318,9 +317,7 @@ struct DriverChoice {
     std::vector<std::pair<std::string, std::string>> env;
 };
 
-std::ostream& operator<<(std::ostream& o, const DriverChoice& c) {
-    return o << c.name;
-}
+std::ostream& operator<<(std::ostream& o, const DriverChoice& c) { return o << c.name; }
 
 class VarneliExeDriver : public VarneliExe, public ::testing::WithParamInterface<DriverChoice> {};
 

@@ -79,8 +79,6 @@ std::string missing_setup() {
     return missing.empty() ? "" : missing + " must name what scripts/test-windows sets up";
 }
 
-fs::path varneli_exe() {
-    return env_or_empty("VARNELI_EXE");
-}
+fs::path varneli_exe() { return env_or_empty("VARNELI_EXE"); }
 
 } // namespace wine_e2e

@@ -12,7 +12,10 @@ constexpr int kAnsiBlack = 0, kAnsiWhite = 7;
 // the light ones (light grey, brown/yellow, cyan, green).
 bool is_light_background(int console_color) {
     switch (console_color & 7) {
-    case 7: case 6: case 3: case 2: return true;
+    case 7:
+    case 6:
+    case 3:
+    case 2: return true;
     default: return false;
     }
 }

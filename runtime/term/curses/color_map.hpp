@@ -16,7 +16,7 @@ namespace rt::curses {
 enum class Palette { Mono, Eight, Sixteen };
 
 struct DeviceColors {
-    int fg = 7;            // the terminal's colour number (ANSI order), or -1 without colours
+    int fg = 7; // the terminal's colour number (ANSI order), or -1 without colours
     int bg = 0;
     bool bold = false;
     bool reverse = false;

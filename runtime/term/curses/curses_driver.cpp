@@ -50,8 +50,10 @@ using Clock = KeyDecoder::Clock;
 curses::GlyphSet take_ctype() {
     std::setlocale(LC_CTYPE, "");
     const curses::GlyphSet set = curses::glyph_set_of_environment();
-    if (set == curses::GlyphSet::Locale || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return set;
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr || std::setlocale(LC_CTYPE, "C.utf8") != nullptr)
+    if (set == curses::GlyphSet::Locale || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+        return set;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr ||
+        std::setlocale(LC_CTYPE, "C.utf8") != nullptr)
         return set;
     return curses::GlyphSet::Locale;
 }
@@ -116,8 +118,10 @@ struct CursesDriver::State {
 
     void take_signals() {
         for (int signo : signals.drain()) {
-            if (signo == SIGWINCH) resize_pending = true;
-            else if (terminate_pending == 0) terminate_pending = signo;
+            if (signo == SIGWINCH)
+                resize_pending = true;
+            else if (terminate_pending == 0)
+                terminate_pending = signo;
         }
     }
 
@@ -143,7 +147,8 @@ struct CursesDriver::State {
     // output a line feed only moves down, as the frame writer takes it.
     void take_mode() {
         if (::tcgetattr(STDIN_FILENO, &found_mode) != 0)
-            throw std::system_error(errno, std::generic_category(), "the terminal's mode cannot be read");
+            throw std::system_error(errno, std::generic_category(),
+                                    "the terminal's mode cannot be read");
         struct termios raw = found_mode;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
         raw.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
@@ -151,7 +156,8 @@ struct CursesDriver::State {
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         if (::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) != 0)
-            throw std::system_error(errno, std::generic_category(), "the terminal's mode cannot be set");
+            throw std::system_error(errno, std::generic_category(),
+                                    "the terminal's mode cannot be set");
         mode_taken = true;
     }
 };
@@ -171,7 +177,8 @@ void CursesDriver::start() {
     const curses::GlyphSet glyph_set = take_ctype();
     curses::TerminalDescription d = curses::load_description(term, STDOUT_FILENO);
     if (d.cup.empty())
-        throw std::runtime_error(std::string("the terminal \"") + term + "\" cannot place the cursor");
+        throw std::runtime_error(std::string("the terminal \"") + term +
+                                 "\" cannot place the cursor");
     s.decoder = KeyDecoder(d.kbs == "\b");
     curses::Glyphs glyphs(glyph_set, d);
     s.writer = curses::FrameWriter(std::move(d), std::move(glyphs));
@@ -187,9 +194,11 @@ void CursesDriver::start() {
     s.take_mode();
     // A fault of the process gives the terminal back from its handler.
     try {
-        s.fault_restore.install(s.writer.restore_bytes(), STDOUT_FILENO, STDIN_FILENO, s.found_mode);
+        s.fault_restore.install(s.writer.restore_bytes(), STDOUT_FILENO, STDIN_FILENO,
+                                s.found_mode);
     } catch (const std::system_error& e) {
-        throw std::runtime_error("the terminal's fault handling cannot be set up: " + e.code().message());
+        throw std::runtime_error("the terminal's fault handling cannot be set up: " +
+                                 e.code().message());
     }
     s.size = terminal_size();
     s.pending.clear();
@@ -264,7 +273,8 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         s.quiet_look = false;
         s.resize_if_pending();
         show(screen);
-    } else if (s.quiet_look && s.keys.empty() && Clock::now() - s.quiet_look_at < State::kQuietLookLasts) {
+    } else if (s.quiet_look && s.keys.empty() &&
+               Clock::now() - s.quiet_look_at < State::kQuietLookLasts) {
         return std::nullopt;
     }
     const std::optional<Clock::time_point> until =
@@ -309,7 +319,8 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
             } else {
                 input = true;
                 const Clock::time_point now = Clock::now();
-                for (int k : s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), now))
+                for (int k :
+                     s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), now))
                     s.keys.push_back(k);
                 if (static_cast<std::size_t>(got) < sizeof buf) {
                     s.quiet_look = true;

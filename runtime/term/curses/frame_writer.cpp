@@ -27,22 +27,25 @@ const std::string& shorter(const std::string& a, const std::string& b) {
 } // namespace
 
 std::size_t FrameWriter::Filled::KeyHash::operator()(const Key& k) const {
-    return std::hash<const void*>()(k.cap) ^ (static_cast<std::size_t>(k.p1) * 131 + static_cast<std::size_t>(k.p2)) * 2654435761u;
+    return std::hash<const void*>()(k.cap) ^
+           (static_cast<std::size_t>(k.p1) * 131 + static_cast<std::size_t>(k.p2)) * 2654435761u;
 }
 
 const std::string& FrameWriter::filled(const std::string& cap, int p1, int p2) const {
     const Filled::Key key{&cap, p1, p2};
     auto it = filled_.map.find(key);
     if (it == filled_.map.end())
-        it = filled_.map.emplace(key, p2 < 0 ? TerminalDescription::with(cap, p1) : TerminalDescription::with(cap, p1, p2))
+        it = filled_.map
+                 .emplace(key, p2 < 0 ? TerminalDescription::with(cap, p1)
+                                      : TerminalDescription::with(cap, p1, p2))
                  .first;
     return it->second;
 }
 
 // The way to go n steps along one direction: one step n times, a count, or
 // a place to go to.
-std::string FrameWriter::steps(const std::string& one, const std::string& counted, int n, const std::string& place,
-                               int to) const {
+std::string FrameWriter::steps(const std::string& one, const std::string& counted, int n,
+                               const std::string& place, int to) const {
     std::string best = repeated(one, n);
     best = shorter(best, filled(counted, n));
     best = shorter(best, filled(place, to));
@@ -79,8 +82,10 @@ void FrameWriter::leave(std::string& out) {
     if (!pen_known_ || !(pen_ == Pen{})) out += t_.sgr0;
     if (line_drawing_ != Switch::Off) out += t_.rmacs;
     if (visibility_ != 1) out += t_.cnorm;
-    if (!t_.rmcup.empty()) out += t_.rmcup;
-    else out += t_.clear;
+    if (!t_.rmcup.empty())
+        out += t_.rmcup;
+    else
+        out += t_.clear;
     entered_ = false;
     row_ = col_ = -1;
     pen_ = Pen{};
@@ -101,13 +106,17 @@ std::string FrameWriter::movement(int row, int col) const {
     if (row_ < 0 || col_ < 0) return best;
 
     std::string vertical;
-    if (row > row_) vertical = steps(t_.cud1, t_.cud, row - row_, t_.vpa, row);
-    else if (row < row_) vertical = steps(t_.cuu1, t_.cuu, row_ - row, t_.vpa, row);
+    if (row > row_)
+        vertical = steps(t_.cud1, t_.cud, row - row_, t_.vpa, row);
+    else if (row < row_)
+        vertical = steps(t_.cuu1, t_.cuu, row_ - row, t_.vpa, row);
     if (row != row_ && vertical.empty()) return best;
 
     std::string horizontal;
-    if (col > col_) horizontal = steps(t_.cuf1, t_.cuf, col - col_, t_.hpa, col);
-    else if (col < col_) horizontal = steps(t_.cub1, t_.cub, col_ - col, t_.hpa, col);
+    if (col > col_)
+        horizontal = steps(t_.cuf1, t_.cuf, col - col_, t_.hpa, col);
+    else if (col < col_)
+        horizontal = steps(t_.cub1, t_.cub, col_ - col, t_.hpa, col);
     if (col != col_ && horizontal.empty() && t_.cr.empty()) return best;
     // From the row's start: a carriage return, then forward.
     if (col < col_ && !t_.cr.empty()) {
@@ -136,8 +145,10 @@ void FrameWriter::reset_pen(std::string& out) {
     pen_ = Pen{};
     pen_known_ = true;
     // The reset may or may not switch the line-drawing set off.
-    if (!t_.rmacs.empty() && t_.sgr0.find(t_.rmacs) != std::string::npos) line_drawing_ = Switch::Off;
-    else if (line_drawing_ == Switch::On) line_drawing_ = Switch::Unknown;
+    if (!t_.rmacs.empty() && t_.sgr0.find(t_.rmacs) != std::string::npos)
+        line_drawing_ = Switch::Off;
+    else if (line_drawing_ == Switch::On)
+        line_drawing_ = Switch::Unknown;
 }
 
 void FrameWriter::set_pen(const DeviceColors& to, std::string& out) {
@@ -145,8 +156,8 @@ void FrameWriter::set_pen(const DeviceColors& to, std::string& out) {
     const DeviceColors& now = pen_.colors;
     // Bold and reverse have no switch of their own to end them, and the
     // terminal's own colours come back only with the reset.
-    if (!pen_known_ || (now.bold && !to.bold) || (now.reverse && !to.reverse) || (to.fg < 0 && now.fg >= 0) ||
-        (to.bg < 0 && now.bg >= 0))
+    if (!pen_known_ || (now.bold && !to.bold) || (now.reverse && !to.reverse) ||
+        (to.fg < 0 && now.fg >= 0) || (to.bg < 0 && now.bg >= 0))
         reset_pen(out);
     if (to.bold && !pen_.colors.bold) out += t_.bold;
     if (to.reverse && !pen_.colors.reverse) out += t_.rev;
@@ -193,8 +204,9 @@ void FrameWriter::put_bottom_right(const Screen& screen, int row, int col, std::
         out += t_.smam;
         return;
     }
-    const bool can_insert = !t_.ich1.empty() || !t_.ich.empty() || (!t_.smir.empty() && !t_.rmir.empty());
-    if (col == 0 || !can_insert) return;  // left as it is rather than scroll the screen
+    const bool can_insert =
+        !t_.ich1.empty() || !t_.ich.empty() || (!t_.smir.empty() && !t_.rmir.empty());
+    if (col == 0 || !can_insert) return; // left as it is rather than scroll the screen
     const Cell& before = screen.at(row, col - 1);
     move_to(row, col - 1, out);
     put(last, out);
@@ -217,7 +229,8 @@ bool FrameWriter::reprint_gap(const Screen& screen, int row, int first, std::siz
     for (int c = col_; c < first; ++c) {
         const Cell& cell = screen.at(row, c);
         const Glyph& g = glyphs_.of(cell);
-        const bool same_switch = g.line_drawing ? line_drawing_ == Switch::On : line_drawing_ == Switch::Off;
+        const bool same_switch =
+            g.line_drawing ? line_drawing_ == Switch::On : line_drawing_ == Switch::Off;
         if (!pen_known_ || !(colors_[cell.attr] == pen_.colors) || !same_switch) return false;
         again += g.bytes;
         if (again.size() >= move_cost) return false;
@@ -231,15 +244,19 @@ void FrameWriter::show_cursor(const ShownCursor& cursor, std::string& out) {
     if (cursor.visible) move_to(cursor.row, cursor.col, out);
     const int want = !cursor.visible ? 0 : cursor.shape == CursorShape::Normal ? 1 : 2;
     if (want == visibility_) return;
-    if (want == 0 && !t_.civis.empty()) out += t_.civis;
-    else if (want == 2 && !t_.cvvis.empty()) out += t_.cvvis;
-    else if (want != 0 && !t_.cnorm.empty()) out += t_.cnorm;
-    else return;
+    if (want == 0 && !t_.civis.empty())
+        out += t_.civis;
+    else if (want == 2 && !t_.cvvis.empty())
+        out += t_.cvvis;
+    else if (want != 0 && !t_.cnorm.empty())
+        out += t_.cnorm;
+    else
+        return;
     visibility_ = want;
 }
 
-void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int device_rows, int device_cols,
-                        std::string& out) {
+void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int device_rows,
+                        int device_cols, std::string& out) {
     cols_ = device_cols;
     if (changes.cleared) {
         // The terminal's own colours for whatever lies outside the model.
@@ -251,11 +268,14 @@ void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int d
         if (!reprint_gap(screen, run.row, run.first, movement(run.row, run.first).size(), out))
             move_to(run.row, run.first, out);
         for (int c = run.first; c <= run.last; ++c) {
-            if (run.row == device_rows - 1 && c == device_cols - 1) put_bottom_right(screen, run.row, c, out);
-            else put(screen.at(run.row, c), out);
+            if (run.row == device_rows - 1 && c == device_cols - 1)
+                put_bottom_right(screen, run.row, c, out);
+            else
+                put(screen.at(run.row, c), out);
         }
     }
-    if (changes.cursor_changed || changes.cleared || !changes.runs.empty()) show_cursor(changes.cursor, out);
+    if (changes.cursor_changed || changes.cleared || !changes.runs.empty())
+        show_cursor(changes.cursor, out);
 }
 
 } // namespace rt::curses

@@ -61,7 +61,7 @@ class FrameWriter {
 
   private:
     struct Pen {
-        DeviceColors colors{-1, -1, false, false};  // the terminal's own
+        DeviceColors colors{-1, -1, false, false}; // the terminal's own
         bool operator==(const Pen&) const = default;
     };
     enum class Switch { Off, On, Unknown };
@@ -69,8 +69,8 @@ class FrameWriter {
     // A string with its parameters filled in (p2 < 0: one parameter), kept
     // once made: the library interprets the string each time it is asked.
     const std::string& filled(const std::string& cap, int p1, int p2 = -1) const;
-    std::string steps(const std::string& one, const std::string& counted, int n, const std::string& place,
-                      int to) const;
+    std::string steps(const std::string& one, const std::string& counted, int n,
+                      const std::string& place, int to) const;
     void move_to(int row, int col, std::string& out);
     std::string movement(int row, int col) const;
     void set_pen(const DeviceColors& to, std::string& out);
@@ -80,7 +80,8 @@ class FrameWriter {
     void put_bottom_right(const Screen& screen, int row, int col, std::string& out);
     // Cells row..first-1 already shown that can be sent again instead of a
     // movement, when that is shorter: appended to `out`, true when done.
-    bool reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost, std::string& out);
+    bool reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost,
+                     std::string& out);
     void show_cursor(const ShownCursor& cursor, std::string& out);
 
     // Keyed by the capability's place in t_: a copy of the writer starts
@@ -107,14 +108,14 @@ class FrameWriter {
     mutable Filled filled_;
     Glyphs glyphs_;
     Palette palette_ = Palette::Mono;
-    std::array<DeviceColors, 256> colors_{};  // per attribute
+    std::array<DeviceColors, 256> colors_{}; // per attribute
 
-    int row_ = -1, col_ = -1;  // the terminal's cursor; -1: unknown
+    int row_ = -1, col_ = -1; // the terminal's cursor; -1: unknown
     int cols_ = 0;
     Pen pen_{};
     bool pen_known_ = false;
     Switch line_drawing_ = Switch::Off;
-    int visibility_ = 1;  // 0 hidden, 1 normal, 2 very visible
+    int visibility_ = 1; // 0 hidden, 1 normal, 2 very visible
     bool entered_ = false;
 };
 

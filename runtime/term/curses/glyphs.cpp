@@ -18,23 +18,54 @@ namespace {
 // The VT100 line-drawing letter of a character, or 0.
 char line_drawing_letter(char32_t c) {
     switch (c) {
-    case U'─': case U'═': return 'q';
-    case U'│': case U'║': return 'x';
-    case U'┌': case U'╒': case U'╓': case U'╔': return 'l';
-    case U'┐': case U'╕': case U'╖': case U'╗': return 'k';
-    case U'└': case U'╘': case U'╙': case U'╚': return 'm';
-    case U'┘': case U'╛': case U'╜': case U'╝': return 'j';
-    case U'├': case U'╞': case U'╟': case U'╠': return 't';
-    case U'┤': case U'╡': case U'╢': case U'╣': return 'u';
-    case U'┬': case U'╤': case U'╥': case U'╦': return 'w';
-    case U'┴': case U'╧': case U'╨': case U'╩': return 'v';
-    case U'┼': case U'╪': case U'╫': case U'╬': return 'n';
+    case U'─':
+    case U'═': return 'q';
+    case U'│':
+    case U'║': return 'x';
+    case U'┌':
+    case U'╒':
+    case U'╓':
+    case U'╔': return 'l';
+    case U'┐':
+    case U'╕':
+    case U'╖':
+    case U'╗': return 'k';
+    case U'└':
+    case U'╘':
+    case U'╙':
+    case U'╚': return 'm';
+    case U'┘':
+    case U'╛':
+    case U'╜':
+    case U'╝': return 'j';
+    case U'├':
+    case U'╞':
+    case U'╟':
+    case U'╠': return 't';
+    case U'┤':
+    case U'╡':
+    case U'╢':
+    case U'╣': return 'u';
+    case U'┬':
+    case U'╤':
+    case U'╥':
+    case U'╦': return 'w';
+    case U'┴':
+    case U'╧':
+    case U'╨':
+    case U'╩': return 'v';
+    case U'┼':
+    case U'╪':
+    case U'╫':
+    case U'╬': return 'n';
     case U'░': return 'h';
-    case U'▒': case U'▓': return 'a';
+    case U'▒':
+    case U'▓': return 'a';
     case U'█': return '0';
     case U'°': return 'f';
     case U'±': return 'g';
-    case U'∙': case U'·': return '~';
+    case U'∙':
+    case U'·': return '~';
     case U'≤': return 'y';
     case U'≥': return 'z';
     case U'π': return '{';
@@ -52,8 +83,18 @@ char ascii_of_letter(char letter) {
     switch (letter) {
     case 'q': return '-';
     case 'x': return '|';
-    case 'h': case 'a': case '0': return '#';
-    case 'l': case 'k': case 'm': case 'j': case 't': case 'u': case 'w': case 'v': case 'n': return '+';
+    case 'h':
+    case 'a':
+    case '0': return '#';
+    case 'l':
+    case 'k':
+    case 'm':
+    case 'j':
+    case 't':
+    case 'u':
+    case 'w':
+    case 'v':
+    case 'n': return '+';
     case '-': return '^';
     case '.': return 'v';
     case '+': return '>';
@@ -69,7 +110,8 @@ std::string in_locale(char32_t c) {
     char buf[MB_LEN_MAX];
     std::mbstate_t state{};
     const std::size_t n = std::wcrtomb(buf, static_cast<wchar_t>(c), &state);
-    if (n == static_cast<std::size_t>(-1) || n == 0 || ::wcwidth(static_cast<wchar_t>(c)) != 1) return "?";
+    if (n == static_cast<std::size_t>(-1) || n == 0 || ::wcwidth(static_cast<wchar_t>(c)) != 1)
+        return "?";
     return std::string(buf, n);
 }
 
@@ -78,8 +120,10 @@ std::string in_locale(char32_t c) {
 GlyphSet glyph_set_of_environment() {
     const char* codeset = nl_langinfo(CODESET);
     const char* name = std::setlocale(LC_CTYPE, nullptr);
-    const bool plain_c = name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
-    if (!plain_c && codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0) return GlyphSet::Locale;
+    const bool plain_c =
+        name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+    if (!plain_c && codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0)
+        return GlyphSet::Locale;
     const char* no_utf8_acs = std::getenv("NCURSES_NO_UTF8_ACS");
     if (no_utf8_acs != nullptr && *no_utf8_acs != '\0' && std::strcmp(no_utf8_acs, "0") != 0)
         return GlyphSet::Utf8LineDrawing;

@@ -25,13 +25,13 @@ namespace rt::curses {
 
 struct Glyph {
     std::string bytes;
-    bool line_drawing = false;  // sent between the line-drawing set's switches
+    bool line_drawing = false; // sent between the line-drawing set's switches
 };
 
 enum class GlyphSet {
-    Utf8,             // every glyph as UTF-8
-    Utf8LineDrawing,  // UTF-8, box characters from the line-drawing set
-    Locale,           // the locale's character set, box characters from the line-drawing set
+    Utf8,            // every glyph as UTF-8
+    Utf8LineDrawing, // UTF-8, box characters from the line-drawing set
+    Locale,          // the locale's character set, box characters from the line-drawing set
 };
 
 // The set the environment asks for: LC_CTYPE must be set from the
@@ -51,7 +51,7 @@ class Glyphs {
     Glyph make(char32_t c) const;
 
     GlyphSet set_ = GlyphSet::Utf8;
-    std::array<char, 128> drawn_{};  // the terminal's character for each line-drawing letter
+    std::array<char, 128> drawn_{}; // the terminal's character for each line-drawing letter
     mutable std::unordered_map<char32_t, Glyph> made_;
 };
 

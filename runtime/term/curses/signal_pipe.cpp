@@ -22,8 +22,9 @@
 namespace rt::curses {
 
 std::vector<int> ending_signals() {
-    std::vector<int> out = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-                            SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP};
+    std::vector<int> out = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                            SIGALRM,   SIGUSR1, SIGUSR2, SIGPOLL, SIGPROF,
+                            SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSYS,  SIGTRAP};
 #ifdef SIGSTKFLT
     out.push_back(SIGSTKFLT);
 #endif
@@ -72,13 +73,16 @@ alignas(16) char g_fault_stack[kFaultStackBytes];
 
 extern "C" void on_fault(int signo) {
     if (g_fault_armed != 0) {
-        g_fault_armed = 0;  // a fault inside the handler goes straight on
+        g_fault_armed = 0; // a fault inside the handler goes straight on
         std::size_t done = 0;
         while (done < g_restore_len) {
             const ssize_t n = ::write(g_output_fd, g_restore + done, g_restore_len - done);
-            if (n > 0) done += static_cast<std::size_t>(n);
-            else if (n < 0 && errno == EINTR) continue;
-            else break;
+            if (n > 0)
+                done += static_cast<std::size_t>(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+                break;
         }
         // Now, not after the output drains: a terminal that stopped reading
         // must not keep the process from ending.
@@ -116,7 +120,8 @@ bool catch_signals(const std::vector<int>& signals, void (*handler)(int), int fl
 
 // Puts back the actions of `saved`, the last caught first.
 void put_back(std::vector<SavedAction>& saved) {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) ::sigaction(it->signo, &it->action, nullptr);
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+        ::sigaction(it->signo, &it->action, nullptr);
     saved.clear();
 }
 
@@ -165,7 +170,8 @@ std::vector<int> SignalPipe::drain() {
     return out;
 }
 
-void FaultRestore::install(std::string_view restore, int output_fd, int tty_fd, const struct termios& found) {
+void FaultRestore::install(std::string_view restore, int output_fd, int tty_fd,
+                           const struct termios& found) {
     uninstall();
     g_restore_len = std::min(restore.size(), max_restore_bytes);
     std::memcpy(g_restore, restore.data(), g_restore_len);

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <unistd.h>
 
-
 namespace rt::curses {
 
 namespace {
@@ -50,10 +49,12 @@ int number(const char* name) {
 // the error of its last call, or a look at the resources it needed, tells.
 std::string cause_of_failure(int saved_errno) {
     switch (saved_errno) {
-    case EMFILE: case ENFILE: case ENOMEM: case EACCES: case EIO:
-        return std::strerror(saved_errno);
-    default:
-        break;
+    case EMFILE:
+    case ENFILE:
+    case ENOMEM:
+    case EACCES:
+    case EIO: return std::strerror(saved_errno);
+    default: break;
     }
     const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (probe < 0) return std::strerror(errno);
@@ -85,8 +86,7 @@ TerminalDescription load_description(const char* term, int fd) {
         if (!cause.empty())
             throw std::runtime_error(std::string("the description of terminal type \"") + term +
                                      "\" cannot be read: " + cause);
-        if (status == -1)
-            throw std::runtime_error("the terminal database cannot be found");
+        if (status == -1) throw std::runtime_error("the terminal database cannot be found");
         throw std::runtime_error(std::string("unknown terminal type \"") + term + "\"");
     }
     TerminalDescription d;

@@ -15,14 +15,14 @@ namespace rt::curses {
 
 struct TerminalDescription {
     // Placing the cursor.
-    std::string cup, home, cr, cud1, cuu1, cuf1, cub1;  // cud1 and friends: one step
-    std::string cud, cuu, cuf, cub, hpa, vpa;           // with a count or a place
+    std::string cup, home, cr, cud1, cuu1, cuf1, cub1; // cud1 and friends: one step
+    std::string cud, cuu, cuf, cub, hpa, vpa;          // with a count or a place
     // The screen.
     std::string clear, smcup, rmcup;
     // Attributes and colours.
     std::string sgr0, bold, rev, setaf, setab, setf, setb;
     int colors = 0;
-    bool move_in_standout = false;  // msgr: moving keeps the attributes harmless
+    bool move_in_standout = false; // msgr: moving keeps the attributes harmless
     // The line-drawing set: its switches and the pairs of (VT100 letter,
     // the terminal's own character).
     std::string enacs, smacs, rmacs, acsc;

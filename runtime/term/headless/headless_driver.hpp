@@ -38,7 +38,10 @@ class HeadlessDriver : public Driver {
     void stop() override { started_ = false; }
     DeviceSize device_size() override { return size_; }
     void set_device_size(DeviceSize s) { size_ = s; }
-    void show(const Screen& screen) override { shown_ = screen; ++shows_; }
+    void show(const Screen& screen) override {
+        shown_ = screen;
+        ++shows_;
+    }
     // Noted, with the number of the key wait it came after (0: before the
     // first), so that a test can tell which key rang it.
     void bell() override { bells_.push_back(snapshots_.size()); }

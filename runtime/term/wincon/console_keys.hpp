@@ -41,17 +41,17 @@ inline constexpr std::uint32_t Enhanced = 0x0100;
 // The virtual keys the translation looks at, with the values Windows gives
 // them. Letters and digits are their upper-case ASCII codes.
 namespace vk {
-inline constexpr std::uint16_t Cancel = 0x03;  // Ctrl+Break
+inline constexpr std::uint16_t Cancel = 0x03; // Ctrl+Break
 inline constexpr std::uint16_t Back = 0x08;
 inline constexpr std::uint16_t Tab = 0x09;
 inline constexpr std::uint16_t Return = 0x0D;
 inline constexpr std::uint16_t Shift = 0x10;
 inline constexpr std::uint16_t Control = 0x11;
-inline constexpr std::uint16_t Menu = 0x12;  // Alt
+inline constexpr std::uint16_t Menu = 0x12; // Alt
 inline constexpr std::uint16_t Escape = 0x1B;
 inline constexpr std::uint16_t Space = 0x20;
-inline constexpr std::uint16_t Prior = 0x21;  // PgUp
-inline constexpr std::uint16_t Next = 0x22;   // PgDn
+inline constexpr std::uint16_t Prior = 0x21; // PgUp
+inline constexpr std::uint16_t Next = 0x22;  // PgDn
 inline constexpr std::uint16_t End = 0x23;
 inline constexpr std::uint16_t Home = 0x24;
 inline constexpr std::uint16_t Left = 0x25;
@@ -71,7 +71,7 @@ struct ConsoleKeyEvent {
     std::uint16_t repeat_count = 1;
     std::uint16_t virtual_key = 0;
     std::uint16_t scan_code = 0;
-    char16_t character = 0;  // the UTF-16 unit typed, 0 for none
+    char16_t character = 0; // the UTF-16 unit typed, 0 for none
     std::uint32_t key_state = 0;
 };
 

@@ -54,8 +54,7 @@ BOOL WINAPI ControlSignals::on_console_event(DWORD type) {
         ::WaitForSingleObject(released, INFINITE);
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -93,9 +92,7 @@ void ControlSignals::uninstall() {
     ::SetEvent(s.released);
 }
 
-HANDLE ControlSignals::wake() const {
-    return shared().wake;
-}
+HANDLE ControlSignals::wake() const { return shared().wake; }
 
 ControlSignals::Taken ControlSignals::take() {
     Shared& s = shared();

@@ -68,16 +68,11 @@ bool fit(HANDLE buffer, int rows, int cols) {
 // of the cell (the underline, the lower half, the full block).
 CONSOLE_CURSOR_INFO cursor_for(CursorShape shape) {
     switch (shape) {
-    case CursorShape::None:
-        return CONSOLE_CURSOR_INFO{25, FALSE};
-    case CursorShape::Normal:
-        return CONSOLE_CURSOR_INFO{25, TRUE};
-    case CursorShape::Insert:
-        return CONSOLE_CURSOR_INFO{50, TRUE};
-    case CursorShape::Special1:
-        return CONSOLE_CURSOR_INFO{100, TRUE};
-    case CursorShape::Special2:
-        return CONSOLE_CURSOR_INFO{50, TRUE};
+    case CursorShape::None: return CONSOLE_CURSOR_INFO{25, FALSE};
+    case CursorShape::Normal: return CONSOLE_CURSOR_INFO{25, TRUE};
+    case CursorShape::Insert: return CONSOLE_CURSOR_INFO{50, TRUE};
+    case CursorShape::Special1: return CONSOLE_CURSOR_INFO{100, TRUE};
+    case CursorShape::Special2: return CONSOLE_CURSOR_INFO{50, TRUE};
     }
     return CONSOLE_CURSOR_INFO{25, TRUE};
 }
@@ -178,16 +173,13 @@ struct WinConsoleDriver::State {
     void take_signals() {
         const wincon::ControlSignals::Taken t = signals.take();
         if (t.ending) throw TerminateSignal{hang_up};
-        for (int i = 0; i < t.breaks; ++i)
-            keys.push_back(key::CtrlBreak);
+        for (int i = 0; i < t.breaks; ++i) keys.push_back(key::CtrlBreak);
     }
 };
 
 WinConsoleDriver::WinConsoleDriver() : state_(std::make_unique<State>()) {}
 
-WinConsoleDriver::~WinConsoleDriver() {
-    stop();
-}
+WinConsoleDriver::~WinConsoleDriver() { stop(); }
 
 void WinConsoleDriver::start() {
     State& s = *state_;
@@ -360,14 +352,16 @@ void WinConsoleDriver::show(const Screen& screen) {
             }
         SMALL_RECT region{static_cast<SHORT>(rect.left), static_cast<SHORT>(rect.top),
                           static_cast<SHORT>(rect.right), static_cast<SHORT>(rect.bottom)};
-        ::WriteConsoleOutputW(s.own, s.out.data(), COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)},
+        ::WriteConsoleOutputW(s.own, s.out.data(),
+                              COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)},
                               COORD{0, 0}, &region);
     }
 
     if (changes.cursor_changed && changes.cursor.visible)
-        ::SetConsoleCursorPosition(
-            s.own, COORD{static_cast<SHORT>(changes.cursor.col), static_cast<SHORT>(changes.cursor.row)});
-    const CONSOLE_CURSOR_INFO cursor = cursor_for(changes.cursor.visible ? changes.cursor.shape : CursorShape::None);
+        ::SetConsoleCursorPosition(s.own, COORD{static_cast<SHORT>(changes.cursor.col),
+                                                static_cast<SHORT>(changes.cursor.row)});
+    const CONSOLE_CURSOR_INFO cursor =
+        cursor_for(changes.cursor.visible ? changes.cursor.shape : CursorShape::None);
     if (!s.shown_cursor_valid || cursor.dwSize != s.shown_cursor.dwSize ||
         cursor.bVisible != s.shown_cursor.bVisible) {
         ::SetConsoleCursorInfo(s.own, &cursor);
