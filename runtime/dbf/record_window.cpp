@@ -42,18 +42,37 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
             hi = first_ - 1;
     }
 
-    std::vector<std::uint8_t> in(static_cast<std::size_t>((hi - lo + 1) * reclen));
+    const std::uint64_t n = hi - lo + 1;
+    const std::size_t add = static_cast<std::size_t>(n * reclen);
+    const bool after = count_ > 0 && lo == last() + 1;
+    const bool before = count_ > 0 && hi + 1 == first_;
+    // A small block joins the window it continues. A large one (a scan
+    // running on) or one that would pass the limit takes the window's
+    // place with only the records next to it kept: a long scan then costs
+    // its reads, not a copy of the whole window at every block.
+    std::size_t keep = 0;
+    if (after || before) {
+        const bool joins = bytes < kLargeBlock && bytes_.size() + add <= kMostBytes;
+        keep = joins ? bytes_.size() : std::min(bytes_.size(), kSmallBlock / reclen * reclen);
+    }
+    // The block is read into the spare buffer, so that a failed read leaves
+    // the window as it was; the two buffers then change places.
+    spare_.resize(keep + add);
+    std::uint8_t* into = spare_.data() + (after ? keep : 0);
     std::size_t got = 0;
     const auto at = static_cast<std::int64_t>(header_.record_offset(lo));
-    while (got < in.size()) {
-        IoResult r =
-            file.read(in.data() + got, in.size() - got, at + static_cast<std::int64_t>(got));
+    while (got < add) {
+        IoResult r = file.read(into + got, add - got, at + static_cast<std::int64_t>(got));
         if (!r.ok()) return LoadResult{false, r.error};
         if (r.value == 0) return LoadResult{false, 0}; // the file is shorter than it was
         got += static_cast<std::size_t>(r.value);
     }
-    note_seen(in.data(), hi - lo + 1);
-    take(lo, hi, std::move(in));
+    note_seen(into, n);
+    if (after) std::memcpy(spare_.data(), bytes_.data() + bytes_.size() - keep, keep);
+    if (before) std::memcpy(spare_.data() + add, bytes_.data(), keep);
+    bytes_.swap(spare_);
+    first_ = after ? lo - keep / reclen : lo;
+    count_ = n + keep / reclen;
     return {};
 }
 
@@ -65,36 +84,9 @@ void RecordWindow::keep_first_records(std::span<const std::uint8_t> head) {
     if (whole == 0) return;
     const std::uint8_t* from = head.data() + header_.header_length;
     note_seen(from, whole);
-    take(1, whole, std::vector<std::uint8_t>(from, from + whole * reclen));
-}
-
-void RecordWindow::take(std::uint64_t lo, std::uint64_t hi, std::vector<std::uint8_t>&& in) {
-    const std::size_t reclen = header_.record_length;
-    const std::uint64_t n = hi - lo + 1;
-    if (count_ > 0 && lo == last() + 1) {
-        bytes_.insert(bytes_.end(), in.begin(), in.end());
-        count_ += n;
-        // Too long: the oldest records, at the front, go.
-        if (bytes_.size() > kMostBytes) {
-            const std::uint64_t drop = count_ - kMostBytes / reclen;
-            bytes_.erase(bytes_.begin(),
-                         bytes_.begin() + static_cast<std::ptrdiff_t>(drop * reclen));
-            first_ += drop;
-            count_ -= drop;
-        }
-    } else if (count_ > 0 && hi + 1 == first_) {
-        bytes_.insert(bytes_.begin(), in.begin(), in.end());
-        first_ = lo;
-        count_ += n;
-        if (bytes_.size() > kMostBytes) {
-            count_ = kMostBytes / reclen;
-            bytes_.resize(static_cast<std::size_t>(count_ * reclen));
-        }
-    } else {
-        bytes_ = std::move(in);
-        first_ = lo;
-        count_ = n;
-    }
+    bytes_.assign(from, from + whole * reclen);
+    first_ = 1;
+    count_ = whole;
 }
 
 void RecordWindow::note_seen(const std::uint8_t* bytes, std::uint64_t n) {

@@ -5,9 +5,10 @@
 // moves have crossed is painted without reading it again. Memory stays
 // within kMostBytes whatever the size of the table.
 //
-// A block that continues what the window holds (the next records in the
-// direction of a move) is added to it, dropping records from the far end
-// when the window would grow past kMostBytes; any other block replaces it.
+// A small block that continues what the window holds (the next records in
+// the direction of a move) is added to it while the window stays within
+// kMostBytes; a large block, one that would pass the limit, or any other
+// replaces it, keeping at most kSmallBlock of the records next to it.
 // A block is never shorter than asked for while the table has the records:
 // at the end of the table it reaches backwards, at the start forwards,
 // instead of holding the few records left there.
@@ -68,13 +69,11 @@ class RecordWindow {
     void store(std::uint64_t recno, const std::uint8_t* bytes);
 
   private:
-    // Records [lo, hi] enter the window from `bytes`, after or before what
-    // it holds (or instead of it), and the far end is dropped past the limit.
-    void take(std::uint64_t lo, std::uint64_t hi, std::vector<std::uint8_t>&& bytes);
     void note_seen(const std::uint8_t* bytes, std::uint64_t n);
 
     const TableHeader& header_;
     std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> spare_; // the next block is read here
     std::uint64_t first_ = 1;
     std::uint64_t count_ = 0;
     std::uint64_t seen_ = 0, visible_seen_ = 0;
