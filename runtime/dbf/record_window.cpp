@@ -46,14 +46,20 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
     const std::size_t add = static_cast<std::size_t>(n * reclen);
     const bool after = count_ > 0 && lo == last() + 1;
     const bool before = count_ > 0 && hi + 1 == first_;
-    // A small block joins the window it continues. A large one (a scan
-    // running on) or one that would pass the limit takes the window's
-    // place with only the records next to it kept: a long scan then costs
-    // its reads, not a copy of the whole window at every block.
+    // A block joins the window it continues while the window stays within
+    // its limit, unless it is a large block of a scan whose last block held
+    // only deleted records. A block that does not join takes the window's
+    // place, keeping of the records next to it what a page may still need:
+    // up to the limit after a block with visible records, else a small
+    // block's worth. A long run of deleted records so costs its reads, not a
+    // copy of the whole window at every block.
     std::size_t keep = 0;
     if (after || before) {
-        const bool joins = bytes < kLargeBlock && bytes_.size() + add <= kMostBytes;
-        keep = joins ? bytes_.size() : std::min(bytes_.size(), kSmallBlock / reclen * reclen);
+        const bool joins =
+            (bytes < kLargeBlock || last_visible_) && bytes_.size() + add <= kMostBytes;
+        const std::size_t most =
+            last_visible_ ? (kMostBytes - add) / reclen * reclen : kSmallBlock / reclen * reclen;
+        keep = joins ? bytes_.size() : std::min(bytes_.size(), most);
     }
     // The block is read into the spare buffer, so that a failed read leaves
     // the window as it was; the two buffers then change places.
@@ -67,7 +73,7 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
         if (r.value == 0) return LoadResult{false, 0}; // the file is shorter than it was
         got += static_cast<std::size_t>(r.value);
     }
-    note_seen(into, n);
+    last_visible_ = note_seen(into, n) > 0;
     if (after) std::memcpy(spare_.data(), bytes_.data() + bytes_.size() - keep, keep);
     if (before) std::memcpy(spare_.data() + add, bytes_.data(), keep);
     bytes_.swap(spare_);
@@ -83,17 +89,20 @@ void RecordWindow::keep_first_records(std::span<const std::uint8_t> head) {
         {(head.size() - header_.header_length) / reclen, header_.records, kMostBytes / reclen});
     if (whole == 0) return;
     const std::uint8_t* from = head.data() + header_.header_length;
-    note_seen(from, whole);
+    last_visible_ = note_seen(from, whole) > 0;
     bytes_.assign(from, from + whole * reclen);
     first_ = 1;
     count_ = whole;
 }
 
-void RecordWindow::note_seen(const std::uint8_t* bytes, std::uint64_t n) {
+std::uint64_t RecordWindow::note_seen(const std::uint8_t* bytes, std::uint64_t n) {
     const std::size_t reclen = header_.record_length;
-    seen_ += n;
+    std::uint64_t visible = 0;
     for (std::uint64_t i = 0; i < n; ++i)
-        if (bytes[i * reclen] != '*') ++visible_seen_;
+        if (bytes[i * reclen] != '*') ++visible;
+    seen_ += n;
+    visible_seen_ += visible;
+    return visible;
 }
 
 void RecordWindow::store(std::uint64_t recno, const std::uint8_t* bytes) {

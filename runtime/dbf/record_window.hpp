@@ -5,10 +5,12 @@
 // moves have crossed is painted without reading it again. Memory stays
 // within kMostBytes whatever the size of the table.
 //
-// A small block that continues what the window holds (the next records in
-// the direction of a move) is added to it while the window stays within
-// kMostBytes; a large block, one that would pass the limit, or any other
-// replaces it, keeping at most kSmallBlock of the records next to it.
+// A block that continues what the window holds (the next records in the
+// direction of a move) is added to it while the window stays within
+// kMostBytes, except a large block of a scan whose last block held only
+// deleted records; any other block replaces the window, keeping the records
+// next to it up to the limit after a block with visible records, else up
+// to kSmallBlock of them.
 // A block is never shorter than asked for while the table has the records:
 // at the end of the table it reaches backwards, at the start forwards,
 // instead of holding the few records left there.
@@ -69,11 +71,14 @@ class RecordWindow {
     void store(std::uint64_t recno, const std::uint8_t* bytes);
 
   private:
-    void note_seen(const std::uint8_t* bytes, std::uint64_t n);
+    // Counts n records at `bytes` into what the window has seen; returns
+    // how many of them are visible (not marked deleted).
+    std::uint64_t note_seen(const std::uint8_t* bytes, std::uint64_t n);
 
     const TableHeader& header_;
     std::vector<std::uint8_t> bytes_;
     std::vector<std::uint8_t> spare_; // the next block is read here
+    bool last_visible_ = false;       // the block read last held a visible record
     std::uint64_t first_ = 1;
     std::uint64_t count_ = 0;
     std::uint64_t seen_ = 0, visible_seen_ = 0;
