@@ -31,11 +31,11 @@
 #include "minimal_reader.hpp"
 #include "peak_memory.hpp"
 #include "scattered_tables.hpp"
+#include "timed_driver.hpp"
 
 #include "host/runtime.hpp"
 #include "routines.hpp"
 #include "support/counting_file_io.hpp"
-#include "term/driver.hpp"
 #include "term/keys.hpp"
 
 #include <algorithm>
@@ -99,32 +99,16 @@ struct Cost {
     FileCounts counts;
 };
 
-// A driver that shows nothing, hands out the actions' keys one at a wait
-// (ESC after the last) and at each wait notes the time and takes the
-// counts of what the keys before it read.
-class CountedDriver final : public rt::Driver {
+// The measuring driver that also takes, at each wait, the counts of what
+// the keys before it read.
+class CountedDriver final : public bench::TimedDriver {
   public:
-    CountedDriver(std::vector<int> keys, CountingFileIo& io) : keys_(std::move(keys)), io_(io) {}
-    void start() override {}
-    void stop() override {}
-    rt::DeviceSize device_size() override { return {25, 80}; }
-    void show(const rt::Screen&) override {}
-    void bell() override {}
-    std::optional<int> read_key(const rt::Screen&,
-                                std::optional<std::chrono::milliseconds> timeout) override {
-        if (timeout && timeout->count() == 0) return std::nullopt; // nothing typed ahead
-        waits.push_back({Clock::now(), io_.take()});
-        return next_ < keys_.size() ? keys_[next_++] : 27;
-    }
-    struct Wait {
-        Clock::time_point at;
-        FileCounts counts;
-    };
-    std::vector<Wait> waits;
+    CountedDriver(std::vector<int> keys, CountingFileIo& io)
+        : TimedDriver(std::move(keys)), io_(io) {}
+    std::vector<FileCounts> counts; // one per wait, beside waits()
 
   private:
-    std::vector<int> keys_;
-    std::size_t next_ = 0;
+    void at_wait() override { counts.push_back(io_.take()); }
     CountingFileIo& io_;
 };
 
@@ -174,11 +158,11 @@ std::vector<Cost> run_program(const fs::path& dir, const bench::ScatteredTable& 
     for (const Action& a : actions()) {
         Cost c;
         for (std::size_t k = 0; k < std::max<std::size_t>(1, a.keys.size()); ++k, ++w) {
-            if (w >= d.waits.size()) throw std::runtime_error("the run ended early");
-            c.counts = joined(std::move(c.counts), d.waits[w].counts);
+            if (w >= d.counts.size()) throw std::runtime_error("the run ended early");
+            c.counts = joined(std::move(c.counts), d.counts[w]);
         }
-        c.ms = ms(d.waits[w - 1].at - from);
-        from = d.waits[w - 1].at;
+        c.ms = ms(d.waits()[w - 1] - from);
+        from = d.waits()[w - 1];
         check_reads(c.counts, t);
         out.push_back(std::move(c));
     }

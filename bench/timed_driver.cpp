@@ -12,6 +12,7 @@ std::optional<int> TimedDriver::read_key(const rt::Screen&,
                                          std::optional<std::chrono::milliseconds> timeout) {
     if (timeout && timeout->count() == 0) return std::nullopt; // nothing typed ahead
     waits_.push_back(Clock::now());
+    at_wait();
     return next_ < keys_.size() ? keys_[next_++] : 27;
 }
 

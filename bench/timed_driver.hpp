@@ -32,6 +32,11 @@ class TimedDriver : public rt::Driver {
     // When the program came to each wait, in order.
     const std::vector<Clock::time_point>& waits() const { return waits_; }
 
+  protected:
+    // At each wait, after its time is noted: a measuring driver of its own
+    // takes there what else it counts.
+    virtual void at_wait() {}
+
   private:
     std::vector<int> keys_;
     std::size_t next_ = 0;
