@@ -45,7 +45,6 @@
 #include <cstring>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -148,10 +147,10 @@ std::vector<Cost> run_program(const fs::path& dir, const bench::ScatteredTable& 
     rt::RunConfig cfg;
     cfg.working_dir = dir.string();
     cfg.files = io;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     const auto t0 = Clock::now();
     if (rt::run(d, cfg, varneli::register_routines, err) != 0)
-        throw std::runtime_error("run failed: " + err.str());
+        throw std::runtime_error("run failed: " + err.text());
     std::vector<Cost> out;
     std::size_t w = 0;
     Clock::time_point from = t0;
@@ -213,7 +212,7 @@ int child_memory(const char* dir) {
     rt::RunConfig cfg;
     cfg.working_dir = dir;
     cfg.files = io;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     if (rt::run(d, cfg, varneli::register_routines, err) != 0) return 1;
     return bench::print_peak_kib();
 }

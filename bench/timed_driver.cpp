@@ -4,8 +4,6 @@
 #include "host/runtime.hpp"
 #include "routines.hpp"
 
-#include <sstream>
-
 namespace bench {
 
 std::optional<int> TimedDriver::read_key(const rt::Screen&,
@@ -19,7 +17,7 @@ std::optional<int> TimedDriver::read_key(const rt::Screen&,
 int run_program(const std::string& dir, TimedDriver& driver) {
     rt::RunConfig cfg;
     cfg.working_dir = dir;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     return rt::run(driver, cfg, varneli::register_routines, err);
 }
 

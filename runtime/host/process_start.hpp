@@ -9,22 +9,21 @@
 //
 // The run writes UTF-8 (the table's code page 437 turned into glyphs);
 // where the platform needs it, the error stream turns that into what the
-// device it reaches shows correctly. Everything written is out once the
-// stream is flushed.
+// device it reaches shows correctly.
 #pragma once
 
+#include "host/error_stream.hpp"
 #include "host/switches.hpp"
 #include "term/driver.hpp"
 
 #include <memory>
-#include <ostream>
 
 namespace rt {
 
 // The driver the switches and HB_GT choose (choose_driver), not yet started.
 std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env);
 
-std::ostream& process_error_stream();
+ErrorStream& process_error_stream();
 
 // What the platform does once the run has ended with `exit_code` and its
 // error text is out; gives the process's exit code.

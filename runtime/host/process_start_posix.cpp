@@ -6,9 +6,29 @@
 #include "term/curses/curses_driver.hpp"
 
 #include <cassert>
-#include <iostream>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace rt {
+
+namespace {
+
+// A standard error that is closed or full loses the text: there is nobody
+// left to tell.
+class StandardError final : public ErrorStream {
+  public:
+    void write(std::string_view text) override {
+        while (!text.empty()) {
+            const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            text.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+};
+
+} // namespace
 
 std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env) {
     constexpr std::string_view curses = "CRS";
@@ -17,7 +37,10 @@ std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env
     return std::make_unique<CursesDriver>();
 }
 
-std::ostream& process_error_stream() { return std::cerr; }
+ErrorStream& process_error_stream() {
+    static StandardError stream;
+    return stream;
+}
 
 int process_end(int exit_code) { return exit_code; }
 

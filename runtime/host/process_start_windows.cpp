@@ -5,8 +5,8 @@
 // (WriteConsoleW, which shows every glyph whatever the code page), and to
 // anything else (a file, a pipe) as the UTF-8 bytes they are, as on POSIX.
 //
-// Invariant: a flush writes only whole UTF-8 sequences; an incomplete one at
-// the end stays for the next flush (or goes out as it is at exit).
+// Invariant: a write sends only whole UTF-8 sequences; an incomplete one at
+// the end stays for the next write (or goes out as it is at exit).
 #include "host/process_start.hpp"
 
 #include "host/console_pause_windows.hpp"
@@ -17,7 +17,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <streambuf>
 #include <string>
 
 namespace rt {
@@ -38,59 +37,52 @@ std::size_t incomplete_tail(const std::string& s) {
     return 0;
 }
 
-class ConsoleAwareBuf final : public std::streambuf {
+class ConsoleAwareStream final : public ErrorStream {
   public:
-    ~ConsoleAwareBuf() override { write_out(pending_); }
+    ~ConsoleAwareStream() override { write_out(pending_); }
 
-  protected:
-    int_type overflow(int_type ch) override {
-        if (!traits_type::eq_int_type(ch, traits_type::eof()))
-            pending_.push_back(traits_type::to_char_type(ch));
-        return traits_type::not_eof(ch);
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        pending_.append(s, static_cast<std::size_t>(n));
-        return n;
-    }
-    int sync() override {
+    void write(std::string_view text) override {
+        pending_.append(text);
         const std::size_t keep = incomplete_tail(pending_);
         const std::string whole = pending_.substr(0, pending_.size() - keep);
         pending_.erase(0, pending_.size() - keep);
-        return write_out(whole) ? 0 : -1;
+        write_out(whole);
     }
 
   private:
-    static bool write_out(const std::string& text) {
-        if (text.empty()) return true;
+    // A standard error that is closed or full loses the text: there is
+    // nobody left to tell.
+    static void write_out(const std::string& text) {
+        if (text.empty()) return;
         HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-        if (err == INVALID_HANDLE_VALUE || err == nullptr) return false;
+        if (err == INVALID_HANDLE_VALUE || err == nullptr) return;
         DWORD mode = 0;
         if (GetConsoleMode(err, &mode)) {
             const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(),
                                               static_cast<int>(text.size()), nullptr, 0);
-            if (n <= 0) return false;
+            if (n <= 0) return;
             std::wstring wide(static_cast<std::size_t>(n), L'\0');
             MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                                 n);
-            return write_all(wide.data(), wide.size(), [&](const wchar_t* p, DWORD k, DWORD* done) {
+            write_all(wide.data(), wide.size(), [&](const wchar_t* p, DWORD k, DWORD* done) {
                 return WriteConsoleW(err, p, k, done, nullptr) != 0;
             });
+            return;
         }
-        return write_all(text.data(), text.size(), [&](const char* p, DWORD k, DWORD* done) {
+        write_all(text.data(), text.size(), [&](const char* p, DWORD k, DWORD* done) {
             return WriteFile(err, p, k, done, nullptr) != 0;
         });
     }
 
     template <class Char, class Write>
-    static bool write_all(const Char* p, std::size_t n, Write write) {
+    static void write_all(const Char* p, std::size_t n, Write write) {
         while (n > 0) {
             const DWORD chunk = n > 16384 ? 16384 : static_cast<DWORD>(n);
             DWORD done = 0;
-            if (!write(p, chunk, &done) || done == 0) return false;
+            if (!write(p, chunk, &done) || done == 0) return;
             p += done;
             n -= done;
         }
-        return true;
     }
 
     std::string pending_;
@@ -105,9 +97,8 @@ std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env
     return std::make_unique<WinConsoleDriver>();
 }
 
-std::ostream& process_error_stream() {
-    static ConsoleAwareBuf buf;
-    static std::ostream stream(&buf);
+ErrorStream& process_error_stream() {
+    static ConsoleAwareStream stream;
     return stream;
 }
 

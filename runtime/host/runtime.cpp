@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -52,7 +51,7 @@ std::optional<std::string> too_small(const std::string& who, DeviceSize device,
 } // namespace
 
 int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
-        std::ostream& err) {
+        ErrorStream& err) {
     // The program's name begins every message of the run's own, a
     // driver's failure to start included.
     const std::string who = config.program_name + ": ";
@@ -60,7 +59,7 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
         driver.start();
     } catch (const std::exception& x) {
         driver.stop();
-        err << who << x.what() << "\n";
+        err.write(who + x.what() + "\n");
         return 1;
     }
 
@@ -132,7 +131,7 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
     // The message may carry names from a table's header or from the disk:
     // their bytes go out as their glyphs, so that none can act on the
     // terminal as a control sequence.
-    if (!message.empty()) err << cp437::lines_to_utf8(message) << std::flush;
+    if (!message.empty()) err.write(cp437::lines_to_utf8(message));
     if (rethrow) std::rethrow_exception(pending);
     return code;
 }

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "dbf/file_io.hpp"
+#include "host/error_stream.hpp"
 #include "term/driver.hpp"
 #include "vm/vm.hpp"
 
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +32,6 @@ using ProgramRegistrar = std::function<void(Vm&)>;
 // Starts the driver, runs MAIN of the registered program and shuts down.
 // Returns the exit code; the error stream gets what the run has to say, its
 // CP437 text as UTF-8 glyphs line by line.
-int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
-        std::ostream& err);
+int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program, ErrorStream& err);
 
 } // namespace rt

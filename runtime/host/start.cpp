@@ -6,7 +6,6 @@
 #include "host/switches.hpp"
 
 #include <cstdlib>
-#include <ostream>
 
 namespace rt {
 
@@ -18,9 +17,7 @@ int start(int argc, char** argv, std::string_view program_name, const ProgramReg
     config.alerts = !sw.noalert;
     config.args = sw.args;
     const auto driver = platform_driver(sw, std::getenv("HB_GT"));
-    std::ostream& err = process_error_stream();
-    const int code = run(*driver, config, program, err);
-    err.flush();
+    const int code = run(*driver, config, program, process_error_stream());
     return process_end(code);
 }
 

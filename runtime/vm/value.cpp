@@ -3,7 +3,6 @@
 
 #include <cassert>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace rt {
@@ -29,6 +28,19 @@ void normalise(Int128& units, int& scale) {
         units /= 10;
         --scale;
     }
+}
+
+// Half away from zero, as std::round rounds, but without the maths library,
+// which the program would otherwise load at every start for this alone. A
+// double of 2^52 or more is a whole number already.
+double round_half_away(double d) {
+    constexpr double kWhole = 4503599627370496.0;
+    if (!(d > -kWhole && d < kWhole)) return d;
+    const auto whole = static_cast<double>(static_cast<std::int64_t>(d));
+    const double rest = d - whole;
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
 }
 
 } // namespace
@@ -71,8 +83,8 @@ std::int64_t Number::as_integer() const {
     constexpr auto lo = std::numeric_limits<std::int64_t>::min();
     constexpr auto hi = std::numeric_limits<std::int64_t>::max();
     if (!exact_) {
-        if (std::isnan(d_)) return 0;
-        const double r = std::round(d_);
+        if (d_ != d_) return 0; // NaN
+        const double r = round_half_away(d_);
         if (r <= static_cast<double>(lo)) return lo;
         if (r >= static_cast<double>(hi)) return hi;
         return static_cast<std::int64_t>(r);

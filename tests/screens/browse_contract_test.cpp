@@ -20,7 +20,6 @@
 
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
 namespace {
@@ -106,11 +105,11 @@ Outcome browse(const Scenario& setup) {
     };
     rt::RunConfig cfg;
     cfg.working_dir = dir.path().string();
-    std::ostringstream err;
+    rt::StringErrorStream err;
     try {
         out.exit_code = rt::run(driver, cfg, program, err);
     } catch (const rt::ScriptExhausted&) {}
-    out.err = err.str();
+    out.err = err.text();
     out.waits = driver.snapshots();
     return out;
 }

@@ -14,7 +14,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace testing_support;
 
@@ -48,7 +47,7 @@ TEST(RunExit, TerminatingSignalAtAKeyWaitClosesTheTable) {
 
 // A run in `dir` whose MAIN fails inside the runtime with `what`.
 int run_with_internal_fault(rt::HeadlessDriver& driver, const std::filesystem::path& dir,
-                            const std::string& what, std::ostream& err) {
+                            const std::string& what, rt::ErrorStream& err) {
     rt::RunConfig cfg;
     cfg.working_dir = dir.string();
     return rt::run(
@@ -63,11 +62,11 @@ int run_with_internal_fault(rt::HeadlessDriver& driver, const std::filesystem::p
 TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
     TempDir dir;
     rt::HeadlessDriver driver;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     int code = run_with_internal_fault(driver, dir.path(), "screen model out of step", err);
     EXPECT_EQ(code, 1);
     EXPECT_FALSE(driver.started());
-    EXPECT_NE(err.str().find("screen model out of step"), std::string::npos);
+    EXPECT_NE(err.text().find("screen model out of step"), std::string::npos);
     std::string log = file_bytes(dir / "hb_out.log");
     EXPECT_NE(log.find("screen model out of step"), std::string::npos);
     // A second fault is appended, not written over the first.
@@ -84,9 +83,9 @@ TEST(RunExit, InternalFaultLeavesALinkAtHbOutLogAlone) {
     std::ofstream(dir / "other.txt") << "keep\n";
     std::filesystem::create_symlink("other.txt", dir / "hb_out.log");
     rt::HeadlessDriver driver;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     EXPECT_EQ(run_with_internal_fault(driver, dir.path(), "screen model out of step", err), 1);
-    EXPECT_NE(err.str().find("screen model out of step"), std::string::npos) << "still told";
+    EXPECT_NE(err.text().find("screen model out of step"), std::string::npos) << "still told";
     EXPECT_EQ(file_bytes(dir / "other.txt"), "keep\n");
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "hb_out.log"));
     EXPECT_EQ(std::filesystem::read_symlink(dir / "hb_out.log"), "other.txt");
@@ -98,7 +97,7 @@ TEST(RunExit, QuitMessageReachesTheErrorStreamAsGlyphs) {
     rt::RunConfig cfg;
     cfg.working_dir = dir.path().string();
     cfg.alerts = false;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     // A name holding the start of a terminal control sequence and a CP437
     // letter, as a field name read from a table's header may.
     int code = rt::run(
@@ -110,8 +109,8 @@ TEST(RunExit, QuitMessageReachesTheErrorStreamAsGlyphs) {
         },
         err);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(err.str(), "Error BASE/1003  Variable does not exist: \u2190[2JPRE\u00E7O\n"
-                         "Called from MAIN(7)  \n");
+    EXPECT_EQ(err.text(), "Error BASE/1003  Variable does not exist: \u2190[2JPRE\u00E7O\n"
+                          "Called from MAIN(7)  \n");
 }
 
 } // namespace

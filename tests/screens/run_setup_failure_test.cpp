@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -32,7 +31,7 @@ TEST_P(RunSetupFailure, GivesTheDeviceBackWithTheExitCode) {
     rt::RunConfig cfg;
     cfg.program_name = "varneli";
     cfg.working_dir = dir.path().string();
-    std::ostringstream err;
+    rt::StringErrorStream err;
     bool main_ran = false;
     int code = -1;
     EXPECT_NO_THROW(code = rt::run(
@@ -48,7 +47,7 @@ TEST_P(RunSetupFailure, GivesTheDeviceBackWithTheExitCode) {
     EXPECT_EQ(code, GetParam().exit_code);
     EXPECT_FALSE(driver.started()) << "the device is given back";
     EXPECT_FALSE(main_ran);
-    EXPECT_EQ(err.str(), GetParam().err);
+    EXPECT_EQ(err.text(), GetParam().err);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -62,11 +62,11 @@ RunResult ProgramRun::run() {
     cfg.working_dir = dir_.path().string();
     cfg.alerts = alerts_;
     cfg.files = files_;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     try {
         r.exit_code = rt::run(driver_, cfg, varneli::register_routines, err);
     } catch (const rt::ScriptExhausted&) { r.script_exhausted = true; }
-    r.err = err.str();
+    r.err = err.text();
     r.driver_started = driver_.started();
     r.waits = driver_.snapshots();
     // The headless driver keeps the last screen it was shown; the run shows

@@ -1,13 +1,11 @@
 // The run's error text (the Quit text, the call trace) on a console: its
 // UTF-8 letters show as their glyphs whatever the console's output code
-// page, also when a letter's bytes arrive in two flushes.
+// page, also when a letter's bytes arrive in two writes.
 #include "console_probe.hpp"
 
 #include "host/process_start.hpp"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 namespace {
 
@@ -24,14 +22,14 @@ class ErrorStream : public ::testing::Test {
 };
 
 TEST_F(ErrorStream, LettersAndBoxCharactersShowAsTheirGlyphs) {
-    std::ostream& err = rt::process_error_stream();
-    err << "\r" << std::flush;
+    rt::ErrorStream& err = rt::process_error_stream();
+    err.write("\r");
     probe::ActiveBuffer buffer;
     const COORD at = probe::info(buffer.handle()).dwCursorPosition;
-    err << "Caf\xc3" << std::flush; // the first byte of the letter only
-    err << "\xa9 \xe2\x94\x82 L\xc3\xa2mpada" << std::flush;
+    err.write("Caf\xc3"); // the first byte of the letter only
+    err.write("\xa9 \xe2\x94\x82 L\xc3\xa2mpada");
     EXPECT_EQ(probe::text(buffer.handle(), at.Y, 0, 14), L"Caf\u00e9 \u2502 L\u00e2mpada");
-    err << "\n" << std::flush;
+    err.write("\n");
 }
 
 } // namespace
