@@ -71,7 +71,7 @@ void FrameWriter::enter(std::string& out) {
     out += t_.smcup;
     out += t_.enacs;
     entered_ = true;
-    row_ = col_ = -1;
+    row_ = col_ = wraps_to_row_ = -1;
     pen_known_ = false;
     line_drawing_ = Switch::Unknown;
     visibility_ = 1;
@@ -87,7 +87,7 @@ void FrameWriter::leave(std::string& out) {
     else
         out += t_.clear;
     entered_ = false;
-    row_ = col_ = -1;
+    row_ = col_ = wraps_to_row_ = -1;
     pen_ = Pen{};
     pen_known_ = true;
     line_drawing_ = Switch::Off;
@@ -132,6 +132,7 @@ std::string FrameWriter::movement(int row, int col) const {
 }
 
 void FrameWriter::move_to(int row, int col, std::string& out) {
+    wraps_to_row_ = -1;
     if (row == row_ && col == col_) return;
     // A terminal that cannot move in an attribute moves in its own.
     if (!t_.move_in_standout && (!pen_known_ || !(pen_ == Pen{}))) reset_pen(out);
@@ -181,12 +182,52 @@ void FrameWriter::set_line_drawing(bool on, std::string& out) {
 
 void FrameWriter::put(const Cell& c, std::string& out) {
     set_pen(colors_[c.attr], out);
-    const Glyph& g = glyphs_.of(c);
-    set_line_drawing(g.line_drawing, out);
-    out += g.bytes;
-    ++col_;
+    // Most of a frame is printable ASCII, which is itself on every
+    // terminal: no look in the glyph table for it.
+    if (Glyphs::is_plain(c.ch)) {
+        set_line_drawing(false, out);
+        out.push_back(static_cast<char>(c.ch));
+    } else {
+        const Glyph& g = glyphs_.of(c);
+        set_line_drawing(g.line_drawing, out);
+        out += g.bytes;
+    }
+    advance(1);
+}
+
+void FrameWriter::advance(int cells) {
+    col_ += cells;
+    if (col_ < cols_) return;
     // At the last column terminals differ on where the cursor is now.
-    if (col_ >= cols_) row_ = col_ = -1;
+    wraps_to_row_ = t_.auto_margins && row_ >= 0 ? row_ + 1 : -1;
+    row_ = col_ = -1;
+}
+
+void FrameWriter::put_cells(const Screen& screen, int row, int first, int last, std::string& out) {
+    for (int c = first; c <= last;) {
+        const Cell& cell = screen.at(row, c);
+        if (!Glyphs::is_plain(cell.ch)) {
+            put(cell, out);
+            ++c;
+            continue;
+        }
+        // Plain cells that follow in the same colours need only their bytes.
+        const DeviceColors& colors = colors_[cell.attr];
+        set_pen(colors, out);
+        set_line_drawing(false, out);
+        int end = c + 1;
+        while (end <= last) {
+            const Cell& next = screen.at(row, end);
+            if (!Glyphs::is_plain(next.ch) || !(colors_[next.attr] == colors)) break;
+            ++end;
+        }
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(end - c));
+        char* byte = out.data() + at;
+        for (int k = c; k < end; ++k) *byte++ = static_cast<char>(screen.at(row, k).ch);
+        advance(end - c);
+        c = end;
+    }
 }
 
 // The bottom-right cell: written where the wrap waits or where the margins
@@ -219,12 +260,12 @@ void FrameWriter::put_bottom_right(const Screen& screen, int row, int col, std::
         out += !t_.ich1.empty() ? t_.ich1 : filled(t_.ich, 1);
         put(before, out);
     }
-    row_ = col_ = -1;
+    row_ = col_ = wraps_to_row_ = -1;
 }
 
-bool FrameWriter::reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost,
-                              std::string& out) {
+bool FrameWriter::reprint_gap(const Screen& screen, int row, int first, std::string& out) {
     if (row != row_ || col_ < 0 || first <= col_ || first - col_ > 8) return false;
+    const std::size_t move_cost = movement(row, first).size();
     std::string again;
     for (int c = col_; c < first; ++c) {
         const Cell& cell = screen.at(row, c);
@@ -263,16 +304,19 @@ void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int d
         if (!pen_known_ || !(pen_ == Pen{})) reset_pen(out);
         out += t_.clear;
         row_ = col_ = 0;
+        wraps_to_row_ = -1;
     }
     for (const CellRun& run : changes.runs) {
-        if (!reprint_gap(screen, run.row, run.first, movement(run.row, run.first).size(), out))
+        if (run.first == 0 && run.row == wraps_to_row_) {
+            row_ = run.row;
+            col_ = 0;
+            wraps_to_row_ = -1;
+        } else if (!reprint_gap(screen, run.row, run.first, out)) {
             move_to(run.row, run.first, out);
-        for (int c = run.first; c <= run.last; ++c) {
-            if (run.row == device_rows - 1 && c == device_cols - 1)
-                put_bottom_right(screen, run.row, c, out);
-            else
-                put(screen.at(run.row, c), out);
         }
+        const bool corner = run.row == device_rows - 1 && run.last == device_cols - 1;
+        put_cells(screen, run.row, run.first, corner ? run.last - 1 : run.last, out);
+        if (corner) put_bottom_right(screen, run.row, run.last, out);
     }
     if (changes.cursor_changed || changes.cleared || !changes.runs.empty())
         show_cursor(changes.cursor, out);

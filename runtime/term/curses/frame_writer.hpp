@@ -6,8 +6,10 @@
 //
 // The writer keeps what it knows of the terminal between two frames: the
 // cursor's place (unknown after a write into the last column, where
-// terminals differ), the attributes in force, the line-drawing set's switch
-// and the cursor's visibility. Nothing is reset at the end of a frame; the
+// terminals differ; but on one with automatic margins the next character
+// printed lands at the start of the next row either way, so a run there
+// follows without a movement), the attributes in force, the line-drawing
+// set's switch and the cursor's visibility. Nothing is reset at the end of a frame; the
 // next frame starts from what the last one left.
 //
 // Invariants: no byte of a cell's character reaches the terminal but its
@@ -77,11 +79,13 @@ class FrameWriter {
     void reset_pen(std::string& out);
     void set_line_drawing(bool on, std::string& out);
     void put(const Cell& c, std::string& out);
+    // Cells first..last of a row, none of them the bottom-right one.
+    void put_cells(const Screen& screen, int row, int first, int last, std::string& out);
+    void advance(int cells);
     void put_bottom_right(const Screen& screen, int row, int col, std::string& out);
     // Cells row..first-1 already shown that can be sent again instead of a
     // movement, when that is shorter: appended to `out`, true when done.
-    bool reprint_gap(const Screen& screen, int row, int first, std::size_t move_cost,
-                     std::string& out);
+    bool reprint_gap(const Screen& screen, int row, int first, std::string& out);
     void show_cursor(const ShownCursor& cursor, std::string& out);
 
     // Keyed by the capability's place in t_: a copy of the writer starts
@@ -111,6 +115,7 @@ class FrameWriter {
     std::array<DeviceColors, 256> colors_{}; // per attribute
 
     int row_ = -1, col_ = -1; // the terminal's cursor; -1: unknown
+    int wraps_to_row_ = -1; // where the next character printed lands at column 0; -1: nowhere known
     int cols_ = 0;
     Pen pen_{};
     bool pen_known_ = false;

@@ -146,7 +146,7 @@ const Glyph& Glyphs::of(const Cell& c) const {
 
 Glyph Glyphs::make(char32_t c) const {
     Glyph g;
-    if (c >= 0x20 && c < 0x7F) {
+    if (is_plain(c)) {
         g.bytes.assign(1, static_cast<char>(c));
         return g;
     }

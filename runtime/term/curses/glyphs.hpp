@@ -46,6 +46,8 @@ class Glyphs {
     Glyphs() = default;
     Glyphs(GlyphSet set, const TerminalDescription& terminal);
     const Glyph& of(const Cell& c) const;
+    // Printable ASCII: its glyph is its own byte, whatever the set.
+    static bool is_plain(char32_t c) { return c >= 0x20 && c < 0x7F; }
 
   private:
     Glyph make(char32_t c) const;
