@@ -296,30 +296,88 @@ void FrameWriter::show_cursor(const ShownCursor& cursor, std::string& out) {
     visibility_ = want;
 }
 
+DeviceColors FrameWriter::cleared_colors(const Screen& screen, int rows, int cols) const {
+    const DeviceColors own = Pen{}.colors;
+    if (!t_.erases_in_colors || palette_ == Palette::Mono) return own;
+    // A clear leaves neither bold nor reverse behind.
+    std::array<int, 256> blanks{};
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (const Cell& cell = screen.at(r, c); cell.ch == U' ') ++blanks[cell.attr];
+    int most = 0;
+    DeviceColors chosen = own;
+    for (std::size_t a = 0; a < blanks.size(); ++a)
+        if (blanks[a] > most && !colors_[a].bold && !colors_[a].reverse) {
+            most = blanks[a];
+            chosen = colors_[a];
+        }
+    return chosen;
+}
+
 void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int device_rows,
                         int device_cols, std::string& out) {
     cols_ = device_cols;
+    DeviceColors cleared{};
     if (changes.cleared) {
-        // The terminal's own colours for whatever lies outside the model.
-        if (!pen_known_ || !(pen_ == Pen{})) reset_pen(out);
+        cleared = cleared_colors(screen, device_rows, device_cols);
+        if (cleared == Pen{}.colors) {
+            if (!pen_known_ || !(pen_ == Pen{})) reset_pen(out);
+        } else {
+            set_pen(cleared, out);
+        }
         out += t_.clear;
         row_ = col_ = 0;
         wraps_to_row_ = -1;
     }
-    for (const CellRun& run : changes.runs) {
-        if (run.first == 0 && run.row == wraps_to_row_) {
-            row_ = run.row;
-            col_ = 0;
-            wraps_to_row_ = -1;
-        } else if (!reprint_gap(screen, run.row, run.first, out)) {
-            move_to(run.row, run.first, out);
-        }
-        const bool corner = run.row == device_rows - 1 && run.last == device_cols - 1;
-        put_cells(screen, run.row, run.first, corner ? run.last - 1 : run.last, out);
-        if (corner) put_bottom_right(screen, run.row, run.last, out);
-    }
+    for (const CellRun& run : changes.runs)
+        write_run(screen, run, device_rows, device_cols, changes.cleared ? &cleared : nullptr, out);
     if (changes.cursor_changed || changes.cleared || !changes.runs.empty())
         show_cursor(changes.cursor, out);
+}
+
+void FrameWriter::write_run(const Screen& screen, const CellRun& run, int device_rows,
+                            int device_cols, const DeviceColors* cleared, std::string& out) {
+    if (cleared == nullptr) {
+        write_cells(screen, run.row, run.first, run.last, device_rows, device_cols, out);
+        return;
+    }
+    // Blanks the clear shows are passed over where that is longer than a
+    // movement, and left out at the end of the run.
+    constexpr int kLongerThanAMove = 6;
+    auto shown_by_clear = [&](int c) {
+        const Cell& cell = screen.at(run.row, c);
+        return cell.ch == U' ' && colors_[cell.attr] == *cleared;
+    };
+    int c = run.first;
+    while (c <= run.last) {
+        while (c <= run.last && shown_by_clear(c)) ++c;
+        if (c > run.last) return;
+        int end = c, blanks = 0;
+        for (int k = c; k <= run.last; ++k) {
+            if (!shown_by_clear(k)) {
+                blanks = 0;
+                end = k;
+            } else if (++blanks > kLongerThanAMove) {
+                break;
+            }
+        }
+        write_cells(screen, run.row, c, end, device_rows, device_cols, out);
+        c = end + 1;
+    }
+}
+
+void FrameWriter::write_cells(const Screen& screen, int row, int first, int last, int device_rows,
+                              int device_cols, std::string& out) {
+    if (first == 0 && row == wraps_to_row_) {
+        row_ = row;
+        col_ = 0;
+        wraps_to_row_ = -1;
+    } else if (!reprint_gap(screen, row, first, out)) {
+        move_to(row, first, out);
+    }
+    const bool corner = row == device_rows - 1 && last == device_cols - 1;
+    put_cells(screen, row, first, corner ? last - 1 : last, out);
+    if (corner) put_bottom_right(screen, row, last, out);
 }
 
 } // namespace rt::curses

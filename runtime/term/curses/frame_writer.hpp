@@ -12,6 +12,11 @@
 // set's switch and the cursor's visibility. Nothing is reset at the end of a frame; the
 // next frame starts from what the last one left.
 //
+// A frame drawn on a cleared screen leaves out the blanks that the clear
+// already shows: those in the terminal's own colours, or, where clearing
+// fills with the colours in force, those in the colours most of the blanks
+// have, which are then set before the clear.
+//
 // Invariants: no byte of a cell's character reaches the terminal but its
 // glyph's (glyphs.hpp); the bottom-right cell of the terminal is written
 // without scrolling it (the wrap that waits, auto margins switched off, an
@@ -79,6 +84,14 @@ class FrameWriter {
     void reset_pen(std::string& out);
     void set_line_drawing(bool on, std::string& out);
     void put(const Cell& c, std::string& out);
+    // The colours a clear leaves on the screen: for `screen`, the ones set
+    // before it.
+    DeviceColors cleared_colors(const Screen& screen, int rows, int cols) const;
+    // A changed run; on a cleared screen without the blanks the clear shows.
+    void write_run(const Screen& screen, const CellRun& run, int device_rows, int device_cols,
+                   const DeviceColors* cleared, std::string& out);
+    void write_cells(const Screen& screen, int row, int first, int last, int device_rows,
+                     int device_cols, std::string& out);
     // Cells first..last of a row, none of them the bottom-right one.
     void put_cells(const Screen& screen, int row, int first, int last, std::string& out);
     void advance(int cells);

@@ -115,6 +115,7 @@ TerminalDescription load_description(const char* term, int fd) {
     d.setb = str("setb");
     d.colors = number("colors");
     d.move_in_standout = flag("msgr");
+    d.erases_in_colors = flag("bce");
     d.enacs = str("enacs");
     d.smacs = str("smacs");
     d.rmacs = str("rmacs");

@@ -23,6 +23,7 @@ struct TerminalDescription {
     std::string sgr0, bold, rev, setaf, setab, setf, setb;
     int colors = 0;
     bool move_in_standout = false; // msgr: moving keeps the attributes harmless
+    bool erases_in_colors = false; // bce: clearing fills with the colours in force
     // The line-drawing set: its switches and the pairs of (VT100 letter,
     // the terminal's own character).
     std::string enacs, smacs, rmacs, acsc;
