@@ -43,12 +43,17 @@ const std::string& FrameWriter::filled(const std::string& cap, int p1, int p2) c
 }
 
 // The way to go n steps along one direction: one step n times, a count, or
-// a place to go to.
+// a place to go to. A way is filled in only where it could be the shorter:
+// its parameters are read by the terminal library, which is not cheap, and
+// its shortest form (one digit) is known.
 std::string FrameWriter::steps(const std::string& one, const std::string& counted, int n,
                                const std::string& place, int to) const {
     std::string best = repeated(one, n);
-    best = shorter(best, filled(counted, n));
-    best = shorter(best, filled(place, to));
+    auto may_be_shorter = [&best](const std::string& shortest_form) {
+        return best.empty() || shortest_form.size() < best.size();
+    };
+    if (may_be_shorter(filled(counted, 1))) best = shorter(best, filled(counted, n));
+    if (may_be_shorter(filled(place, 0))) best = shorter(best, filled(place, to));
     return best;
 }
 
@@ -101,25 +106,30 @@ std::string FrameWriter::restore_bytes() const {
 void FrameWriter::bell(std::string& out) const { out += t_.bel.empty() ? t_.flash : t_.bel; }
 
 std::string FrameWriter::movement(int row, int col) const {
-    std::string best = filled(t_.cup, row, col);
-    if (row == 0 && col == 0) best = shorter(best, t_.home);
-    if (row_ < 0 || col_ < 0) return best;
+    auto absolute = [&] {
+        std::string best = filled(t_.cup, row, col);
+        if (row == 0 && col == 0) best = shorter(best, t_.home);
+        return best;
+    };
+    if (row_ < 0 || col_ < 0) return absolute();
 
     std::string vertical;
     if (row > row_)
         vertical = steps(t_.cud1, t_.cud, row - row_, t_.vpa, row);
     else if (row < row_)
         vertical = steps(t_.cuu1, t_.cuu, row_ - row, t_.vpa, row);
-    if (row != row_ && vertical.empty()) return best;
+    if (row != row_ && vertical.empty()) return absolute();
 
     std::string horizontal;
-    if (col > col_)
+    if (col == 0 && col_ > 0 && t_.cr.size() == 1)
+        horizontal = t_.cr; // one byte: no other way is shorter
+    else if (col > col_)
         horizontal = steps(t_.cuf1, t_.cuf, col - col_, t_.hpa, col);
     else if (col < col_)
         horizontal = steps(t_.cub1, t_.cub, col_ - col, t_.hpa, col);
-    if (col != col_ && horizontal.empty() && t_.cr.empty()) return best;
+    if (col != col_ && horizontal.empty() && t_.cr.empty()) return absolute();
     // From the row's start: a carriage return, then forward.
-    if (col < col_ && !t_.cr.empty()) {
+    if (col < col_ && !t_.cr.empty() && horizontal != t_.cr) {
         std::string from_start = t_.cr;
         if (col > 0) {
             const std::string forward = steps(t_.cuf1, t_.cuf, col, t_.hpa, col);
@@ -127,8 +137,13 @@ std::string FrameWriter::movement(int row, int col) const {
         }
         horizontal = shorter(horizontal, from_start);
     }
-    if (col != col_ && horizontal.empty()) return best;
-    return shorter(best, vertical + horizontal);
+    if (col != col_ && horizontal.empty()) return absolute();
+    const std::string relative = vertical + horizontal;
+    // No placing is shorter than its one-digit form.
+    const std::string& shortest_absolute =
+        row == 0 && col == 0 ? shorter(filled(t_.cup, 0, 0), t_.home) : filled(t_.cup, 0, 0);
+    if (relative.size() < shortest_absolute.size()) return relative;
+    return shorter(absolute(), relative);
 }
 
 void FrameWriter::move_to(int row, int col, std::string& out) {
