@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -32,7 +31,7 @@ void run_program(std::string_view table, rt::HeadlessDriver& driver) {
     rt::RunConfig config;
     config.working_dir = work_dir().string();
     config.alerts = false;
-    std::ostringstream err;
+    rt::StringErrorStream err;
     int code = 1;
     try {
         code = rt::run(driver, config, varneli::register_routines, err);
