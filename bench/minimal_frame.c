@@ -4,13 +4,23 @@
  * its last page (15 records) read with pread, and the whole 25 x 80 frame
  * (alternate screen, colours, the records' text, the last row ending in
  * "minimal frame shown") sent in one write; then it waits for one key and
- * gives the terminal back. */
+ * gives the terminal back.
+ *
+ * Built a second time as minimal_terminal_frame, with MINIMAL_READS_TERMINAL
+ * defined: it first takes the character type from the environment and reads
+ * the terminal's description through the system's terminal library, the
+ * set-up every program that writes through terminfo pays, so that the two
+ * together tell that set-up from the rest of the program's start. */
 #define _DEFAULT_SOURCE 1
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef MINIMAL_READS_TERMINAL
+#include <locale.h>
+#include <term.h>
+#endif
 
 static char frame[16384];
 static size_t used;
@@ -24,6 +34,11 @@ static void put(const char* s, size_t n) {
 static void puts_(const char* s) { put(s, strlen(s)); }
 
 int main(void) {
+#ifdef MINIMAL_READS_TERMINAL
+    setlocale(LC_CTYPE, "");
+    int failure = 0;
+    if (setupterm(NULL, 1, &failure) != 0 || tigetstr("cup") == NULL) return 1;
+#endif
     struct termios found, raw;
     if (tcgetattr(0, &found) != 0) return 1;
     raw = found;

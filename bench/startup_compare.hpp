@@ -1,5 +1,7 @@
 // The program against the bare curses program and the minimal program of
-// the project's own (bench/minimal_frame.c): all started in the same
+// the project's own (bench/minimal_frame.c), and beside them the minimal
+// program that reads the locale and the terminal's description first: all
+// started in the same
 // pseudo-terminal (xterm-256color, 25 x 80), in turn, until their first
 // whole frame is on the terminal; and the peak memory of the program and
 // the bare one, read from /proc while it waits for its first key.
@@ -11,6 +13,7 @@ namespace bench {
 
 struct StartupFigures {
     double program_ms = 0, bare_ms = 0, minimal_ms = 0; // first frame, medians
+    double minimal_terminal_ms = 0;
     long program_kib = 0, bare_kib = 0;                 // VmHWM at the first key wait, medians
 };
 
