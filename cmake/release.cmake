@@ -27,6 +27,13 @@ if(VARNELI_STATIC_CXX_RUNTIME)
   target_link_options(varneli PRIVATE -static-libstdc++ -static-libgcc)
 endif()
 
+# Only the shared libraries the program calls: the compiler names the maths
+# library on every C++ link, and loading it costs every start although
+# nothing in the program uses it.
+if(NOT WIN32)
+  target_link_options(varneli PRIVATE LINKER:--as-needed)
+endif()
+
 # Unused sections left out of the program: most of what a static C++ runtime
 # brings is never called, and every page of it that stays in the file is
 # mapped at start by the kernel's fault-around, counting as resident memory.

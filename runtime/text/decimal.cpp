@@ -1,9 +1,10 @@
 // Rounding a number to decimal digits.
 #include "text/decimal.hpp"
 
-#include <charconv>
+#include "vm/double_text.hpp"
+
 #include <cmath>
-#include <system_error>
+#include <limits>
 
 namespace rt::text {
 
@@ -49,15 +50,9 @@ std::optional<Digits> digits(const Number& n) {
     }
     const double v = n.as_double();
     if (!std::isfinite(v)) return std::nullopt;
-    // The shortest fixed form that reads back as the same double: at most
-    // 309 integer digits, or some 330 characters for the smallest values.
-    char buf[512];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-    if (res.ec != std::errc()) return std::nullopt;
-    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
-    const std::size_t point = text.find('.');
-    d.integer = std::string(text.substr(0, point));
-    if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
+    FixedDigits text = shortest_fixed(std::fabs(v));
+    d.integer = std::move(text.integer);
+    d.fraction = std::move(text.fraction);
     d.negative = v < 0;
     return d;
 }
@@ -106,13 +101,10 @@ Number number_of_digits(bool negative, std::string_view integer, std::string_vie
                              decimals);
     }
     // More digits than any field holds: only a table made by hand has them.
-    std::string all(integer.empty() ? std::string_view("0") : integer);
-    all += '.';
+    std::string all(integer);
     all += fraction;
-    all += '0'; // a digit after the point when the fraction is empty
-    double v = 0.0;
-    auto r = std::from_chars(all.data(), all.data() + all.size(), v);
-    if (r.ec != std::errc()) v = 0.0;
+    double v = nearest_double(all, fraction.size());
+    if (!(v <= std::numeric_limits<double>::max())) v = 0.0;
     if (negative && v != 0.0) v = -v;
     return Number::real(v, width, decimals);
 }

@@ -1,8 +1,9 @@
 // Value accessors and comparisons.
 #include "vm/value.hpp"
 
+#include "vm/double_text.hpp"
+
 #include <cassert>
-#include <charconv>
 #include <limits>
 
 namespace rt {
@@ -101,13 +102,8 @@ std::int64_t Number::as_integer() const {
 
 double Number::as_double() const {
     if (!exact_) return d_;
-    // Through the decimal text, so that the double is the nearest one.
-    std::string text = digits_of(units_);
-    if (text.size() <= static_cast<std::size_t>(scale_))
-        text.insert(0, static_cast<std::size_t>(scale_) + 1 - text.size(), '0');
-    text.insert(text.size() - static_cast<std::size_t>(scale_), 1, '.');
-    double v = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), v);
+    // Through the decimal digits, so that the double is the nearest one.
+    const double v = nearest_double(digits_of(units_), static_cast<std::size_t>(scale_));
     return units_ < 0 ? -v : v;
 }
 

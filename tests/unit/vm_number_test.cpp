@@ -1,11 +1,16 @@
-// A number held as a double, taken as a whole number: half away from zero,
-// the ends of the 64-bit range where it goes past them.
+// A number's conversions: a double taken as a whole number (half away from
+// zero, the ends of the 64-bit range where it goes past them); a double's
+// decimal digits, those of its shortest form that reads back as the same
+// double; and digits as a double, the nearest one.
+#include "text/decimal.hpp"
 #include "vm/value.hpp"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -32,6 +37,101 @@ TEST(RealNumberAsInteger, RoundsHalfAwayFromZeroAndStopsAtTheEnds) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(rt::Number::real(c.value, 10, 2).as_integer(), c.whole) << c.value;
+}
+
+// Zeros before the last digits of a long fraction.
+std::string zeros(std::size_t n, const char* then) { return std::string(n, '0') + then; }
+
+TEST(RealNumberDigits, AreItsShortestFormRoundedHalfAwayFromZero) {
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        int decimals;
+        std::string shown;
+    } cases[] = {
+        {0.1, 20, "0.10000000000000000000"},
+        {2.675, 2, "2.68"}, // 2.67499999999999982236431605997495353221893310546875
+        {0.5, 0, "1"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {0.49999999999999994, 0, "0"},
+        {1e-7, 7, "0.0000001"}, // 9.99...e-8, just below its power of ten
+        // 2^-24: the nearest 16 digits (...062, a tie to even) read back as
+        // another double, the next ones up as this one.
+        {5.9604644775390625e-08, 24, "0.000000059604644775390630"},
+        // 2^50 + 0.75 and + 0.25: .7 and .8 (.2 and .3) both read back, the
+        // even one is the shortest form.
+        {1125899906842624.75, 2, "1125899906842624.80"},
+        {1125899906842624.25, 2, "1125899906842624.20"},
+        {4503599627370495.5, 0, "4503599627370496"},
+        {4503599627370495.5, 1, "4503599627370495.5"},
+        {9007199254740994.0, 0, "9007199254740994"},
+        {1e23, 0, "99999999999999991611392"},
+        // 2^-792: its 16 digits read back as the double below it, which a
+        // strtod that misses near powers of two takes for it.
+        {0x1p-792, 255, "0." + zeros(238, "38392238435728152")},
+        {1e300, 0,
+         "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786"
+         "3713750804478640437044438328838781769425232353604305756447921847867069828483872009265"
+         "7580373783023379478809005936895323497079994508111903896764088007465274278014249457925"
+         "8788820056842838115669472196386865459400540160"},
+        {kLargest, 0,
+         "1797693134862315708145274237317043567980705675258449965989174768031572607800285387605"
+         "8955863276687817154045895351438246423432132688946418276846754670353751698604991057655"
+         "1282076245490090389328944075868508455133942304583236903222948165808559332123348274797"
+         "826204144723168738177180919299881250404026184124858368"},
+        {1e-300, 300, "0." + zeros(299, "1")},
+        {5e-324, 324, "0." + zeros(323, "5")},
+        {5e-324, 323, "0." + zeros(322, "1")},
+        {-5e-324, 323, "-0." + zeros(322, "1")},
+        {-5e-324, 2, "0.00"},
+        {-0.0, 2, "0.00"},
+        {0.0, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        const auto d = rt::text::round_decimal(rt::Number::real(c.value), c.decimals);
+        ASSERT_TRUE(d.has_value()) << c.shown;
+        std::string shown = (d->negative ? "-" : "") + d->integer;
+        if (!d->fraction.empty()) shown += "." + d->fraction;
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+TEST(DigitsAsANumber, AreTheNearestDoubleTiesToEven) {
+    const std::string tiny_digits = "4940656458412465441765687928682213723651"; // 2^-1074
+    const struct {
+        bool negative;
+        std::string integer, fraction;
+        double value;
+    } cases[] = {
+        // Exact: as many digits as a field holds.
+        {false, "", "1", 0.1},
+        {true, "2", "675", -2.675},
+        {false, "9007199254740993", "", 9007199254740992.0}, // 2^53 + 1
+        {false, "9007199254740995", "", 9007199254740996.0},
+        {false, "9007199254740993", "00000000000000000001", 9007199254740994.0},
+        {false, "", "12345678901234567890123456789012345678",
+         0.12345678901234567890123456789012345678},
+        {false, "", zeros(37, "5"), 5e-38},
+        // More digits than any field: the double straight away.
+        {false, "1", "00000000000000011102230246251565404236316680908203125", 1.0},
+        {false, "1", "000000000000000111022302462515654042363166809082031250000000001",
+         1.0000000000000002},
+        {false, "1234567890123456789012345678901234567890", "",
+         1234567890123456789012345678901234567890.0},
+        {false, "", zeros(238, "3839223843572815"), 0x1.fffffffffffffp-793}, // below 2^-792
+        {false, "", zeros(323, tiny_digits.c_str()), 5e-324},
+        {true, "", zeros(323, tiny_digits.c_str()), -5e-324},
+        // Beyond what a double holds: 0, never a negative one.
+        {false, "1" + std::string(400, '0'), "", 0.0},
+        {true, "", zeros(400, tiny_digits.c_str()), 0.0},
+    };
+    for (const auto& c : cases) {
+        const rt::Number n = rt::text::number_of_digits(c.negative, c.integer, c.fraction, 0, 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(n.as_double()),
+                  std::bit_cast<std::uint64_t>(c.value))
+            << c.integer << "." << c.fraction << " gave " << n.as_double();
+    }
 }
 
 } // namespace
