@@ -46,8 +46,7 @@ StartupFigures compare_with_bare(const std::filesystem::path& small_dir,
     bare_first_frame(small_dir);
     minimal_first_frame(small_dir);
     minimal_terminal_first_frame(small_dir);
-    std::vector<double> program_ms, bare_ms, minimal_ms, minimal_terminal_ms, program_kib,
-        bare_kib;
+    std::vector<double> program_ms, bare_ms, minimal_ms, minimal_terminal_ms, program_kib, bare_kib;
     for (int i = 0; i < runs; ++i) {
         settle();
         program_ms.push_back(program_first_frame(small_dir).ms);

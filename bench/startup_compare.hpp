@@ -14,7 +14,7 @@ namespace bench {
 struct StartupFigures {
     double program_ms = 0, bare_ms = 0, minimal_ms = 0; // first frame, medians
     double minimal_terminal_ms = 0;
-    long program_kib = 0, bare_kib = 0;                 // VmHWM at the first key wait, medians
+    long program_kib = 0, bare_kib = 0; // VmHWM at the first key wait, medians
 };
 
 // First frame with the table in `small_dir`, peak memory with the one in
