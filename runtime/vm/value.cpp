@@ -4,6 +4,7 @@
 #include "vm/double_text.hpp"
 
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 namespace rt {
@@ -84,7 +85,7 @@ std::int64_t Number::as_integer() const {
     constexpr auto lo = std::numeric_limits<std::int64_t>::min();
     constexpr auto hi = std::numeric_limits<std::int64_t>::max();
     if (!exact_) {
-        if (d_ != d_) return 0; // NaN
+        if (std::isnan(d_)) return 0;
         const double r = round_half_away(d_);
         if (r <= static_cast<double>(lo)) return lo;
         if (r >= static_cast<double>(hi)) return hi;

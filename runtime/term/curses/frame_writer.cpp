@@ -121,15 +121,17 @@ std::string FrameWriter::movement(int row, int col) const {
     if (row != row_ && vertical.empty()) return absolute();
 
     std::string horizontal;
-    if (col == 0 && col_ > 0 && t_.cr.size() == 1)
-        horizontal = t_.cr; // one byte: no other way is shorter
+    // A one-byte carriage return: no other way to the row's start is shorter.
+    const bool by_return = col == 0 && col_ > 0 && t_.cr.size() == 1;
+    if (by_return)
+        horizontal = t_.cr;
     else if (col > col_)
         horizontal = steps(t_.cuf1, t_.cuf, col - col_, t_.hpa, col);
     else if (col < col_)
         horizontal = steps(t_.cub1, t_.cub, col_ - col, t_.hpa, col);
     if (col != col_ && horizontal.empty() && t_.cr.empty()) return absolute();
     // From the row's start: a carriage return, then forward.
-    if (col < col_ && !t_.cr.empty() && horizontal != t_.cr) {
+    if (col < col_ && !t_.cr.empty() && !by_return) {
         std::string from_start = t_.cr;
         if (col > 0) {
             const std::string forward = steps(t_.cuf1, t_.cuf, col, t_.hpa, col);
@@ -197,16 +199,9 @@ void FrameWriter::set_line_drawing(bool on, std::string& out) {
 
 void FrameWriter::put(const Cell& c, std::string& out) {
     set_pen(colors_[c.attr], out);
-    // Most of a frame is printable ASCII, which is itself on every
-    // terminal: no look in the glyph table for it.
-    if (Glyphs::is_plain(c.ch)) {
-        set_line_drawing(false, out);
-        out.push_back(static_cast<char>(c.ch));
-    } else {
-        const Glyph& g = glyphs_.of(c);
-        set_line_drawing(g.line_drawing, out);
-        out += g.bytes;
-    }
+    const Glyph& g = glyphs_.of(c);
+    set_line_drawing(g.line_drawing, out);
+    out += g.bytes;
     advance(1);
 }
 
@@ -226,7 +221,9 @@ void FrameWriter::put_cells(const Screen& screen, int row, int first, int last, 
             ++c;
             continue;
         }
-        // Plain cells that follow in the same colours need only their bytes.
+        // Most of a frame is printable ASCII, which is itself on every
+        // terminal: a stretch of it in the same colours needs only its
+        // bytes, and no look in the glyph table.
         const DeviceColors& colors = colors_[cell.attr];
         set_pen(colors, out);
         set_line_drawing(false, out);

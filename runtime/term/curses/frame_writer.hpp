@@ -9,8 +9,8 @@
 // terminals differ; but on one with automatic margins the next character
 // printed lands at the start of the next row either way, so a run there
 // follows without a movement), the attributes in force, the line-drawing
-// set's switch and the cursor's visibility. Nothing is reset at the end of a frame; the
-// next frame starts from what the last one left.
+// set's switch and the cursor's visibility. Nothing is reset at the end of
+// a frame; the next frame starts from what the last one left.
 //
 // A frame drawn on a cleared screen leaves out the blanks that the clear
 // already shows: those in the terminal's own colours, or, where clearing
