@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace rt {
 
@@ -69,19 +70,16 @@ Layout lay_out(const Screen& s, const std::vector<std::string>& lines,
 
 void draw(Screen& s, const Layout& l, const std::vector<std::string>& buttons, int chosen) {
     s.fill(l.top, l.left, l.bottom, l.right, kBox);
-    // A single-line frame in box-drawing characters (CP437).
-    for (int c = l.left + 1; c < l.right; ++c) {
-        s.put(l.top, c, {0xC4, kBox});
-        s.put(l.bottom, c, {0xC4, kBox});
-    }
+    // A single-line frame, written as the runtime's own CP437 text like the
+    // grid's separators, so that its bytes become the box-drawing glyphs and
+    // reach each terminal as the grid's lines do.
+    const auto across = static_cast<std::size_t>(std::max(l.right - l.left - 1, 0));
+    s.write(l.top, l.left, "\xDA" + std::string(across, '\xC4') + "\xBF", kBox);
     for (int r = l.top + 1; r < l.bottom; ++r) {
-        s.put(r, l.left, {0xB3, kBox});
-        s.put(r, l.right, {0xB3, kBox});
+        s.write(r, l.left, "\xB3", kBox);
+        s.write(r, l.right, "\xB3", kBox);
     }
-    s.put(l.top, l.left, {0xDA, kBox});
-    s.put(l.top, l.right, {0xBF, kBox});
-    s.put(l.bottom, l.left, {0xC0, kBox});
-    s.put(l.bottom, l.right, {0xD9, kBox});
+    s.write(l.bottom, l.left, "\xC0" + std::string(across, '\xC4') + "\xD9", kBox);
     int inner = l.right - l.left - 3;
     for (std::size_t i = 0; i < l.text.size(); ++i) {
         const auto& t = l.text[i];

@@ -27,21 +27,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The child's environment: the test's, less the size variables and
-// anything the launch sets itself.
+// The child's environment: the test's, less the size variables, the
+// locale's variables (the child's locale is the launch's alone, whatever
+// the caller's is) and anything the launch sets itself.
 std::vector<std::string>
-child_environment(const std::string& term,
+child_environment(const std::string& term, const std::string& locale,
                   const std::vector<std::pair<std::string, std::string>>& extra) {
     std::vector<std::string> env;
     auto overridden = [&](std::string_view entry) {
         const std::string_view name = entry.substr(0, entry.find('='));
         if (name == "LINES" || name == "COLUMNS" || name == "TERM") return true;
+        if (name == "LANG" || name == "LANGUAGE" || name.substr(0, 3) == "LC_") return true;
         return std::any_of(extra.begin(), extra.end(),
                            [&](const auto& kv) { return kv.first == name; });
     };
     for (char** e = environ; e != nullptr && *e != nullptr; ++e)
         if (!overridden(*e)) env.emplace_back(*e);
     if (!term.empty()) env.push_back("TERM=" + term);
+    env.push_back("LANG=" + locale);
     for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
     return env;
 }
@@ -114,7 +117,7 @@ PtyTerminal::PtyTerminal(const std::string& program, const Launch& launch)
 
     std::vector<std::string> args{program};
     args.insert(args.end(), launch.args.begin(), launch.args.end());
-    std::vector<std::string> env = child_environment(launch.term, launch.env);
+    std::vector<std::string> env = child_environment(launch.term, launch.locale, launch.env);
     std::vector<char*> argv = pointers_to(args), envp = pointers_to(env);
 
     struct winsize ws {};
@@ -277,7 +280,7 @@ PlainRun run_without_terminal(const std::string& program, const std::vector<std:
     const std::string in_path = input.empty() ? std::string("/dev/null") : input.string();
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<std::string> env = child_environment("", {});
+    std::vector<std::string> env = child_environment("", kUtf8Locale, {});
     std::vector<char*> argv = pointers_to(argv_text), envp = pointers_to(env);
 
     const int in_fd = ::open(in_path.c_str(), O_RDONLY | O_CLOEXEC);

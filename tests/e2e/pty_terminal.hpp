@@ -40,11 +40,17 @@ struct TerminalModes {
     bool alternate_screen = false;
 };
 
+// The locale a program is started in unless a launch names another: one
+// that every Debian system has, with UTF-8 as its character set.
+inline constexpr const char* kUtf8Locale = "C.UTF-8";
+
 struct Launch {
     std::vector<std::string> args; // after the program's name
     int rows = 25;
     int cols = 80;
     std::string term = "xterm-256color";
+    // The program's LANG; the caller's LANG, LANGUAGE and LC_* never reach it.
+    std::string locale = kUtf8Locale;
     // Set for the program on top of the test's environment (LINES and
     // COLUMNS are always removed, as a terminal's size comes from the tty).
     std::vector<std::pair<std::string, std::string>> env;

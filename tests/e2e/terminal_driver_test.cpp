@@ -297,6 +297,10 @@ TEST_F(Program, MissingTableAlertAndQuit) {
     ASSERT_TRUE(t.wait_until(alert_shown)) << t.screen_text() << t.error_output();
     EXPECT_TRUE(t.screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << t.screen_text();
     EXPECT_TRUE(t.screen_contains("(DOS Error 2)")) << t.screen_text();
+    // Framed in box-drawing lines, as the grid is.
+    EXPECT_TRUE(t.screen_contains("┌──────")) << t.screen_text();
+    EXPECT_TRUE(t.screen_contains("│ Error DBFNTX/1001")) << t.screen_text();
+    EXPECT_TRUE(t.screen_contains("└──────")) << t.screen_text();
     t.send("q");
     EXPECT_TRUE(ended_with(t, 1));
     const std::string err = t.error_output();

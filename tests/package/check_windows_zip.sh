@@ -13,6 +13,10 @@ set -uo pipefail
 zip=${1:?usage: check_windows_zip.sh ZIP LINUX_VARNELI} linux=${2:?usage: check_windows_zip.sh ZIP LINUX_VARNELI}
 # shellcheck source=tests/package/checks.sh
 . "$(dirname "$0")/checks.sh"
+# Wine's console output in the character set of a UTF-8 locale, whatever
+# the caller's locale is.
+unset LANGUAGE $(compgen -e | grep '^LC_' || true)
+export LANG=C.UTF-8
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 exe="$dir/varneli.exe"

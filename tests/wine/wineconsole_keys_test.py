@@ -120,8 +120,11 @@ def start_console(app, prefix, log_path):
     xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     procs = [xvfb]
-    display = dict(os.environ, DISPLAY=f":{number}", WINEPREFIX=prefix, WINEDEBUG="-all",
-                   WINEDLLOVERRIDES="mscoree,mshtml=")
+    # Wine's console shows the box characters only under a UTF-8 locale,
+    # whatever the caller's locale is.
+    display = {k: v for k, v in os.environ.items() if k != "LANGUAGE" and not k.startswith("LC_")}
+    display.update(DISPLAY=f":{number}", WINEPREFIX=prefix, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=", LANG="C.UTF-8")
     try:
         # Wine gives up on a display it cannot reach at once: the server
         # must take connections first.
