@@ -1,8 +1,10 @@
-# Every target of the project is built with the same strict warnings; as
-# errors in the builds the tests and CI use (debug, sanitizer, the Windows
-# test build), and not in the release and package builds, so that a newer
-# compiler's new warning never stops a distribution's build of a release.
-option(VARNELI_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ON)
+# Every target of the project is built with the same strict warnings. They
+# are errors only where the project's own test builds ask for them (the
+# debug, sanitizer, fuzz and Windows test presets, which the tests and CI
+# use): a configure without a preset, as a distribution's build makes it,
+# has none, so that a newer compiler's new warning never stops a
+# distribution's build of a release.
+option(VARNELI_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
 function(varneli_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
