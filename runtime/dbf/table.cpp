@@ -2,6 +2,7 @@
 // writes are in table_write.cpp).
 #include "dbf/table.hpp"
 
+#include "dbf/code_page_file.hpp"
 #include "dbf/field_codec.hpp"
 #include "dbf/table_name.hpp"
 #include "text/strings.hpp"
@@ -68,9 +69,14 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
         if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, dos::HandleEof);
         return fail(errcode::dbf::Corruption, 0);
     }
-    auto table =
-        std::unique_ptr<Table>(new Table(io, std::move(o.file), rq, settings, std::move(path),
-                                         std::get<TableHeader>(std::move(parsed))));
+    TableHeader header = std::get<TableHeader>(std::move(parsed));
+    // A table that declares no code page may name it in a file beside it.
+    if (header.language_driver == 0) {
+        const CodePage named = code_page_beside(io, path);
+        for (FieldDesc& f : header.fields) f.code_page = named;
+    }
+    auto table = std::unique_ptr<Table>(
+        new Table(io, std::move(o.file), rq, settings, std::move(path), std::move(header)));
     table->window_.keep_first_records(head);
     return table;
 }

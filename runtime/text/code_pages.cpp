@@ -17,6 +17,7 @@ const std::array<char16_t, 128>& upper_half(CodePage cp) {
 
 char32_t glyph(CodePage cp, std::uint8_t b) {
     if (cp == CodePage::Cp437 || b < 0x80) return cp437::to_unicode(b);
+    if (cp == CodePage::Unknown) return 0xFFFD;
     return upper_half(cp)[b - 0x80];
 }
 
@@ -27,7 +28,9 @@ std::optional<std::uint8_t> byte_of(CodePage cp, char32_t c) {
         if (b && *b >= 0x80) return b;
         return std::nullopt;
     }
-    if (c == 0xFFFD) return std::nullopt;
+    // No byte is written on a guess: a code page without a table takes
+    // ASCII only.
+    if (c == 0xFFFD || cp == CodePage::Unknown) return std::nullopt;
     const auto& half = upper_half(cp);
     for (std::size_t i = 0; i < half.size(); ++i)
         if (half[i] == c) return static_cast<std::uint8_t>(0x80 + i);

@@ -3,7 +3,8 @@
 // it: the control bytes 0x00-0x1F and 0x7F as their pictures, so that no
 // byte of any text ever reaches a terminal as a control character. Code page
 // 437 is exactly text/cp437; the others take their upper halves from the
-// generated tables, and a byte they leave undefined shows as U+FFFD.
+// generated tables, and a byte they leave undefined shows as U+FFFD, as does
+// every byte of the upper half of the Unknown code page.
 #pragma once
 
 #include "vm/code_page.hpp"

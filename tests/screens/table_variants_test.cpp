@@ -55,6 +55,8 @@ struct Variant {
     // Changes beyond the five fields: (offset in the record, new byte).
     std::vector<std::pair<std::size_t, char>> also;
     const char* read_back; // what python3-dbfread reads, or null where it does not read the variant
+    // A code-page file beside the table: its name and what it says.
+    std::optional<std::pair<std::string, std::string>> beside = std::nullopt;
 };
 
 std::ostream& operator<<(std::ostream& o, const Variant& v) { return o << v.name; }
@@ -106,6 +108,7 @@ struct Edited {
         if (v.edit_header) v.edit_header(before);
         path = run.dir() / "ITENS.dbf";
         write_bytes(path, before);
+        if (v.beside) write_bytes(run.dir() / v.beside->first, v.beside->second);
         for (int k : edit_every_column()) run.batch({k});
         result = run.run();
     }
@@ -197,6 +200,9 @@ tools::Layout code_page(std::uint8_t language_driver) {
     l.language_driver = language_driver;
     return l;
 }
+
+// "CAFÉ TORRADO" in code page 1252.
+const std::string kCafeTorrado1252 = "CAF\xc9 TORRADO";
 
 // The item with a description in a code page's bytes, and the row showing it.
 std::vector<tools::Cell> item_named(std::string bytes) {
@@ -337,8 +343,56 @@ const std::vector<Variant> kVariants = {
             kEdited,
             {},
             kReadEdited},
-    Variant{"a language driver of another code page reads as 437",
+    Variant{"code page 1254",
+            code_page(0xCA),
+            item_fields(),
+            item_named("\xde"
+                       "EKER \xc7"
+                       "AY"),
+            nullptr,
+            shown_named("ŞEKER ÇAY", 9),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 1253",
+            code_page(0xCB),
+            item_fields(),
+            item_named("\xca\xc1\xd6\xc5\xd3"),
+            nullptr,
+            shown_named("ΚΑΦΕΣ", 5),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"code page 861",
+            code_page(0x67),
+            item_fields(),
+            item_named("\x8d"
+                       "ORSKUR"),
+            nullptr,
+            shown_named("ÞORSKUR", 7),
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"an id of a code page of two bytes a letter shows its upper half as the mark",
             code_page(0x7B),
+            item_fields(),
+            item_named("Caf\x82\x93\xfa"),
+            nullptr,
+            shown_named("Caf\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 6),
+            kEdited,
+            {},
+            nullptr},
+    Variant{"an id of none shows its upper half as the mark",
+            code_page(0xEE),
+            item_fields(),
+            item_named("Caf\x82"),
+            nullptr,
+            shown_named("Caf\xef\xbf\xbd", 4),
+            kEdited,
+            {},
+            nullptr},
+    Variant{"no code page declared and none named beside reads as 437",
+            {},
             item_fields(),
             item_named("Caf\x82"),
             nullptr,
@@ -358,6 +412,86 @@ const std::vector<Variant> kVariants = {
             kEdited,
             {},
             kReadEdited},
+    Variant{"code page 1252 named beside as 1252",
+            {},
+            item_fields(),
+            item_named(kCafeTorrado1252),
+            nullptr,
+            shown_named("CAFÉ TORRADO", 12),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"ITENS.cpg", "1252"}},
+    Variant{"code page 1252 named beside as CP1252",
+            {},
+            item_fields(),
+            item_named(kCafeTorrado1252),
+            nullptr,
+            shown_named("CAFÉ TORRADO", 12),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"ITENS.cpg", "CP1252\r\n"}},
+    Variant{"code page 1252 named beside as ANSI 1252",
+            {},
+            item_fields(),
+            item_named(kCafeTorrado1252),
+            nullptr,
+            shown_named("CAFÉ TORRADO", 12),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"ITENS.cpg", "ANSI 1252"}},
+    Variant{"code page 1252 named beside as windows-1252 in a file of other letter case",
+            {},
+            item_fields(),
+            item_named(kCafeTorrado1252),
+            nullptr,
+            shown_named("CAFÉ TORRADO", 12),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"itens.CPG", "windows-1252\n"}},
+    Variant{"code page 850 named beside as OEM 850",
+            {},
+            item_fields(),
+            item_named("P\xc7O"),
+            nullptr,
+            shown_named("PÃO", 3),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"ITENS.cpg", "OEM 850"}},
+    Variant{"UTF-8 named beside shows the upper half as the mark",
+            {},
+            item_fields(),
+            item_named("CAF\xc3\x89"),
+            nullptr,
+            shown_named("CAF\xef\xbf\xbd\xef\xbf\xbd", 5),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"ITENS.cpg", "UTF-8"}},
+    Variant{"the code page of whichever machine named beside as OEM shows the mark",
+            {},
+            item_fields(),
+            item_named("Caf\x82"),
+            nullptr,
+            shown_named("Caf\xef\xbf\xbd", 4),
+            kEdited,
+            {},
+            nullptr,
+            std::pair{"ITENS.cpg", "OEM"}},
+    Variant{"a code page declared in the header wins over one named beside",
+            code_page(0x03),
+            item_fields(),
+            item_named(kCafeTorrado1252),
+            nullptr,
+            shown_named("CAFÉ TORRADO", 12),
+            kEdited,
+            {},
+            kReadEdited,
+            std::pair{"ITENS.cpg", "866"}},
 };
 
 std::vector<Variant> read_by_dbfread() {
@@ -385,6 +519,8 @@ struct TypedLetters {
     std::vector<int> keys;
     std::string stored; // the description's first bytes afterwards
     std::size_t bells;
+    // A code-page file beside the table: what ITENS.cpg says.
+    const char* beside = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& o, const TypedLetters& c) { return o << c.name; }
@@ -400,6 +536,7 @@ TEST_P(TypedIntoCodePage, StoresTheTablesByteOrRingsTheBell) {
     ProgramRun run;
     const auto path = run.dir() / "ITENS.dbf";
     write_bytes(path, table.bytes());
+    if (c.beside) write_bytes(run.dir() / "ITENS.cpg", c.beside);
     for (int k : std::vector{key::Right, key::Enter} + c.keys +
                      std::vector{key::CtrlY, key::Enter, key::Esc})
         run.batch({k});
@@ -412,6 +549,10 @@ TEST_P(TypedIntoCodePage, StoresTheTablesByteOrRingsTheBell) {
 
 const int kATilde = key::typed_char(U'\u00c3'), kEuro = key::typed_char(U'\u20ac'),
           kZhe = key::typed_char(U'\u0416');
+const int kCCedilla = key::of_typed(U'Ç'), kOUmlaut = key::of_typed(U'Ö'),
+          kUUmlaut = key::of_typed(U'Ü'), kSCedilla = key::of_typed(U'Ş'),
+          kKappa = key::of_typed(U'κ'), kAlphaTonos = key::of_typed(U'ά'),
+          kThorn = key::of_typed(U'Þ'), kEth = key::of_typed(U'ð');
 constexpr int kEAcute = 0x82, kCapitalEAcute = 0x90; // their keys: the CP437 codes
 
 INSTANTIATE_TEST_SUITE_P(
@@ -434,7 +575,41 @@ INSTANTIATE_TEST_SUITE_P(
                      {kZhe, kATilde, 'a'},
                      "\x86"
                      "a",
-                     1}),
+                     1},
+        TypedLetters{"1254 takes its letters",
+                     0xCA,
+                     {kCCedilla, 'A', 'Y', ' ', kOUmlaut, kUUmlaut, ' ', kEAcute, kSCedilla},
+                     "\xc7"
+                     "AY \xd6\xdc \xe9\xde",
+                     0},
+        TypedLetters{"1253 takes Greek and refuses A tilde",
+                     0xCB,
+                     {kKappa, kATilde, kAlphaTonos},
+                     "\xea\xdc",
+                     1},
+        TypedLetters{"861 takes thorn and eth",
+                     0x67,
+                     {kThorn, kEth, 'A'},
+                     "\x8d\x8c"
+                     "A",
+                     0},
+        TypedLetters{"an id of a code page of two bytes a letter takes ASCII and refuses the rest",
+                     0x7B,
+                     {'A', kCCedilla, kEAcute, 'B'},
+                     "AB",
+                     2},
+        TypedLetters{"1252 named beside takes A cedilla and A tilde",
+                     0x00,
+                     {'A', kCCedilla, kATilde, 'O'},
+                     "A\xc7\xc3O",
+                     0,
+                     "ANSI 1252"},
+        TypedLetters{"UTF-8 named beside takes ASCII and refuses the rest",
+                     0x00,
+                     {'A', kCCedilla, kATilde, 'O'},
+                     "AO",
+                     2,
+                     "UTF-8"}),
     testing_support::PrintedName());
 
 } // namespace
