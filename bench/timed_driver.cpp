@@ -6,12 +6,12 @@
 
 namespace bench {
 
-std::optional<int> TimedDriver::read_key(const rt::Screen&,
-                                         std::optional<std::chrono::milliseconds> timeout) {
-    if (timeout && timeout->count() == 0) return std::nullopt; // nothing typed ahead
+void TimedDriver::read_keys(const rt::Screen&, std::optional<std::chrono::milliseconds> timeout,
+                            rt::KeySink& sink) {
+    if (timeout && timeout->count() == 0) return; // nothing typed ahead
     waits_.push_back(Clock::now());
     at_wait();
-    return next_ < keys_.size() ? keys_[next_++] : 27;
+    sink.put(next_ < keys_.size() ? keys_[next_++] : 27);
 }
 
 int run_program(const std::string& dir, TimedDriver& driver) {

@@ -26,8 +26,8 @@ class TimedDriver : public rt::Driver {
     void show(const rt::Screen&) override {}
     // A measured run makes no sound.
     void bell() override {}
-    std::optional<int> read_key(const rt::Screen&,
-                                std::optional<std::chrono::milliseconds> timeout) override;
+    void read_keys(const rt::Screen&, std::optional<std::chrono::milliseconds> timeout,
+                   rt::KeySink& sink) override;
 
     // When the program came to each wait, in order.
     const std::vector<Clock::time_point>& waits() const { return waits_; }

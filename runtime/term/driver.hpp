@@ -4,6 +4,7 @@
 // in-memory one of the tests (headless).
 #pragma once
 
+#include "term/key_sink.hpp"
 #include "term/screen.hpp"
 
 #include <algorithm>
@@ -41,12 +42,13 @@ class Driver {
     // Brings the device up to date with the model (only what changed).
     virtual void show(const Screen& screen) = 0;
 
-    // The next key the device has, waiting at most `timeout` (zero: do not
-    // wait; nullopt: wait as long as it takes). Nothing when no key came.
-    // A blocking read also shows the screen first. Interrupted by a signal of
-    // the run ending, it throws TerminateSignal.
-    virtual std::optional<int> read_key(const Screen& screen,
-                                        std::optional<std::chrono::milliseconds> timeout) = 0;
+    // Hands every key the device has to `sink`, in the order typed. With a
+    // zero `timeout` it reads only what is there; otherwise it waits until
+    // at least one key came or `timeout` passed (nullopt: as long as it
+    // takes), and shows the screen first. Interrupted by a signal of the
+    // run ending, it throws TerminateSignal.
+    virtual void read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                           KeySink& sink) = 0;
 
     // Sounds the device's bell once, at once: the operator is told that a
     // key was refused.

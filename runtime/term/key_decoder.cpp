@@ -18,6 +18,9 @@ namespace {
 
 // Longest parameter text of any sequence a key sends ("27;5;1114111").
 constexpr std::size_t max_params = 16;
+// Longest key string of a description that joins the decoder's forms; no
+// terminal's keys come near it.
+constexpr std::size_t max_described = 32;
 
 struct Params {
     int first = 0;    // 0 when absent
@@ -144,6 +147,14 @@ int first_number(std::string_view text) {
 
 } // namespace
 
+KeyDecoder::KeyDecoder(bool backspace_sends_ctrl_h, std::vector<DescribedKey> described)
+    : backspace_sends_ctrl_h_(backspace_sends_ctrl_h) {
+    for (DescribedKey& k : described)
+        if (k.bytes.size() >= 2 && k.bytes.size() <= max_described && k.bytes[0] == '\x1b' &&
+            k.key != 0)
+            described_.push_back(std::move(k));
+}
+
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
     if (state_ == State::Ground) return std::nullopt;
     const bool in_string = state_ == State::String || state_ == State::StringEsc;
@@ -161,25 +172,41 @@ int KeyDecoder::expired_key() const {
     }
 }
 
-std::vector<int> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
-    std::vector<int> out;
+void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, KeySink& sink) {
     for (char ch : bytes) {
         last_byte_ = now;
-        step(static_cast<std::uint8_t>(ch), out);
+        step(static_cast<std::uint8_t>(ch), sink);
     }
-    return out;
 }
 
-std::vector<int> KeyDecoder::poll(Clock::time_point now) {
-    std::vector<int> out;
+void KeyDecoder::poll(Clock::time_point now, KeySink& sink) {
     const auto until = deadline();
-    if (!until || now < *until) return out;
-    if (const int k = expired_key(); k != 0) out.push_back(k);
+    if (!until || now < *until) return;
+    emit_sequence(expired_key(), sink);
     reset();
-    return out;
 }
 
-void KeyDecoder::step(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::emit_sequence(int own, KeySink& out) const {
+    int k = own;
+    if (k == 0)
+        for (const DescribedKey& d : described_)
+            if (d.bytes == sequence_) {
+                k = d.key;
+                break;
+            }
+    if (k != 0) out.put(k);
+}
+
+void KeyDecoder::step(std::uint8_t b, KeySink& out) {
+    // The bytes of a sequence are kept for the description's keys; one
+    // that a longer one (or none) cannot match is cut short.
+    if (state_ != State::Ground && sequence_.size() <= max_described)
+        sequence_.push_back(static_cast<char>(b));
+    dispatch(b, out);
+    if (b == 0x1B && state_ == State::Esc) sequence_.assign(1, '\x1b');
+}
+
+void KeyDecoder::dispatch(std::uint8_t b, KeySink& out) {
     switch (state_) {
     case State::Ground: ground(b, out); break;
     case State::Esc: after_esc(b, out); break;
@@ -198,19 +225,19 @@ void KeyDecoder::step(std::uint8_t b, std::vector<int>& out) {
     }
 }
 
-void KeyDecoder::ground(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::ground(std::uint8_t b, KeySink& out) {
     if (b == 0x1B) {
         state_ = State::Esc;
     } else if (b == 0x7F) {
-        out.push_back(key::Backspace);
+        out.put(key::Backspace);
     } else if (b == 0x08) {
-        out.push_back(backspace_sends_ctrl_h_ ? key::Backspace : key::CtrlBackspace);
+        out.put(backspace_sends_ctrl_h_ ? key::Backspace : key::CtrlBackspace);
     } else if (b == 0x0D || b == 0x0A) {
-        out.push_back(key::Enter);
+        out.put(key::Enter);
     } else if (b >= 0x01 && b <= 0x1A) {
-        out.push_back(b);
+        out.put(b);
     } else if (b >= 0x20 && b < 0x7F) {
-        out.push_back(b);
+        out.put(b);
     } else if (b >= 0xC2 && b <= 0xF4) {
         state_ = State::Utf8;
         const int extra = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
@@ -226,7 +253,7 @@ void KeyDecoder::ground(std::uint8_t b, std::vector<int>& out) {
     // keys.
 }
 
-void KeyDecoder::after_esc(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::after_esc(std::uint8_t b, KeySink& out) {
     if (b == '[') {
         state_ = State::Csi;
         params_.clear();
@@ -242,9 +269,9 @@ void KeyDecoder::after_esc(std::uint8_t b, std::vector<int>& out) {
         string_intro_ = b;
     } else if (b == 0x1B) {
         // ESC pressed twice: the first is a key, the second waits anew.
-        out.push_back(key::Esc);
+        out.put(key::Esc);
     } else if (is_letter(b)) {
-        out.push_back(key::alt_of(b));
+        emit_sequence(key::alt_of(b), out);
         reset();
     } else if (b >= 0xC2 && b <= 0xF4) {
         // Alt with a non-ASCII character: no code; the character is dropped.
@@ -253,11 +280,12 @@ void KeyDecoder::after_esc(std::uint8_t b, std::vector<int>& out) {
         drop_char_ = true;
     } else {
         // Alt with a digit, a sign or a control key: the runtime has no code.
+        emit_sequence(0, out);
         reset();
     }
 }
 
-void KeyDecoder::in_csi(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::in_csi(std::uint8_t b, KeySink& out) {
     if (state_ == State::CsiBracket) {
         // The Linux console's F1-F5: ESC [ [ A .. ESC [ [ E.
         if (b == 0x1B) {
@@ -265,10 +293,8 @@ void KeyDecoder::in_csi(std::uint8_t b, std::vector<int>& out) {
             state_ = State::Esc;
             return;
         }
-        if (b >= 'A' && b <= 'E') {
-            static constexpr int fkeys[] = {key::F1, key::F2, key::F3, key::F4, key::F5};
-            out.push_back(fkeys[b - 'A']);
-        }
+        static constexpr int fkeys[] = {key::F1, key::F2, key::F3, key::F4, key::F5};
+        emit_sequence(b >= 'A' && b <= 'E' ? fkeys[b - 'A'] : 0, out);
         reset();
         return;
     }
@@ -302,16 +328,19 @@ void KeyDecoder::in_csi(std::uint8_t b, std::vector<int>& out) {
     }
 }
 
-void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
-    const std::string params = params_;
-    const bool overlong = overlong_;
+void KeyDecoder::finish_csi(char final, KeySink& out) {
+    emit_sequence(csi_key(final), out);
     reset();
-    if (overlong) return;
+}
+
+int KeyDecoder::csi_key(char final) const {
+    const std::string& params = params_;
+    if (overlong_) return 0;
     // An intermediate byte marks a report or a sequence no key sends.
     for (char c : params)
-        if (c < 0x30) return;
+        if (c < 0x30) return 0;
     Params p = parse_params(params);
-    if (p.private_marker) return;
+    if (p.private_marker) return 0;
     const bool ctrl = ctrl_in(p.modifier);
     int k = 0;
     switch (final) {
@@ -351,28 +380,21 @@ void KeyDecoder::finish_csi(char final, std::vector<int>& out) {
         break;
     default: break;
     }
-    if (k != 0) out.push_back(k);
+    return k;
 }
 
-void KeyDecoder::in_csi_dollar(std::uint8_t b, std::vector<int>& out) {
-    if (b >= 0x40 && b <= 0x7E) {
-        // A report with '$' as its intermediate byte: consumed.
-        reset();
-        return;
-    }
-    if (b >= 0x20 && b <= 0x3F) {
-        state_ = State::Csi;
-        params_.push_back('$');
-        in_csi(b, out);
-        return;
-    }
-    // Anything else ends the rxvt key and stands for itself.
-    if (const int k = expired_key(); k != 0) out.push_back(k);
+void KeyDecoder::in_csi_dollar(std::uint8_t b, KeySink& out) {
+    // The terminal's reports with '$' as their intermediate byte carry two
+    // parameters ("CSI 4;1$y") and never come here: this is the rxvt key,
+    // and whatever follows it is decoded afresh, a letter or digit typed
+    // right after it included.
+    sequence_.pop_back();
+    emit_sequence(expired_key(), out);
     reset();
     ground(b, out);
 }
 
-void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::in_ss3(std::uint8_t b, KeySink& out) {
     if ((b >= '0' && b <= '9') || b == ';') {
         // Old xterm put the modifier here: ESC O 5 A.
         if (params_.size() < max_params) params_.push_back(static_cast<char>(b));
@@ -381,7 +403,7 @@ void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
     if (b < 0x20 || b >= 0x7F) {
         // ESC O cut short by a control byte (the next key's ESC among
         // them) was Alt+Shift+O.
-        if (const int k = expired_key(); k != 0) out.push_back(k);
+        if (const int k = expired_key(); k != 0) out.put(k);
         reset();
         ground(b, out);
         return;
@@ -422,10 +444,10 @@ void KeyDecoder::in_ss3(std::uint8_t b, std::vector<int>& out) {
         if (b >= 'j' && b <= 'y') k = "*+,-./0123456789"[b - 'j'];
         break;
     }
-    if (k != 0) out.push_back(k);
+    emit_sequence(k, out);
 }
 
-void KeyDecoder::in_utf8(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::in_utf8(std::uint8_t b, KeySink& out) {
     if ((b & 0xC0) != 0x80) {
         // The character broke off: it is dropped, the byte starts afresh.
         reset();
@@ -441,7 +463,7 @@ void KeyDecoder::in_utf8(std::uint8_t b, std::vector<int>& out) {
     emit_char(c, out);
 }
 
-void KeyDecoder::in_mouse(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::in_mouse(std::uint8_t b, KeySink& out) {
     // Each value is one byte, or two when the terminal sends large
     // coordinates as UTF-8; a lead byte whose continuation does not come
     // was a value of its own (the old form, beyond column 95).
@@ -469,7 +491,7 @@ void KeyDecoder::in_mouse(std::uint8_t b, std::vector<int>& out) {
     if (--mouse_left_ == 0) reset();
 }
 
-void KeyDecoder::in_string(std::uint8_t b, std::vector<int>& out) {
+void KeyDecoder::in_string(std::uint8_t b, KeySink& out) {
     if (state_ == State::StringEsc) {
         if (b == '\\') {
             reset();
@@ -487,6 +509,6 @@ void KeyDecoder::in_string(std::uint8_t b, std::vector<int>& out) {
         state_ = State::StringEsc;
 }
 
-void KeyDecoder::emit_char(char32_t c, std::vector<int>& out) { out.push_back(key::of_typed(c)); }
+void KeyDecoder::emit_char(char32_t c, KeySink& out) { out.put(key::of_typed(c)); }
 
 } // namespace rt

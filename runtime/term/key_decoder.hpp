@@ -26,7 +26,14 @@
 //   after an Alt key that starts a string are never lost to it.
 // - A character that code page 437 has no byte for comes out as
 //   key::typed_char of it, never as some other key and never as nothing.
+// - The key strings a terminal's description names join the decoder's own
+//   forms: an escape sequence that the decoder's own forms give no key for
+//   is the key the description names for it, if any.
+// - Each key goes to the caller's sink the moment its last byte is decoded;
+//   the decoder keeps no keys of its own.
 #pragma once
+
+#include "term/key_sink.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -46,19 +53,29 @@ class KeyDecoder {
     // operator's next key must not wait longer than after a lone ESC.
     static constexpr std::chrono::milliseconds string_timeout{50};
 
+    // A key string of a terminal's description and the runtime's key for it.
+    struct DescribedKey {
+        std::string bytes;
+        int key = 0;
+    };
+
     // Most terminals send 0x7F for Backspace and 0x08 for Ctrl+Backspace.
     // A terminal whose Backspace sends 0x08 (its terminal description says
     // so) has no Ctrl+Backspace of its own: there both bytes are Backspace.
-    explicit KeyDecoder(bool backspace_sends_ctrl_h = false)
-        : backspace_sends_ctrl_h_(backspace_sends_ctrl_h) {}
+    // `described` are the key strings of the terminal's description; those
+    // that are no escape sequence (a lone control byte) are left to the
+    // decoder's own reading.
+    explicit KeyDecoder(bool backspace_sends_ctrl_h = false,
+                        std::vector<DescribedKey> described = {});
 
-    // Decodes `bytes`, received at `now`; returns the keys completed by them.
-    std::vector<int> feed(std::string_view bytes, Clock::time_point now);
-    // Called when no further byte has come: returns the ESC key when a lone
-    // ESC has waited out its timeout, and the Alt key of a lone ESC O, ESC P
-    // or ESC X (an expired unfinished sequence or string gives nothing).
-    // Returns nothing while the timeout is still running.
-    std::vector<int> poll(Clock::time_point now);
+    // Decodes `bytes`, received at `now`, and hands each key they complete
+    // to `sink`.
+    void feed(std::string_view bytes, Clock::time_point now, KeySink& sink);
+    // Called when no further byte has come: gives `sink` the ESC key when a
+    // lone ESC has waited out its timeout, and the Alt key of a lone ESC O,
+    // ESC P or ESC X (an expired unfinished sequence or string gives
+    // nothing). Gives nothing while the timeout is still running.
+    void poll(Clock::time_point now, KeySink& sink);
 
     // True while bytes wait for their continuation.
     bool pending() const { return state_ != State::Ground; }
@@ -71,7 +88,7 @@ class KeyDecoder {
         Esc,
         Csi,
         CsiBracket,
-        CsiDollar, // "CSI digits $": rxvt's Shift key, unless a final byte follows
+        CsiDollar, // "CSI digits $": rxvt's Shift key
         Ss3,
         Utf8,
         Mouse,     // the value bytes of an X10 mouse report
@@ -80,18 +97,25 @@ class KeyDecoder {
         StringEsc, // ESC inside a string: "\" ends it
     };
 
-    void step(std::uint8_t b, std::vector<int>& out);
-    void ground(std::uint8_t b, std::vector<int>& out);
-    void after_esc(std::uint8_t b, std::vector<int>& out);
-    void in_csi(std::uint8_t b, std::vector<int>& out);
-    void in_csi_dollar(std::uint8_t b, std::vector<int>& out);
-    void in_ss3(std::uint8_t b, std::vector<int>& out);
-    void in_mouse(std::uint8_t b, std::vector<int>& out);
-    void in_string(std::uint8_t b, std::vector<int>& out);
+    void step(std::uint8_t b, KeySink& out);
+    void dispatch(std::uint8_t b, KeySink& out);
+    void ground(std::uint8_t b, KeySink& out);
+    void after_esc(std::uint8_t b, KeySink& out);
+    void in_csi(std::uint8_t b, KeySink& out);
+    void in_csi_dollar(std::uint8_t b, KeySink& out);
+    void in_ss3(std::uint8_t b, KeySink& out);
+    void in_mouse(std::uint8_t b, KeySink& out);
+    void in_string(std::uint8_t b, KeySink& out);
     int expired_key() const;
-    void in_utf8(std::uint8_t b, std::vector<int>& out);
-    void finish_csi(char final, std::vector<int>& out);
-    void emit_char(char32_t c, std::vector<int>& out);
+    void in_utf8(std::uint8_t b, KeySink& out);
+    void finish_csi(char final, KeySink& out);
+    // The key of the decoder's own forms for the CSI sequence in params_
+    // ended by `final`; 0 for none.
+    int csi_key(char final) const;
+    void emit_char(char32_t c, KeySink& out);
+    // Ends an escape sequence: `own` is the key of the decoder's own forms
+    // for it (0: none), else the description's key for its bytes, if any.
+    void emit_sequence(int own, KeySink& out) const;
     void reset() {
         state_ = State::Ground;
         params_.clear();
@@ -101,6 +125,8 @@ class KeyDecoder {
     }
 
     bool backspace_sends_ctrl_h_ = false;
+    std::vector<DescribedKey> described_;
+    std::string sequence_; // the bytes of the escape sequence being decoded, ESC first
     State state_ = State::Ground;
     Clock::time_point last_byte_{};
     std::string params_;            // parameter and intermediate bytes of a CSI or SS3

@@ -55,15 +55,13 @@ int Terminal::set_cursor_shape(std::int64_t shape) {
     return previous;
 }
 
-void Terminal::push_key(int k) {
+void Terminal::put(int k) {
     std::size_t limit =
         static_cast<std::size_t>(std::max(Vm::current().settings().number(set::Typeahead), 1));
     if (typeahead_.size() < limit) typeahead_.push_back(k);
 }
 
-void Terminal::poll_device() {
-    while (auto k = driver_.read_key(screen_, std::chrono::milliseconds(0))) push_key(*k);
-}
+void Terminal::poll_device() { driver_.read_keys(screen_, std::chrono::milliseconds(0), *this); }
 
 std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout,
                                       Untypeable untypeable) {
@@ -72,19 +70,21 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
     std::optional<int> k;
     for (;;) {
-        poll_device();
-        if (!typeahead_.empty()) {
-            k = typeahead_.front();
-            typeahead_.pop_front();
-        } else {
+        if (typeahead_.empty()) {
+            // The wait itself takes what the device has already sent.
             std::optional<std::chrono::milliseconds> left;
             if (until)
                 left =
                     std::max(std::chrono::milliseconds(0),
                              std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()));
-            k = driver_.read_key(screen_, left);
+            driver_.read_keys(screen_, left, *this);
+            if (typeahead_.empty()) {
+                if (!until || Clock::now() < *until) continue;
+                return std::nullopt;
+            }
         }
-        if (!k) return k;
+        k = typeahead_.front();
+        typeahead_.pop_front();
         if (!key::only_for_edits(*k)) break;
         // Not a key: nothing a program could act on.
         if (untypeable == Untypeable::Report) return k;
@@ -103,7 +103,7 @@ int Terminal::next_key() {
 
 void Terminal::stuff_keys(const std::deque<int>& keys) {
     clear_keys();
-    for (int k : keys) push_key(k);
+    for (int k : keys) put(k);
 }
 
 void Terminal::clear_keys() {

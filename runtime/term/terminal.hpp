@@ -3,10 +3,12 @@
 // they are shown on. The xBase screen and keyboard functions act on the
 // current one.
 //
-// Invariants: the type-ahead buffer holds at most the type-ahead setting's
-// number of keys (50); LASTKEY() is the last key taken by any key read; keys
-// the device has already sent are moved into the buffer before the buffer is
-// looked at, so that "is a key waiting?" and "empty the buffer" both see them.
+// Invariants: the type-ahead buffer is the run's one queue of keys: the
+// driver hands each key it decodes straight into it, and it holds at most the
+// type-ahead setting's number of keys (50; those beyond are dropped);
+// LASTKEY() is the last key taken by any key read; keys the device has
+// already sent are moved into the buffer before the buffer is looked at, so
+// that "is a key waiting?" and "empty the buffer" both see them.
 #pragma once
 
 #include "term/color.hpp"
@@ -24,7 +26,7 @@
 
 namespace rt {
 
-class Terminal {
+class Terminal final : private KeySink {
   public:
     explicit Terminal(Driver& driver);
     ~Terminal();
@@ -71,7 +73,8 @@ class Terminal {
     void refresh();
 
   private:
-    void push_key(int k);
+    // A key from the driver, or stuffed: into the buffer while it has room.
+    void put(int k) override;
     Current<Terminal> registered_{*this};
     Driver& driver_;
     Screen screen_;

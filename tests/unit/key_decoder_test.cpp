@@ -20,6 +20,24 @@ namespace key = rt::key;
 
 const KeyDecoder::Clock::time_point t0{};
 
+// The keys the decoder hands out, in order.
+struct KeyList : rt::KeySink {
+    std::vector<int> keys;
+    void put(int key) override { keys.push_back(key); }
+};
+
+std::vector<int> fed(KeyDecoder& d, std::string_view bytes, KeyDecoder::Clock::time_point t) {
+    KeyList out;
+    d.feed(bytes, t, out);
+    return out.keys;
+}
+
+std::vector<int> polled(KeyDecoder& d, KeyDecoder::Clock::time_point t) {
+    KeyList out;
+    d.poll(t, out);
+    return out.keys;
+}
+
 // The pause between two keys typed at human speed.
 constexpr auto kTypingPause = 100ms;
 
@@ -27,16 +45,17 @@ constexpr auto kTypingPause = 100ms;
 // one before, the driver looking for more (and finding nothing) just before
 // each arrives; and lets every timeout run out, as a driver does once no
 // further byte comes.
-std::vector<int> decode(std::string_view bytes, const std::vector<std::string>& typed_later = {}) {
-    KeyDecoder d;
-    std::vector<int> keys = d.feed(bytes, t0);
+std::vector<int> decode(std::string_view bytes, const std::vector<std::string>& typed_later = {},
+                        std::vector<KeyDecoder::DescribedKey> described = {}) {
+    KeyDecoder d(false, std::move(described));
+    std::vector<int> keys = fed(d, bytes, t0);
     auto t = t0;
     for (const std::string& later : typed_later) {
         t += kTypingPause;
-        for (int k : d.poll(t - 1ms)) keys.push_back(k);
-        for (int k : d.feed(later, t)) keys.push_back(k);
+        for (int k : polled(d, t - 1ms)) keys.push_back(k);
+        for (int k : fed(d, later, t)) keys.push_back(k);
     }
-    for (int k : d.poll(t + 1s)) keys.push_back(k);
+    for (int k : polled(d, t + 1s)) keys.push_back(k);
     EXPECT_FALSE(d.pending());
     return keys;
 }
@@ -46,6 +65,8 @@ struct Case {
     std::string bytes;
     std::vector<int> keys;
     std::vector<std::string> typed_later = {}; // keys typed after `bytes`, at human speed
+    // The key strings of the terminal's description.
+    std::vector<KeyDecoder::DescribedKey> described = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -53,7 +74,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Sequences : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Sequences, DecodeToRuntimeKeys) {
-    EXPECT_EQ(decode(GetParam().bytes, GetParam().typed_later), GetParam().keys) << GetParam().name;
+    EXPECT_EQ(decode(GetParam().bytes, GetParam().typed_later, GetParam().described),
+              GetParam().keys)
+        << GetParam().name;
 }
 
 const Case kCases[] = {
@@ -98,6 +121,9 @@ const Case kCases[] = {
     {"ctrl_pgdn", "\x1b[6;5~", {key::CtrlPgDn}},
     {"rxvt_ctrl_pgup", "\x1b[5^", {key::CtrlPgUp}},
     {"rxvt_shift_pgdn", "\x1b[6$", {key::PgDn}},
+    {"rxvt_shift_pgdn_then_letter", "\x1b[6$x", {key::PgDn, 'x'}},
+    {"rxvt_shift_pgdn_then_digit", "\x1b[6$5", {key::PgDn, '5'}},
+    {"rxvt_shift_pgup_then_down", "\x1b[5$\x1b[B", {key::PgUp, key::Down}},
     {"ins", "\x1b[2~", {key::Ins}},
     {"del", "\x1b[3~", {key::Del}},
     {"ctrl_del", "\x1b[3;5~", {key::CtrlDel}},
@@ -208,6 +234,24 @@ const Case kCases[] = {
     {"burst", "\x1b[A\x1b[B\rq\x1bOD", {key::Up, key::Down, key::Enter, 'q', key::Left}},
     {"double_esc", "\x1b\x1b", {key::Esc, key::Esc}},
     {"esc_then_sequence", "\x1b\x1b[A", {key::Esc, key::Up}},
+    // Keys whose strings the terminal's description names, where the
+    // decoder's own forms know none; the own forms stay beside them.
+    {"described_home", "\x1b[9~", {key::Home}, {}, {{"\x1b[9~", key::Home}}},
+    {"described_end_ss3", "\x1bOz", {key::End}, {}, {{"\x1bOz", key::End}}},
+    {"described_f6_bracket", "\x1b[[F", {key::F6}, {}, {{"\x1b[[F", key::F6}}},
+    {"described_del_esc_sign", "\x1b-", {key::Del}, {}, {{"\x1b-", key::Del}}},
+    {"described_shift_dollar", "\x1b[9$x", {key::Ins, 'x'}, {}, {{"\x1b[9$", key::Ins}}},
+    {"described_split_at_every_key",
+     "\x1b[9~",
+     {key::Home, key::Home, key::Up},
+     {"\x1b[9~", "\x1b[A"},
+     {{"\x1b[9~", key::Home}}},
+    {"own_form_stays_beside_described",
+     "\x1b[H\x1b[1~",
+     {key::Home, key::Home},
+     {},
+     {{"\x1b[9~", key::Home}}},
+    {"described_lone_byte_left_to_own", "\x0b", {11}, {}, {{"\x0b", key::Up}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(kCases),
@@ -259,7 +303,7 @@ class Reports : public ::testing::TestWithParam<Report> {};
 
 std::vector<int> after(KeyDecoder& d, std::vector<int> keys, std::string_view bytes,
                        KeyDecoder::Clock::time_point t) {
-    for (int k : d.feed(bytes, t)) keys.push_back(k);
+    for (int k : fed(d, bytes, t)) keys.push_back(k);
     return keys;
 }
 
@@ -273,7 +317,7 @@ TEST_P(Reports, ConsumedWholeCutInTwoAtEveryByte) {
         KeyDecoder d;
         std::vector<int> keys = after(d, {}, std::string_view(bytes).substr(0, cut), t0);
         keys = after(d, keys, std::string_view(bytes).substr(cut), t0 + 10ms);
-        for (int k : d.poll(t0 + 2s)) keys.push_back(k);
+        for (int k : polled(d, t0 + 2s)) keys.push_back(k);
         EXPECT_EQ(keys, std::vector<int>{'z'}) << "cut after byte " << cut;
     }
 }
@@ -290,7 +334,7 @@ TEST_P(Reports, ConsumedWholeOneByteARead) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         keys = after(d, keys, std::string_view(bytes).substr(i, 1), t);
         t += GetParam().string && i >= 2 ? KeyDecoder::string_timeout - 1ms : 10ms;
-        for (int k : d.poll(t - 1ms)) keys.push_back(k);
+        for (int k : polled(d, t - 1ms)) keys.push_back(k);
     }
     EXPECT_EQ(keys, std::vector<int>{'z'});
     EXPECT_FALSE(d.pending());
@@ -306,12 +350,12 @@ TEST(KeyDecoderReports, MouseReportArrivingUnaskedTypesNothing) {
 
 TEST(KeyDecoderReports, UnterminatedStringExpiresWithoutKeys) {
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\x1b]11;rgb:00", t0).empty());
-    EXPECT_TRUE(d.poll(t0 + KeyDecoder::string_timeout - 1ms).empty());
+    EXPECT_TRUE(fed(d, "\x1b]11;rgb:00", t0).empty());
+    EXPECT_TRUE(polled(d, t0 + KeyDecoder::string_timeout - 1ms).empty());
     EXPECT_TRUE(d.pending());
-    EXPECT_TRUE(d.poll(t0 + KeyDecoder::string_timeout).empty());
+    EXPECT_TRUE(polled(d, t0 + KeyDecoder::string_timeout).empty());
     EXPECT_FALSE(d.pending());
-    EXPECT_EQ(d.feed("a", t0 + kTypingPause), std::vector<int>{'a'});
+    EXPECT_EQ(fed(d, "a", t0 + kTypingPause), std::vector<int>{'a'});
 }
 
 TEST(KeyDecoderReports, EscapeSequenceCancelsAString) {
@@ -320,79 +364,79 @@ TEST(KeyDecoderReports, EscapeSequenceCancelsAString) {
 
 TEST(KeyDecoderEsc, LoneEscIsEscOnceItsTimeoutPasses) {
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\x1b", t0).empty());
+    EXPECT_TRUE(fed(d, "\x1b", t0).empty());
     EXPECT_TRUE(d.pending());
     ASSERT_TRUE(d.deadline().has_value());
     EXPECT_EQ(*d.deadline(), t0 + KeyDecoder::esc_timeout);
-    EXPECT_TRUE(d.poll(t0 + 49ms).empty());
-    EXPECT_EQ(d.poll(t0 + 50ms), std::vector<int>{key::Esc});
+    EXPECT_TRUE(polled(d, t0 + 49ms).empty());
+    EXPECT_EQ(polled(d, t0 + 50ms), std::vector<int>{key::Esc});
     EXPECT_FALSE(d.pending());
     EXPECT_FALSE(d.deadline().has_value());
-    EXPECT_TRUE(d.poll(t0 + 2s).empty());
+    EXPECT_TRUE(polled(d, t0 + 2s).empty());
 }
 
 TEST(KeyDecoderEsc, SequenceInOneChunkIsOneKey) {
     KeyDecoder d;
-    EXPECT_EQ(d.feed("\x1b[A", t0), std::vector<int>{key::Up});
+    EXPECT_EQ(fed(d, "\x1b[A", t0), std::vector<int>{key::Up});
     EXPECT_FALSE(d.pending());
 }
 
 TEST(KeyDecoderEsc, SequenceSplitWithinTheTimeoutIsOneKey) {
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\x1b", t0).empty());
-    EXPECT_TRUE(d.poll(t0 + 20ms).empty());
-    EXPECT_TRUE(d.feed("[1;", t0 + 30ms).empty());
+    EXPECT_TRUE(fed(d, "\x1b", t0).empty());
+    EXPECT_TRUE(polled(d, t0 + 20ms).empty());
+    EXPECT_TRUE(fed(d, "[1;", t0 + 30ms).empty());
     // The timeout runs from the last byte, not the first.
-    EXPECT_TRUE(d.poll(t0 + 70ms).empty());
-    EXPECT_EQ(d.feed("5C", t0 + 75ms), std::vector<int>{key::CtrlRight});
+    EXPECT_TRUE(polled(d, t0 + 70ms).empty());
+    EXPECT_EQ(fed(d, "5C", t0 + 75ms), std::vector<int>{key::CtrlRight});
 }
 
 TEST(KeyDecoderEsc, AfterTheTimeoutEscAndTheRestArePlainKeys) {
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\x1b", t0).empty());
-    EXPECT_EQ(d.poll(t0 + 60ms), std::vector<int>{key::Esc});
-    EXPECT_EQ(d.feed("[A", t0 + 60ms), (std::vector<int>{'[', 'A'}));
+    EXPECT_TRUE(fed(d, "\x1b", t0).empty());
+    EXPECT_EQ(polled(d, t0 + 60ms), std::vector<int>{key::Esc});
+    EXPECT_EQ(fed(d, "[A", t0 + 60ms), (std::vector<int>{'[', 'A'}));
 }
 
 TEST(KeyDecoderEsc, BytesFedLateStillFollowThePendingEsc) {
     // The program was busy and read the rest of the sequence late, without
     // having looked in between: the bytes were there, so they belong to it.
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\x1b", t0).empty());
-    EXPECT_EQ(d.feed("[B", t0 + 500ms), std::vector<int>{key::Down});
+    EXPECT_TRUE(fed(d, "\x1b", t0).empty());
+    EXPECT_EQ(fed(d, "[B", t0 + 500ms), std::vector<int>{key::Down});
 }
 
 TEST(KeyDecoderEsc, AltLetterNeedsTheLetterWithinTheTimeout) {
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\x1b", t0).empty());
-    EXPECT_EQ(d.feed("c", t0 + 10ms), std::vector<int>{key::AltC});
+    EXPECT_TRUE(fed(d, "\x1b", t0).empty());
+    EXPECT_EQ(fed(d, "c", t0 + 10ms), std::vector<int>{key::AltC});
 
     KeyDecoder late;
-    EXPECT_TRUE(late.feed("\x1b", t0).empty());
-    EXPECT_EQ(late.poll(t0 + 50ms), std::vector<int>{key::Esc});
-    EXPECT_EQ(late.feed("c", t0 + 60ms), std::vector<int>{'c'});
+    EXPECT_TRUE(fed(late, "\x1b", t0).empty());
+    EXPECT_EQ(polled(late, t0 + 50ms), std::vector<int>{key::Esc});
+    EXPECT_EQ(fed(late, "c", t0 + 60ms), std::vector<int>{'c'});
 }
 
 TEST(KeyDecoderEsc, UnfinishedSequenceExpiresWithoutKeys) {
     for (std::string_view start : {"\x1b[", "\x1b[5;", "\x1bO5", "\x1b[[", "\xe2\x95", "\x1b[M!"}) {
         KeyDecoder d;
-        EXPECT_TRUE(d.feed(start, t0).empty()) << start;
-        EXPECT_TRUE(d.poll(t0 + 50ms).empty()) << start;
+        EXPECT_TRUE(fed(d, start, t0).empty()) << start;
+        EXPECT_TRUE(polled(d, t0 + 50ms).empty()) << start;
         EXPECT_FALSE(d.pending()) << start;
-        EXPECT_EQ(d.feed("A", t0 + 60ms), std::vector<int>{'A'}) << start;
+        EXPECT_EQ(fed(d, "A", t0 + 60ms), std::vector<int>{'A'}) << start;
     }
 }
 
 TEST(KeyDecoderEsc, SplitUtf8CharacterJoins) {
     KeyDecoder d;
-    EXPECT_TRUE(d.feed("\xc3", t0).empty());
+    EXPECT_TRUE(fed(d, "\xc3", t0).empty());
     EXPECT_TRUE(d.pending());
-    EXPECT_EQ(d.feed("\xa9", t0 + 5ms), std::vector<int>{0x82}); // é
+    EXPECT_EQ(fed(d, "\xa9", t0 + 5ms), std::vector<int>{0x82}); // é
 }
 
 TEST(KeyDecoderBackspace, TerminalWhoseBackspaceSendsCtrlH) {
     KeyDecoder d(true);
-    EXPECT_EQ(d.feed("\x08\x7f", t0), (std::vector<int>{key::Backspace, key::Backspace}));
+    EXPECT_EQ(fed(d, "\x08\x7f", t0), (std::vector<int>{key::Backspace, key::Backspace}));
 }
 
 TEST(AltOf, FollowsTheKeyboardRows) {

@@ -8,9 +8,12 @@
 // run that ends before it shows anything leaves the terminal untouched.
 //
 // Input: standard input is polled and read here, beside the signal pipe, and
-// fed to the key decoder with the time of reading. A pending ESC bounds the
-// wait by its deadline; the decoder is asked to expire it only after a look
-// at the input found nothing more.
+// fed to the key decoder with the time of reading; the decoder hands each key
+// straight to the caller's sink (the terminal's type-ahead buffer). A look
+// without waiting asks the terminal every time: a key typed while the
+// program draws is seen at the next look. A pending ESC bounds the wait by
+// its deadline; the decoder is asked to expire it only after a look at the
+// input found nothing more.
 #include "term/curses/curses_driver.hpp"
 
 #include "term/curses/frame_writer.hpp"
@@ -26,7 +29,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
@@ -92,24 +94,11 @@ struct CursesDriver::State {
     curses::SignalPipe signals;
     curses::FaultRestore fault_restore;
     KeyDecoder decoder;
-    std::deque<int> keys;
 
     curses::FrameWriter writer;
     ShownFrame shown;
     DeviceSize size;
     std::string out;
-
-    // A look without waiting that found nothing stands for a millisecond:
-    // the program looks for typed-ahead keys between every two rows it
-    // paints, and asking the terminal each time would cost more than the
-    // painting. A read that took all the input there was counts as such a
-    // look: the key it brought is answered without asking the terminal
-    // again (a look at a terminal waits for its input to be passed on, a
-    // round of the scheduler). A key typed meanwhile is taken at the next
-    // look after that, or at the next wait, which always asks.
-    static constexpr std::chrono::milliseconds kQuietLookLasts{1};
-    bool quiet_look = false;
-    Clock::time_point quiet_look_at{};
 
     // Signals caught since the last look, kept until they are acted on: a
     // resize as soon as anyone asks for the size, an ending at a key wait.
@@ -179,7 +168,7 @@ void CursesDriver::start() {
     if (d.cup.empty())
         throw std::runtime_error(std::string("the terminal \"") + term +
                                  "\" cannot place the cursor");
-    s.decoder = KeyDecoder(d.kbs == "\b");
+    s.decoder = KeyDecoder(d.kbs == "\b", d.keys);
     curses::Glyphs glyphs(glyph_set, d);
     s.writer = curses::FrameWriter(std::move(d), std::move(glyphs));
 
@@ -222,11 +211,9 @@ void CursesDriver::stop() {
     s.pending.clear();
     s.started = false;
     s.signals.uninstall();
-    s.keys.clear();
     s.decoder = KeyDecoder{};
     s.resize_pending = false;
     s.terminate_pending = 0;
-    s.quiet_look = false;
     s.shown.forget();
 }
 
@@ -258,10 +245,25 @@ void CursesDriver::bell() {
     send_all(out);
 }
 
-std::optional<int> CursesDriver::read_key(const Screen& screen,
-                                          std::optional<std::chrono::milliseconds> timeout) {
+namespace {
+
+// Passes the keys on and notes that one came.
+struct Noting final : KeySink {
+    explicit Noting(KeySink& next) : to(next) {}
+    void put(int key) override {
+        to.put(key);
+        any = true;
+    }
+    KeySink& to;
+    bool any = false;
+};
+
+} // namespace
+
+void CursesDriver::read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                             KeySink& sink) {
     State& s = *state_;
-    if (!s.started) return std::nullopt;
+    if (!s.started) return;
     // Signals that came while the program was busy count at this wait. A
     // look without waiting (the runtime asks for typed-ahead keys many times
     // while it draws) leaves the signal pipe to the poll below, which reports
@@ -270,26 +272,23 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
     if (waits) s.take_signals();
     if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
     if (waits) {
-        s.quiet_look = false;
         s.resize_if_pending();
         show(screen);
-    } else if (s.quiet_look && s.keys.empty() &&
-               Clock::now() - s.quiet_look_at < State::kQuietLookLasts) {
-        return std::nullopt;
     }
     const std::optional<Clock::time_point> until =
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
 
+    Noting keys(sink);
+    // A read that filled the buffer may have left input behind: it is
+    // taken at once, before anything waits.
+    bool more_there = false;
     for (;;) {
-        if (!s.keys.empty()) {
-            const int k = s.keys.front();
-            s.keys.pop_front();
-            return k;
-        }
         std::optional<Clock::time_point> wake = until;
         if (auto d = s.decoder.deadline()) wake = wake ? std::min(*wake, *d) : *d;
         int wait_ms = -1;
-        if (wake) {
+        if (more_there) {
+            wait_ms = 0;
+        } else if (wake) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
             wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
         }
@@ -310,6 +309,7 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
         }
 
         bool input = false;
+        more_there = false;
         if (fds[0].revents & POLLIN) {
             char buf[512];
             const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
@@ -318,31 +318,17 @@ std::optional<int> CursesDriver::read_key(const Screen& screen,
                 if (errno != EINTR && errno != EAGAIN) throw TerminateSignal{SIGHUP};
             } else {
                 input = true;
-                const Clock::time_point now = Clock::now();
-                for (int k :
-                     s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), now))
-                    s.keys.push_back(k);
-                if (static_cast<std::size_t>(got) < sizeof buf) {
-                    s.quiet_look = true;
-                    s.quiet_look_at = now;
-                }
+                s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), Clock::now(),
+                               keys);
+                more_there = static_cast<std::size_t>(got) == sizeof buf;
             }
         } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             throw TerminateSignal{SIGHUP};
         }
-        if (!input)
-            for (int k : s.decoder.poll(Clock::now())) s.keys.push_back(k);
+        if (!input) s.decoder.poll(Clock::now(), keys);
 
-        if (s.keys.empty() && until) {
-            const Clock::time_point now = Clock::now();
-            if (now >= *until) {
-                if (!waits) {
-                    s.quiet_look = true;
-                    s.quiet_look_at = now;
-                }
-                return std::nullopt;
-            }
-        }
+        if (more_there) continue;
+        if (keys.any || (until && Clock::now() >= *until)) return;
     }
 }
 

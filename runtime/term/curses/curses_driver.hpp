@@ -35,8 +35,8 @@ class CursesDriver final : public Driver {
     // and goes on waiting; a signal whose default action ends the process
     // throws TerminateSignal, and so does the end of the input (the terminal
     // hung up).
-    std::optional<int> read_key(const Screen& screen,
-                                std::optional<std::chrono::milliseconds> timeout) override;
+    void read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                   KeySink& sink) override;
     // The terminal's audible bell (its visible one when it has no other).
     void bell() override;
 

@@ -3,6 +3,8 @@
 // once, so that no library state lives on between the calls.
 #include "term/curses/terminal_description.hpp"
 
+#include "term/keys.hpp"
+
 #include <term.h>
 
 #include <cerrno>
@@ -61,6 +63,27 @@ std::string cause_of_failure(int saved_errno) {
     ::close(probe);
     return {};
 }
+
+// The key capabilities and the runtime's codes for their keys. The Ctrl
+// forms are extended names that many descriptions carry (xterm's among them).
+struct KeyCapability {
+    const char* name;
+    int key;
+};
+constexpr KeyCapability kKeyCapabilities[] = {
+    {"kcuu1", key::Up},       {"kcud1", key::Down},      {"kcub1", key::Left},
+    {"kcuf1", key::Right},    {"khome", key::Home},      {"kend", key::End},
+    {"kich1", key::Ins},      {"kdch1", key::Del},       {"kpp", key::PgUp},
+    {"knp", key::PgDn},       {"kcbt", key::ShiftTab},   {"kent", key::Enter},
+    {"kbs", key::Backspace},  {"kf1", key::F1},          {"kf2", key::F2},
+    {"kf3", key::F3},         {"kf4", key::F4},          {"kf5", key::F5},
+    {"kf6", key::F6},         {"kf7", key::F7},          {"kf8", key::F8},
+    {"kf9", key::F9},         {"kf10", key::F10},        {"kf11", key::F11},
+    {"kf12", key::F12},       {"kUP5", key::CtrlUp},     {"kDN5", key::CtrlDown},
+    {"kLFT5", key::CtrlLeft}, {"kRIT5", key::CtrlRight}, {"kHOM5", key::CtrlHome},
+    {"kEND5", key::CtrlEnd},  {"kPRV5", key::CtrlPgUp},  {"kNXT5", key::CtrlPgDn},
+    {"kIC5", key::CtrlIns},   {"kDC5", key::CtrlDel},
+};
 
 } // namespace
 
@@ -134,6 +157,9 @@ TerminalDescription load_description(const char* term, int fd) {
     d.bel = str("bel");
     d.flash = str("flash");
     d.kbs = str("kbs");
+    for (const KeyCapability& k : kKeyCapabilities)
+        if (std::string bytes = str(k.name); !bytes.empty())
+            d.keys.push_back(KeyDecoder::DescribedKey{std::move(bytes), k.key});
     TERMINAL* loaded = cur_term;
     ::set_curterm(nullptr);
     ::del_curterm(loaded);

@@ -9,7 +9,10 @@
 // description needs the library no more except to fill in parameters.
 #pragma once
 
+#include "term/key_decoder.hpp"
+
 #include <string>
+#include <vector>
 
 namespace rt::curses {
 
@@ -36,6 +39,10 @@ struct TerminalDescription {
     std::string rmam, smam, ich1, ich, smir, rmir;
     // The bell and the key the backspace key sends.
     std::string bel, flash, kbs;
+    // The strings the terminal's keys send, as far as the runtime has codes
+    // for those keys: the cursor, editing and function keys, and their Ctrl
+    // forms where the description names them.
+    std::vector<KeyDecoder::DescribedKey> keys;
 
     // Fills in a string's parameters; empty when `cap` is.
     static std::string with(const std::string& cap, int p1);

@@ -13,29 +13,22 @@ void HeadlessDriver::on_wait(std::size_t n, std::function<void()> action) {
     actions_[n] = std::move(action);
 }
 
-std::optional<int> HeadlessDriver::read_key(const Screen& screen,
-                                            std::optional<std::chrono::milliseconds> timeout) {
-    if (!current_.empty()) {
-        int k = current_.front();
-        current_.pop_front();
-        return k;
-    }
-    bool blocking = !timeout || timeout->count() > 0;
-    if (!blocking) return std::nullopt;
+void HeadlessDriver::read_keys(const Screen& screen,
+                               std::optional<std::chrono::milliseconds> timeout, KeySink& sink) {
+    // A batch is handed out whole at a blocking wait; a look finds nothing
+    // more until the next wait.
+    if (timeout && timeout->count() == 0) return;
     show(screen);
     snapshots_.push_back(screen);
     if (auto a = actions_.find(snapshots_.size()); a != actions_.end()) a->second();
     // Skip empty batches: they only mark a key wait.
     while (!script_.empty() && script_.front().empty()) script_.pop_front();
     if (script_.empty()) {
-        if (timeout) return std::nullopt;
+        if (timeout) return;
         throw ScriptExhausted();
     }
-    current_.assign(script_.front().begin(), script_.front().end());
+    for (int k : script_.front()) sink.put(k);
     script_.pop_front();
-    int k = current_.front();
-    current_.pop_front();
-    return k;
 }
 
 } // namespace rt

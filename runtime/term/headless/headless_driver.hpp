@@ -45,14 +45,12 @@ class HeadlessDriver : public Driver {
     // Noted, with the number of the key wait it came after (0: before the
     // first), so that a test can tell which key rang it.
     void bell() override { bells_.push_back(snapshots_.size()); }
-    std::optional<int> read_key(const Screen& screen,
-                                std::optional<std::chrono::milliseconds> timeout) override;
+    void read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                   KeySink& sink) override;
 
     // The screen as it stood at each blocking key wait, in order.
     const std::vector<Screen>& snapshots() const { return snapshots_; }
     bool started() const { return started_; }
-    // Keys of the current batch not yet read by the program.
-    std::size_t pending() const { return current_.size(); }
     std::size_t batches_left() const { return script_.size(); }
     // The screen as the device last showed it.
     const Screen& last_shown() const { return shown_; }
@@ -63,7 +61,6 @@ class HeadlessDriver : public Driver {
   private:
     DeviceSize size_;
     std::deque<std::vector<int>> script_;
-    std::deque<int> current_;
     std::vector<Screen> snapshots_;
     std::map<std::size_t, std::function<void()>> actions_;
     Screen shown_;

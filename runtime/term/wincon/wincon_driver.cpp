@@ -428,6 +428,12 @@ std::optional<int> WinConsoleDriver::read_key(const Screen& screen,
     }
 }
 
+void WinConsoleDriver::read_keys(const Screen& screen,
+                                 std::optional<std::chrono::milliseconds> timeout, KeySink& sink) {
+    for (auto k = read_key(screen, timeout); k; k = read_key(screen, std::chrono::milliseconds(0)))
+        sink.put(*k);
+}
+
 void WinConsoleDriver::bell() {
     State& s = *state_;
     if (!s.started || s.own == INVALID_HANDLE_VALUE) return;

@@ -42,7 +42,11 @@ class WinConsoleDriver final : public Driver {
     // Ctrl+Break code); a closing console, a log-off or a shut-down throws
     // TerminateSignal with signal number 1, as a hang-up does.
     std::optional<int> read_key(const Screen& screen,
-                                std::optional<std::chrono::milliseconds> timeout) override;
+                                std::optional<std::chrono::milliseconds> timeout);
+    // The keys read_key() gives, the first after its wait, the rest that
+    // are there.
+    void read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                   KeySink& sink) override;
     // The console's own bell, written as a character that moves nothing.
     void bell() override;
 
