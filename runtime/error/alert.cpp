@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <string>
 
 namespace rt {
@@ -111,6 +112,14 @@ int ALERT(const std::vector<std::string>& lines, const std::vector<std::string>&
     int chosen = 0;
     int result = -1;
     s.set_cursor_shape(CursorShape::None);
+    // Keys typed before the box was on the screen were meant for what came
+    // before it: none of them may choose a button the operator has not seen.
+    // They go before the box is shown, so that a key typed once it is seen
+    // always counts.
+    const std::size_t dropped = t.clear_keys();
+    draw(s, l, buttons, chosen);
+    t.refresh();
+    if (dropped > 0) t.bell();
     while (result < 0) {
         draw(s, l, buttons, chosen);
         int k = *t.take_key(std::nullopt);

@@ -2,7 +2,8 @@
 // whatever the screen shows, which it gives back as it was when it closes.
 // Left/Right or Tab move between buttons, the first letter of a button
 // chooses it, ENTER confirms; ESC closes nothing when `escape_closes` is
-// off (the error alert shows itself again).
+// off (the error alert shows itself again). Only keys typed once the box is
+// shown count: those still waiting when it opens are dropped, with the bell.
 #pragma once
 
 #include <string>

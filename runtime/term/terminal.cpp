@@ -106,9 +106,11 @@ void Terminal::stuff_keys(const std::deque<int>& keys) {
     for (int k : keys) put(k);
 }
 
-void Terminal::clear_keys() {
+std::size_t Terminal::clear_keys() {
     poll_device();
+    const std::size_t dropped = typeahead_.size();
     typeahead_.clear();
+    return dropped;
 }
 
 void Terminal::refresh() { driver_.show(screen_); }

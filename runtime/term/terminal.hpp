@@ -17,6 +17,7 @@
 #include "vm/current.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -67,7 +68,9 @@ class Terminal final : private KeySink {
     void set_last_key(int k) { last_key_ = k; }
     // Empties the buffer (device keys included) and queues `keys`.
     void stuff_keys(const std::deque<int>& keys);
-    void clear_keys();
+    // Empties the buffer, device keys included; returns how many keys were
+    // dropped.
+    std::size_t clear_keys();
 
     // Shows the model on the device now.
     void refresh();

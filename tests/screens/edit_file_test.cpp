@@ -3,8 +3,8 @@
 // else of the file (header included); ESC and the empty table's blank row
 // change nothing; a value the field cannot hold raises the width error,
 // whose Default keeps the field as it was and whose Quit ends with the call
-// trace and exit code 1; and an independent reader reads the new value.
-// (A disk that fails the write: write_failure_test.cpp.)
+// trace and exit code 1, and keys typed ahead never answer it; and an independent reader reads the
+// new value. (A disk that fails the write: write_failure_test.cpp.)
 #include "edit_screens.hpp"
 #include "support/key_script.hpp"
 
@@ -144,6 +144,39 @@ TEST(EditFile, WidthErrorQuitEndsWithTheTraceAndExitCode1) {
         EXPECT_LT(dbedit, main);
         EXPECT_EQ(file_bytes(path), before);
     }
+}
+
+// One write of "999999.-9" and ENTER into the price edit: the ninth
+// character ends the field with a value it cannot hold, and the ENTER typed
+// with it was meant for the edit, not for the alert that opens. The alert
+// waits with the bell, and the operator's own choice decides.
+TEST(EditFile, KeysTypedBeforeTheAlertAreDroppedWithTheBell) {
+    ProgramRun run;
+    const auto path = write_items(run.dir().path(), numbered_items(20));
+    const std::string before = file_bytes(path);
+    run.keys({key::Right, key::Right, key::Enter});
+    run.batch(typed("999999.-9") + std::vector{key::Enter});
+    run.keys({'D', key::Esc});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto alert_shown = [](const rt::Screen& s) {
+        return shows(s, "Error DBFNTX/1021  Data width error: PRECO");
+    };
+    const auto alerts = screens_where(r, alert_shown);
+    ASSERT_EQ(alerts.size(), 1u) << screen_text(r.final_screen);
+    const rt::Screen& alert = *alerts.front();
+    EXPECT_TRUE(shows(alert, " Quit    Default ")) << screen_text(alert);
+    EXPECT_EQ(color_at(alert, alert.cursor_row(), alert.cursor_col()), fg_bg(15, 1))
+        << "Quit is still the chosen button";
+    std::size_t alert_wait = 0;
+    while (&r.waits[alert_wait] != &alert) ++alert_wait;
+    EXPECT_EQ(run.driver().bells(), std::vector<std::size_t>{alert_wait})
+        << "one bell as the alert opened, for the ENTER it dropped";
+    const rt::Screen* grid_after = first_screen(r, grid_waiting, &alert);
+    ASSERT_NE(grid_after, nullptr) << "the grid after Default";
+    EXPECT_EQ(status(*grid_after), "Mod_1: 0 Mod_2: 3 Campo: PRECO");
+    EXPECT_EQ(file_bytes(path), before) << "nothing stored";
 }
 
 TEST(EditFile, AnIndependentReaderReadsTheNewValues) {
