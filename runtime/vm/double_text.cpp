@@ -7,7 +7,9 @@
 // digits at a time, from the fewest that can hold the double's first
 // significant digit: at each count snprintf gives the nearest such decimal,
 // and the first that reads back is the answer. Seventeen significant digits
-// always do.
+// always do. A whole double from 2^52 on has no fraction digit to drop: its
+// significant digits are searched for one count at a time instead, the
+// places after them zeros.
 #include "vm/double_text.hpp"
 
 #include <bit>
@@ -175,6 +177,40 @@ double read_back(const FixedDigits& f) {
     return nearest_double(f.integer + f.fraction, f.fraction.size());
 }
 
+// The shortest digits of a whole double, from 2^52 on, where the fixed
+// search above has no fraction digit left to drop: the fewest significant
+// digits that read back, the places after them zeros.
+FixedDigits shortest_whole(double v) {
+    const int exponent = decimal_exponent(v);
+    for (int significant = 1; significant <= exponent; ++significant) {
+        char buf[40];
+        const int n = std::snprintf(buf, sizeof buf, "%.*e", significant - 1, v);
+        const std::string_view text(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+        const std::size_t e = text.find('e');
+        std::string digits;
+        for (char c : text.substr(0, e))
+            if (c >= '0' && c <= '9') digits += c;
+        // Rounding may carry into the next power of ten (9.99e16 as 1.0e17).
+        int power = exponent;
+        const char* first = text.data() + e + 1;
+        if (*first == '+') ++first;
+        std::from_chars(first, text.data() + text.size(), power);
+        const auto zeros = static_cast<std::size_t>(power + 1 - significant);
+        FixedDigits f{digits + std::string(zeros, '0'), ""};
+        const double back = read_back(f);
+        if (back == v) return f;
+        // As in the fixed search: the decimal above may read back where the
+        // nearer one below does not.
+        if (back < v) {
+            FixedDigits up{digits, ""};
+            add_last_unit(up);
+            up.integer += std::string(zeros, '0');
+            if (read_back(up) == v) return up;
+        }
+    }
+    return fixed(v, 0);
+}
+
 } // namespace
 
 double nearest_double(std::string_view digits, std::size_t scale) {
@@ -207,11 +243,11 @@ double nearest_double(std::string_view digits, std::size_t scale) {
 
 FixedDigits shortest_fixed(double v) {
     assert(v >= 0 && v <= std::numeric_limits<double>::max());
-    // From 2^52 on every double is a whole number, and a whole number's
-    // fixed form needs all its integer digits whatever they are, so its own
-    // exact ones are the nearest of the shortest.
+    // From 2^52 on every double is a whole number: its shortest form has
+    // no fraction, and of its integer digits only the significant ones that
+    // tell it from its neighbours.
     constexpr double kWhole = 4503599627370496.0;
-    if (v >= kWhole) return fixed(v, 0);
+    if (v >= kWhole) return shortest_whole(v);
     // A double just below a power of ten may read as that power: 1e-7 is
     // 9.99...e-8, and its shortest form has one fraction digit fewer than
     // its first significant digit asks for.

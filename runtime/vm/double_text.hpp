@@ -25,9 +25,10 @@ namespace rt {
 double nearest_double(std::string_view digits, std::size_t scale);
 
 // The digits of a finite, non-negative double in fixed notation, with the
-// fewest that read back as the same double, and of those the nearest to it
-// (ties to even): "0.1" for 0.1, all the digits of a whole number ("1e23" is
-// "99999999999999991611392"). The fraction is empty for a whole number.
+// fewest significant digits that read back as the same double, and of those
+// the nearest to it (ties to even), zeros in the places after them: "0.1"
+// for 0.1, "100000000000000000000000" for 1e23 (whose exact value is
+// 99999999999999991611392). The fraction is empty for a whole number.
 struct FixedDigits {
     std::string integer, fraction;
 };
