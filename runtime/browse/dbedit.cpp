@@ -111,8 +111,8 @@ Answer answer_of(const Value& v) {
 
 class Session {
   public:
-    Session(Terminal& term, Vm& vm, Browse& b, std::string user_function)
-        : term_(term), vm_(vm), b_(b), user_(std::move(user_function)) {}
+    Session(Terminal& term, Vm& vm, Browse& b, std::string user_function, CursorShape shape)
+        : term_(term), vm_(vm), b_(b), user_(std::move(user_function)), shape_(shape) {}
 
     void run() {
         bool idle_due = true;
@@ -162,8 +162,7 @@ class Session {
         const browse::RecNo before = browse::current_record();
         const Value v =
             vm_.call(user_, {Value::of(mode), Value::of(b_.col_pos())}, CallSite::none());
-        term_.set_cursor_shape(
-            static_cast<int>(CursorShape::None)); // whatever the user function left
+        term_.set_cursor_shape(static_cast<int>(shape_)); // whatever the user function left
         b_.hilite();
         const Answer a = answer_of(v);
         if (a == Answer::Redraw || browse::current_record() != before)
@@ -177,6 +176,7 @@ class Session {
     Vm& vm_;
     Browse& b_;
     std::string user_;
+    CursorShape shape_; // the cursor's while the grid waits
 };
 
 } // namespace
@@ -210,14 +210,16 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns,
                           text_or(element(footings, i), ""), std::move(seps));
     }
 
-    // The cursor is hidden while the browse runs; its shape comes back
-    // however the browse ends.
-    CursorShapeKept cursor(CursorShape::None);
+    // The cursor is hidden while the browse runs, unless it is all that can
+    // show the current cell; its shape comes back however the browse ends.
+    const CursorShape shape =
+        term.driver().shows_highlight() ? CursorShape::None : CursorShape::Normal;
+    CursorShapeKept cursor(shape);
     Browse b(term.screen(), vm, region, std::move(cols), grid);
     if (!b.configure()) return argument_error();
     const std::string user =
         user_function.is_string() ? symbol_name(user_function.string()) : std::string();
-    Session(term, vm, b, user).run();
+    Session(term, vm, b, user, shape).run();
     return Value();
 }
 

@@ -111,7 +111,9 @@ int ALERT(const std::vector<std::string>& lines, const std::vector<std::string>&
     Layout l = lay_out(s, lines, buttons);
     int chosen = 0;
     int result = -1;
-    s.set_cursor_shape(CursorShape::None);
+    // The chosen button is told by its colours; where the terminal shows
+    // none, by the cursor on its first letter.
+    s.set_cursor_shape(t.driver().shows_highlight() ? CursorShape::None : CursorShape::Normal);
     // Keys typed before the box was on the screen were meant for what came
     // before it: none of them may choose a button the operator has not seen.
     // They go before the box is shown, so that a key typed once it is seen

@@ -53,6 +53,11 @@ class Driver {
     // Sounds the device's bell once, at once: the operator is told that a
     // key was refused.
     virtual void bell() = 0;
+
+    // Whether the device shows a highlight: one colour pair apart from
+    // another. A terminal without colours, bold or reverse video shows none,
+    // and the browse then marks its current cell with the cursor instead.
+    virtual bool shows_highlight() const { return true; }
 };
 
 } // namespace rt

@@ -1,6 +1,11 @@
 // The item grid as the operator first sees it (leaving it with ESC is in
-// the frame tests, with the cleared screen the program leaves).
+// the frame tests, with the cleared screen the program leaves), and its
+// cursor where the terminal can show no highlight.
 #include "browse_screens.hpp"
+
+#include "term/keys.hpp"
+
+#include <string>
 
 namespace {
 
@@ -77,6 +82,28 @@ TEST(BrowseFirstScreen, TwentyRecordsOpenOnTheLastPageCellByCell) {
     EXPECT_EQ(testing_support::screen_diff(expected, shown), "");
     EXPECT_EQ(shown.cursor_shape(), rt::CursorShape::None)
         << "the cursor is hidden while the grid runs";
+}
+
+// A terminal without colours, bold or reverse video cannot show the
+// highlight: the cursor stands on the current cell's value instead, at
+// every key wait of the grid.
+TEST(BrowseFirstScreen, WithoutAHighlightTheCursorStandsOnTheCurrentCell) {
+    ProgramRun run;
+    run.driver().set_shows_highlight(false);
+    testing_support::write_items(run.dir().path(), testing_support::numbered_items(20));
+    run.keys({rt::key::Up, rt::key::Right, rt::key::Esc});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.waits.size(), 3u);
+    const struct {
+        int row, col; // the first character of the current cell's value
+    } cursor[] = {{19, 10}, {18, 10}, {18, 18}};
+    for (std::size_t i = 0; i < r.waits.size(); ++i) {
+        SCOPED_TRACE("key wait " + std::to_string(i + 1));
+        EXPECT_EQ(r.waits[i].cursor_shape(), rt::CursorShape::Normal);
+        EXPECT_EQ(r.waits[i].cursor_row(), cursor[i].row);
+        EXPECT_EQ(r.waits[i].cursor_col(), cursor[i].col);
+    }
 }
 
 } // namespace

@@ -179,6 +179,27 @@ TEST(EditFile, KeysTypedBeforeTheAlertAreDroppedWithTheBell) {
     EXPECT_EQ(file_bytes(path), before) << "nothing stored";
 }
 
+// Where the terminal shows no colours, the chosen button is told by the
+// cursor on its first letter; Right moves both.
+TEST(EditFile, WithoutAHighlightTheCursorStandsOnTheChosenButton) {
+    ProgramRun run;
+    run.driver().set_shows_highlight(false);
+    narrow_price_table(run.dir().path());
+    for (int k : kTooWide + std::vector<int>{key::Right, 'D', key::Esc}) run.batch({k});
+    auto r = run.run();
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto alerts = screens_where(r, [](const rt::Screen& s) { return shows(s, " Quit "); });
+    ASSERT_EQ(alerts.size(), 2u) << screen_text(r.final_screen);
+    for (std::size_t i = 0; i < alerts.size(); ++i) {
+        const rt::Screen& a = *alerts[i];
+        const std::string chosen = i == 0 ? "Quit" : "Default";
+        const std::string row = row_bytes(a, a.cursor_row());
+        EXPECT_EQ(a.cursor_shape(), rt::CursorShape::Normal);
+        EXPECT_EQ(row.substr(static_cast<std::size_t>(a.cursor_col()), chosen.size()), chosen)
+            << row;
+    }
+}
+
 TEST(EditFile, AnIndependentReaderReadsTheNewValues) {
     if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0)
         FAIL() << "/usr/bin/python3 has no dbfread (scripts/setup installs python3-dbfread)";

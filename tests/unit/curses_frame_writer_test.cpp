@@ -4,7 +4,8 @@
 // two of eight colours (linux; ansi, whose wrap does not wait at the last
 // column), with the box characters in UTF-8 and from the line-drawing set; a
 // Down within its byte budget; the bottom-right cell written without
-// scrolling; the terminal's own attributes and cursor given back.
+// scrolling; the terminal's own attributes and cursor given back; which
+// descriptions can show a highlight at all.
 #include "e2e/emulator.hpp"
 #include "term/curses/frame_writer.hpp"
 #include "term/curses/glyphs.hpp"
@@ -189,6 +190,22 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal, ::testing::ValuesIn(kCases),
                          testing_support::PrintedName());
+
+// Where neither colours nor bold nor reverse video exist, the highlighted
+// cell looks like every other: the browse then shows the cursor on it.
+TEST(FrameWriterHighlight, ShowsWhereTheDescriptionHasColoursBoldOrReverse) {
+    const struct {
+        const char* term;
+        bool shows;
+    } cases[] = {
+        {"xterm-256color", true}, {"linux", true}, {"vt100", true}, {"sun", true}, {"vt52", false},
+    };
+    for (const auto& c : cases) {
+        const auto d = rt::curses::load_description(c.term, STDERR_FILENO);
+        const rt::curses::FrameWriter writer(d, rt::curses::Glyphs(GlyphSet::Utf8, d));
+        EXPECT_EQ(writer.shows_highlight(), c.shows) << c.term;
+    }
+}
 
 TEST(TerminalDescription, AnUnknownTypeIsNamed) {
     try {

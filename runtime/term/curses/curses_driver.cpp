@@ -245,6 +245,8 @@ void CursesDriver::bell() {
     send_all(out);
 }
 
+bool CursesDriver::shows_highlight() const { return state_->writer.shows_highlight(); }
+
 namespace {
 
 // Passes the keys on and notes that one came.

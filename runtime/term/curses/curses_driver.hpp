@@ -39,6 +39,8 @@ class CursesDriver final : public Driver {
                    KeySink& sink) override;
     // The terminal's audible bell (its visible one when it has no other).
     void bell() override;
+    // As the terminal's description allows (known once started).
+    bool shows_highlight() const override;
 
   private:
     struct State;

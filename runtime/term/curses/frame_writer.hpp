@@ -45,6 +45,12 @@ class FrameWriter {
     FrameWriter(TerminalDescription terminal, Glyphs glyphs);
 
     Palette palette() const { return palette_; }
+    // Whether the highlight stands apart from the cells around it: colours,
+    // or without them bold or reverse video (palette Mono turns a highlight
+    // into the one and the cells of a light background into the other).
+    bool shows_highlight() const {
+        return palette_ != Palette::Mono || !t_.bold.empty() || !t_.rev.empty();
+    }
 
     // The terminal taken over: its alternate screen where it has one, the
     // line-drawing set made ready where the glyphs use it.

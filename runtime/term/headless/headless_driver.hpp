@@ -42,6 +42,9 @@ class HeadlessDriver : public Driver {
         shown_ = screen;
         ++shows_;
     }
+    bool shows_highlight() const override { return shows_highlight_; }
+    // A device without colours or attributes, as some terminals are.
+    void set_shows_highlight(bool shows) { shows_highlight_ = shows; }
     // Noted, with the number of the key wait it came after (0: before the
     // first), so that a test can tell which key rang it.
     void bell() override { bells_.push_back(snapshots_.size()); }
@@ -67,6 +70,7 @@ class HeadlessDriver : public Driver {
     int shows_ = 0;
     std::vector<std::size_t> bells_;
     bool started_ = false;
+    bool shows_highlight_ = true;
 };
 
 } // namespace rt
