@@ -1,8 +1,10 @@
 // The terminal writer's bytes read back through a terminal emulator, as the
 // screen a user sees: a first frame and a Down on a 256-colour terminal
-// (xterm-256color), on one without colours or a hidden cursor (vt100) and on
-// two of eight colours (linux; ansi, whose wrap does not wait at the last
-// column), with the box characters in UTF-8 and from the line-drawing set; a
+// (xterm-256color; tmux-256color and screen-256color, whose very visible
+// cursor string does not show a hidden cursor by itself), on one without colours or a
+// hidden cursor (vt100) and on two of eight colours (linux; ansi, whose wrap
+// does not wait at the last column), then the edit's cursor, normal and in
+// insert mode, with the box characters in UTF-8 and from the line-drawing set; a
 // Down within its byte budget; the bottom-right cell written without
 // scrolling; the terminal's own attributes and cursor given back; which
 // descriptions can show a highlight at all.
@@ -152,6 +154,18 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     EXPECT_TRUE(emulator_.cursor_visible());
     EXPECT_EQ(emulator_.cursor_row(), 19);
     EXPECT_EQ(emulator_.cursor_col(), 10);
+
+    // Back in the grid, then an edit in insert mode: from the hidden cursor
+    // straight to the very visible one.
+    show(down);
+    if (!d_.civis.empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
+    Screen inserting = down;
+    inserting.set_cursor_shape(CursorShape::Insert);
+    inserting.set_cursor(19, 12);
+    show(inserting);
+    EXPECT_TRUE(emulator_.cursor_visible()) << "the insert cursor";
+    EXPECT_EQ(emulator_.cursor_row(), 19);
+    EXPECT_EQ(emulator_.cursor_col(), 12);
 }
 
 TEST_P(FrameWriterOnATerminal, TheBottomRightCellDoesNotScroll) {
@@ -186,6 +200,8 @@ const Case kCases[] = {
     {"vt100 with the line-drawing set", "vt100", GlyphSet::Utf8LineDrawing},
     {"linux with the line-drawing set", "linux", GlyphSet::Utf8LineDrawing},
     {"ansi in UTF-8", "ansi", GlyphSet::Utf8},
+    {"tmux-256color in UTF-8", "tmux-256color", GlyphSet::Utf8},
+    {"screen-256color in UTF-8", "screen-256color", GlyphSet::Utf8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal, ::testing::ValuesIn(kCases),

@@ -299,9 +299,14 @@ void FrameWriter::show_cursor(const ShownCursor& cursor, std::string& out) {
     if (want == visibility_) return;
     if (want == 0 && !t_.civis.empty())
         out += t_.civis;
-    else if (want == 2 && !t_.cvvis.empty())
+    else if (want == 2 && !t_.cvvis.empty()) {
+        // terminfo has cnorm undo civis; cvvis only makes a shown cursor
+        // very visible, and alone leaves a hidden one hidden where it is no
+        // more than a look (tmux's and screen's \E[34l) or where the terminal
+        // takes one mode of it (libvterm of xterm's \E[?12;25h).
+        if (visibility_ == 0) out += t_.cnorm;
         out += t_.cvvis;
-    else if (want != 0 && !t_.cnorm.empty())
+    } else if (want != 0 && !t_.cnorm.empty())
         out += t_.cnorm;
     else
         return;
