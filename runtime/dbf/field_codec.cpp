@@ -6,6 +6,7 @@
 #include "text/decimal.hpp"
 #include "text/strings.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -51,10 +52,41 @@ std::optional<Digits> scan_number(std::span<const std::uint8_t> b) {
     return d;
 }
 
+// The most decimals a double is given for what it holds: the shortest form
+// of most doubles needs far fewer, and the number's width (20) keeps a
+// position before the point.
+constexpr int kMostDoubleDecimals = 18;
+
+// The decimals a number needs so that no digit of it is lost: an exact
+// number's own, a double's in its shortest decimal form.
+int decimals_held(const Number& n) {
+    if (n.is_exact()) return n.scale();
+    const auto d = text::round_decimal(n, kMostDoubleDecimals);
+    if (!d) return 0;
+    const std::size_t last = d->fraction.find_last_not_of('0');
+    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
 Value decode_number(const FieldDesc& f, std::span<const std::uint8_t> b) {
     auto d = scan_number(b);
     if (!d) return Value(Number::exact(0, 0, f.width, f.decimals));
-    return Value(text::number_of_digits(d->negative, d->integer, d->fraction, f.width, f.decimals));
+    // A float field (F) holds the decimals its writer gave it, whatever its
+    // descriptor declares: the value carries them, so that it is shown and
+    // edited with all of them. A numeric field (N) has the declared ones.
+    const int decimals =
+        f.type == 'F' ? std::max(f.decimals, static_cast<int>(d->fraction.size())) : f.decimals;
+    return Value(text::number_of_digits(d->negative, d->integer, d->fraction, f.width, decimals));
+}
+
+// A float field's digits for `n`: with the declared decimals, or as many
+// more as the value carries (those it was read or typed with, else those it
+// needs), so that a value is never rounded away by a descriptor that
+// declares fewer decimals than its writer gave it.
+std::variant<std::string, EncodeFailure> encode_float(const Number& n, const FieldDesc& f) {
+    const int needed = std::max(f.decimals, decimals_held(n));
+    auto wide = encode_number(n, f.width, std::max(needed, n.decimals()));
+    if (std::holds_alternative<std::string>(wide) || n.decimals() <= needed) return wide;
+    return encode_number(n, f.width, needed);
 }
 
 std::int64_t le_int(std::span<const std::uint8_t> b, std::size_t bytes) {
@@ -121,8 +153,11 @@ Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
     case 'Y': return Value(Number::exact(le_int(b, 8), 4, 20, 4));
     case 'B':
     case 'O': {
-        double v = le_double(b);
-        return Value(Number::real(std::isfinite(v) ? v : 0.0, 20, f.decimals));
+        // A double carries the decimals its value has beside the declared
+        // ones (a writer may declare none for any value).
+        const double v = le_double(b);
+        const Number n = Number::real(std::isfinite(v) ? v : 0.0, 20, f.decimals);
+        return Value(Number::real(n.as_double(), 20, std::max(f.decimals, decimals_held(n))));
     }
     case 'T':
     case '@': return Value(julian_date(le_int(b, 4)));
@@ -160,9 +195,11 @@ std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const 
     if (memo_pointer(f) || f.type == '0') return EncodeFailure::Type;
     switch (f.type) {
     case 'N':
-    case 'F':
         if (!v.is_number()) return EncodeFailure::Type;
         return encode_number(v.number(), f.width, f.decimals);
+    case 'F':
+        if (!v.is_number()) return EncodeFailure::Type;
+        return encode_float(v.number(), f);
     case 'D':
         if (!v.is_date()) return EncodeFailure::Type;
         return DTOS(v.date());

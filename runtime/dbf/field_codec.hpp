@@ -19,8 +19,9 @@
 namespace rt::dbf {
 
 // The value of field `f` whose bytes are `bytes` (exactly f.width of them).
-// Numbers carry the field's width and decimals. Memo-file fields read as
-// an empty text: no memo file is opened.
+// Numbers carry the field's width and decimals; a float field's (F) and a
+// double's (B, O) more where the value has more than the descriptor
+// declares. Memo-file fields read as an empty text: no memo file is opened.
 Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> bytes);
 
 enum class EncodeFailure {
@@ -28,7 +29,9 @@ enum class EncodeFailure {
     Width, // a number with more digits than the field has room for
 };
 
-// The field's bytes for `v`, or why it cannot be stored. `current` are the
+// The field's bytes for `v`, or why it cannot be stored. A float field (F)
+// is written with the decimals the value carries where they are more than
+// the declared ones, never rounded to fewer. `current` are the
 // field's bytes before the write, when it has them: a datetime given a date
 // keeps the time of day they hold.
 std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v,

@@ -17,7 +17,7 @@ namespace rt::get {
 
 std::optional<EditBuffer> EditBuffer::start(const Value& v, std::string_view date_format,
                                             const EditOptions& options) {
-    auto f = form_of(v, date_format);
+    auto f = form_of(v, date_format, options.double_decimals);
     if (!f) return std::nullopt;
     return EditBuffer(v, std::move(*f), options);
 }

@@ -21,10 +21,11 @@
 namespace rt::get {
 
 struct EditOptions {
-    bool insert = false;  // insert mode (else overwrite) at the start
-    bool confirm = false; // typing into the last position does not end the edit
-    bool escape = true;   // ESC cancels the edit
-    int epoch = 1900;     // the century two-digit years are read in
+    bool insert = false;     // insert mode (else overwrite) at the start
+    bool confirm = false;    // typing into the last position does not end the edit
+    bool escape = true;      // ESC cancels the edit
+    int epoch = 1900;        // the century two-digit years are read in
+    int double_decimals = 2; // the decimals setting: the fewest a double is edited with
 };
 
 enum class Step { More, Accepted, Cancelled };

@@ -11,11 +11,11 @@ namespace rt::get {
 
 namespace {
 
-EditForm number_form(const Number& n) {
+EditForm number_form(const Number& n, int double_decimals) {
     EditForm f;
     f.kind = Kind::Number;
     f.width = n.width();
-    f.decimals = n.decimals();
+    f.decimals = n.is_exact() ? n.decimals() : std::max(n.decimals(), double_decimals);
     // A number without a width of its own is edited in the width it shows in.
     const int shown = n.width() > 0 ? n.width() : static_cast<int>(STR(n).size());
     f.integer_positions = f.decimals > 0 ? std::max(shown - f.decimals - 1, 0) : shown;
@@ -52,9 +52,9 @@ Value number_value(std::string_view text, const EditForm& f) {
 
 } // namespace
 
-std::optional<EditForm> form_of(const Value& v, std::string_view date_format) {
+std::optional<EditForm> form_of(const Value& v, std::string_view date_format, int double_decimals) {
     EditForm f;
-    if (v.is_number()) return number_form(v.number());
+    if (v.is_number()) return number_form(v.number(), double_decimals);
     if (v.is_string()) {
         f.kind = Kind::Text;
         f.mask.assign(v.string().size(), 'X');

@@ -2,8 +2,8 @@
 // and the text the field shows. The shape follows the value's type alone
 // (no picture): a number gets a "9" per integer position and, when it has
 // decimals, "." and a "9" per decimal, from the number's own width and
-// decimals; a text is as wide as it is, trailing blanks included; a date is
-// the date format with its letters turned into 9s; a logical is one position.
+// decimals (a double at least the decimals setting's); a text is as wide as it is, trailing blanks
+// included; a date is the date format with its letters turned into 9s; a logical is one position.
 //
 // Invariants: the text of a value always has the mask's length, and the
 // literal positions of the mask (the decimal point, the date's separators)
@@ -40,8 +40,11 @@ struct EditForm {
 };
 
 // The form for a value, or nothing for a value that has no edit field
-// (NIL, an array, an object).
-std::optional<EditForm> form_of(const Value& v, std::string_view date_format);
+// (NIL, an array, an object). A double (of a binary field, whose
+// descriptor need declare no decimals) is edited with at least
+// `double_decimals` decimals, the decimals setting, so that a typed point is
+// taken and a value shown with decimals in a picture is edited with them.
+std::optional<EditForm> form_of(const Value& v, std::string_view date_format, int double_decimals);
 
 // What the field shows for `v` (a value of the form's type). A number too
 // wide for its positions shows asterisks in them, as a display picture does.

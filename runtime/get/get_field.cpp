@@ -63,7 +63,7 @@ void GetField::display() {
     }
     shown_from_ = 0;
     const Value v = var_get();
-    auto f = form_of(v, vm_.settings().date_format());
+    auto f = form_of(v, vm_.settings().date_format(), vm_.settings().number(set::Decimals));
     if (f) show(text_of(v, *f), 0, unselected_, f->code_page);
 }
 

@@ -107,7 +107,8 @@ bool read_fields(Terminal& term, Settings& settings,
     for (;;) {
         GetField& g = *fields[pos];
         const get::EditOptions options{settings.on(set::Insert), settings.on(set::Confirm),
-                                       settings.on(set::Escape), settings.number(set::Epoch)};
+                                       settings.on(set::Escape), settings.number(set::Epoch),
+                                       settings.number(set::Decimals)};
         if (!g.focus(options)) return updated;
         const Step step = edit(term, settings, g);
         const Exit exit = g.buffer()->exit();

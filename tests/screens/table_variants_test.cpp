@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -77,11 +78,11 @@ std::vector<int> edit_every_column() {
 
 std::string read_back(const std::filesystem::path& dir, const std::filesystem::path& table) {
     const auto script = dir / "read.py";
-    write_bytes(script,
-                "import dbfread,sys\n"
-                "r=list(list(dbfread.DBF(sys.argv[1],char_decode_errors='strict'))[0].values())\n"
-                "d=r[4].isoformat() if r[4] is not None else None\n"
-                "print(r[0],repr(r[1]),'%.2f'%r[2],r[3],d,sep='|')\n");
+    write_bytes(script, "import dbfread,sys\n"
+                        "r=list(list(dbfread.DBF(sys.argv[1],char_decode_errors='strict',ignore_"
+                        "missing_memofile=True))[0].values())\n"
+                        "d=r[4].isoformat() if r[4] is not None else None\n"
+                        "print(r[0],repr(r[1]),'%.2f'%r[2],r[3],d,sep='|')\n");
     const std::string cmd = "/usr/bin/python3 " + script.string() + " " + table.string() + " 2>&1";
     std::FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return "popen failed";
@@ -213,6 +214,30 @@ std::string shown_named(const std::string& utf8, std::size_t letters) {
            "│   1,234.50 │  12 │ 03/09/2024          ";
 }
 
+std::string le64(std::uint64_t v) { return le32(static_cast<std::uint32_t>(v)) + le32(v >> 32); }
+
+std::string double_bytes(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return le64(bits);
+}
+
+// The item fields with the price of another type, whose descriptor declares
+// no decimals (as some writers leave every binary or float field).
+std::vector<tools::FieldSpec> priced_as(char type, int width) {
+    auto f = item_fields();
+    f[2] = {"PRECO", type, width, 0};
+    return f;
+}
+
+std::vector<tools::Cell> item_priced(std::string bytes) {
+    return {42LL, std::string("Parafuso"), std::move(bytes), 12LL, tools::Ymd{2024, 3, 9}};
+}
+
+std::string edited_priced(const std::string& price) {
+    return "    7Novo" + std::string(26, ' ') + price + "  520231225";
+}
+
 tools::Layout level7(std::uint8_t v) {
     tools::Layout l;
     l.version = v;
@@ -277,6 +302,33 @@ const std::vector<Variant> kVariants = {
             "    7Novo" + std::string(26, ' ') + "    12.50  5" + kChristmasAtHalfPastTwelve,
             {{kNullFlagsAt, '\x04'}},
             "7|'Novo'|12.50|5|2023-12-25T12:30:15"},
+    Variant{"a double whose descriptor declares no decimals",
+            vfp(),
+            priced_as('B', 8),
+            item_priced(double_bytes(1234.5)),
+            nullptr,
+            kShownItem,
+            edited_priced(double_bytes(12.5)),
+            {},
+            kReadEdited},
+    Variant{"a float field whose descriptor declares fewer decimals than its value has",
+            {},
+            priced_as('F', 9),
+            item_priced("  1234.50"),
+            nullptr,
+            kShownItem,
+            kEdited,
+            {},
+            kReadEdited},
+    Variant{"a currency field",
+            vfp(),
+            priced_as('Y', 8),
+            item_priced(le64(12345000)),
+            nullptr,
+            kShownItem,
+            edited_priced(le64(125000)),
+            {},
+            kReadEdited},
     Variant{"code page 850",
             code_page(0x02),
             item_fields(),

@@ -206,6 +206,68 @@ TEST(FieldWrite, ANegativeZeroReadBackIsStoredWithoutItsSign) {
     }
 }
 
+// A float field (F) or a double (B) whose descriptor declares fewer decimals
+// than its writer gave the value: the value carries them, and a float field
+// is written with them, so that neither a read nor a write rounds it away.
+struct HeldDecimals {
+    FieldDesc f;
+    std::string bytes;
+    double value;
+    int decimals;
+};
+
+std::string double_bytes(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    return le(bits, 8);
+}
+
+TEST(FieldRead, FloatsAndDoublesCarryTheDecimalsTheirValueHas) {
+    const HeldDecimals cases[] = {
+        {field('F', 9), "    12.50", 12.5, 2},
+        {field('F', 9), "       13", 13, 0},
+        {field('F', 9, 3), "    12.50", 12.5, 3},
+        {field('N', 9), "    12.50", 12.5, 0}, // a numeric field has the declared ones
+        {field('B', 8), double_bytes(12.5), 12.5, 1},
+        {field('B', 8), double_bytes(13), 13, 0},
+        {field('B', 8), double_bytes(0.125), 0.125, 3},
+        {field('B', 8, 2), double_bytes(12.5), 12.5, 2},
+        {field('O', 8), double_bytes(-3.75), -3.75, 2},
+    };
+    for (const auto& c : cases) {
+        const Value v = decode(c.f, c.bytes);
+        EXPECT_DOUBLE_EQ(v.number().as_double(), c.value) << c.f.type << c.value;
+        EXPECT_EQ(v.number().decimals(), c.decimals) << c.f.type << c.value;
+    }
+}
+
+TEST(FieldWrite, AFloatFieldKeepsTheDecimalsItsValueCarries) {
+    const FieldDesc f90 = field('F', 9), f50 = field('F', 5);
+    const auto exact = [](rt::Int128 units, int scale, int decimals) {
+        return Value(rt::Number::exact(units, scale, 9, decimals));
+    };
+    const Write cases[] = {
+        {f90, decode(f90, "    12.50"), "    12.50"}, // read and written back: unchanged
+        {f90, exact(35, 1, 2), "     3.50"},          // typed in an edit of two decimals
+        {f90, exact(13, 0, 2), "    13.00"},
+        {f50, exact(125, 1, 3), " 12.5"}, // the carried decimals do not fit; the held ones do
+        {f50, exact(12345, 2, 2), "", EncodeFailure::Width}, // never rounded to fit
+        {field('F', 9, 2), num(5), "     5.00"},
+        {f90, Value(rt::Number::real(0.1 + 0.2, 20, 0)), "", EncodeFailure::Width},
+        {field('F', 20), Value(rt::Number::real(2.5, 20, 0)), "                 2.5"},
+    };
+    for (const auto& c : cases) {
+        auto r = rt::dbf::encode_field(c.f, c.v);
+        if (c.bytes.empty()) {
+            ASSERT_TRUE(std::holds_alternative<EncodeFailure>(r)) << std::get<std::string>(r);
+            EXPECT_EQ(std::get<EncodeFailure>(r), c.failure);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(r)) << "wanted [" << c.bytes << "]";
+            EXPECT_EQ(std::get<std::string>(r), c.bytes);
+        }
+    }
+}
+
 TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
     for (const auto& f :
          {field('N', 5), field('N', 9, 2), field('C', 4), field('D', 8), field('L', 1),

@@ -22,6 +22,7 @@ struct FormCase {
     const char* date_format;
     const char* mask;
     const char* text;
+    int double_decimals = 0; // the decimals setting
 };
 
 std::ostream& operator<<(std::ostream& o, const FormCase& c) { return o << c.name; }
@@ -30,7 +31,7 @@ class EditFormShape : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(EditFormShape, MaskAndText) {
     const FormCase& c = GetParam();
-    auto f = form_of(c.value, c.date_format);
+    auto f = form_of(c.value, c.date_format, c.double_decimals);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->mask, c.mask);
     EXPECT_EQ(text_of(c.value, *f), c.text);
@@ -55,6 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "9.99", "-.50"},
         FormCase{"number_without_a_width_of_its_own", Value(Number::integer(42)), "", "9999999999",
                  "        42"},
+        FormCase{"a_double_takes_the_decimals_setting", Value(Number::real(12.5, 20, 1)), "",
+                 "99999999999999999.99", "               12.50", 2},
+        FormCase{"a_whole_double_takes_the_decimals_setting", Value(Number::real(13, 20, 0)), "",
+                 "99999999999999999.99", "               13.00", 2},
+        FormCase{"a_double_keeps_more_decimals_than_the_setting",
+                 Value(Number::real(12.505, 20, 3)), "", "9999999999999999.999",
+                 "              12.505", 2},
+        FormCase{"an_exact_number_keeps_its_own_decimals", Value(Number::integer(13, 5)), "",
+                 "99999", "   13", 2},
         FormCase{"text_at_full_width", Value("ab   "), "", "XXXXX", "ab   "},
         FormCase{"date_with_century", kDate, "MM/DD/YYYY", "99/99/9999", "03/14/2024"},
         FormCase{"date_without_century", kDate, "mm/dd/yy", "99/99/99", "03/14/24"},
@@ -64,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::PrintedName());
 
 TEST(EditForm, ValuesWithoutAnEditField) {
-    EXPECT_FALSE(form_of(Value(), ""));
-    EXPECT_FALSE(form_of(Value::make_array(), ""));
+    EXPECT_FALSE(form_of(Value(), "", 2));
+    EXPECT_FALSE(form_of(Value::make_array(), "", 2));
 }
 
 struct ReadCase {
@@ -81,7 +91,7 @@ class EditFormNumberRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(EditFormNumberRead, KeepsWidthAndDecimals) {
     const ReadCase& c = GetParam();
-    auto f = form_of(c.start, "");
+    auto f = form_of(c.start, "", 0);
     ASSERT_TRUE(f);
     auto v = value_of(c.text, *f, 1900);
     ASSERT_TRUE(v && v->is_number());
@@ -110,19 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::PrintedName());
 
 TEST(EditForm, OtherTypesReadBack) {
-    auto date = form_of(kDate, "MM/DD/YYYY");
+    auto date = form_of(kDate, "MM/DD/YYYY", 2);
     EXPECT_EQ(value_of("12/31/2024", *date, 1900), Value(rt::date_of(2024, 12, 31)));
     EXPECT_EQ(value_of("  /  /    ", *date, 1900), Value(rt::Date{}));
     EXPECT_FALSE(value_of("02/30/2024", *date, 1900));
     EXPECT_FALSE(value_of("12/  /2024", *date, 1900)) << "a date half typed is no date";
 
-    auto logical = form_of(Value(false), "");
+    auto logical = form_of(Value(false), "", 2);
     for (const char* t : {"T", "t", "Y", "y"})
         EXPECT_EQ(value_of(t, *logical, 1900), Value(true)) << t;
     for (const char* t : {"F", "f", "N", "n"})
         EXPECT_EQ(value_of(t, *logical, 1900), Value(false)) << t;
 
-    auto text = form_of(Value("abc  "), "");
+    auto text = form_of(Value("abc  "), "", 2);
     EXPECT_EQ(value_of("xy   ", *text, 1900), Value("xy   ")) << "trailing blanks are kept";
 }
 
