@@ -4,7 +4,7 @@
 Usage: gtest_report.py NAME REPORT.xml
 
 Prints each failed test with its messages and each skipped test with its
-reason, then one line of counts for the run NAME; the exit status is 1 when
+reason, then one line of counts headed by NAME (the executable and the run); the exit status is 1 when
 a test failed. (The console tests run inside a pseudo-terminal, whose own
 output is the console's screen, so their verdict is read from the report.)
 """
@@ -27,5 +27,5 @@ for case in ET.parse(path).getroot().iter("testcase"):
         print(f"SKIPPED {test}: {why}")
     else:
         counts["passed"] += 1
-print(f"windows_tests, {name}: {counts['passed']} passed, {counts['skipped']} skipped, {counts['failed']} failed")
+print(f"{name}: {counts['passed']} passed, {counts['skipped']} skipped, {counts['failed']} failed")
 sys.exit(1 if counts["failed"] else 0)

@@ -317,9 +317,12 @@ DeviceColors FrameWriter::cleared_colors(const Screen& screen, int rows, int col
     const DeviceColors own = Pen{}.colors;
     if (!t_.erases_in_colors || palette_ == Palette::Mono) return own;
     // A clear leaves neither bold nor reverse behind.
+    // The clear fills the whole device; the blanks counted are those of the
+    // screen where it lies on the device (a terminal larger than the
+    // screen shows the clear's blanks beyond it).
     std::array<int, 256> blanks{};
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < std::min(rows, screen.rows()); ++r)
+        for (int c = 0; c < std::min(cols, screen.cols()); ++c)
             if (const Cell& cell = screen.at(r, c); cell.ch == U' ') ++blanks[cell.attr];
     int most = 0;
     DeviceColors chosen = own;
