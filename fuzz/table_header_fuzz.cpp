@@ -32,13 +32,23 @@ void round_trip(const rt::dbf::FieldDesc& f, std::span<const std::uint8_t> bytes
     // A value read and written back gives the field's width of bytes that
     // read as the value written (a value with more decimals than the field
     // is rounded to the field's decimals, as every write does).
-    const auto encoded = rt::dbf::encode_field(f, v);
+    // A variable-length field's bytes read back with the bit they were
+    // written with.
+    bool shorter = false;
+    auto encode = [&](const rt::Value& value) -> std::variant<std::string, rt::dbf::EncodeFailure> {
+        if (f.type != 'V' && f.type != 'Q') return rt::dbf::encode_field(f, value);
+        auto r = rt::dbf::encode_varlength(f, value, {}, false);
+        if (auto* failure = std::get_if<rt::dbf::EncodeFailure>(&r)) return *failure;
+        auto& laid = std::get<rt::dbf::VarlengthBytes>(r);
+        shorter = laid.shorter;
+        return laid.bytes;
+    };
+    const auto encoded = encode(v);
     const auto* out = std::get_if<std::string>(&encoded);
     if (out == nullptr) return;
     check(out->size() == static_cast<std::size_t>(f.width), "written in the field's width");
     const auto* p = reinterpret_cast<const std::uint8_t*>(out->data());
-    const auto again =
-        rt::dbf::encode_field(f, rt::dbf::decode_field(f, std::span(p, out->size())));
+    const auto again = encode(rt::dbf::decode_field(f, std::span(p, out->size()), shorter));
     const auto* out2 = std::get_if<std::string>(&again);
     if (out2 == nullptr || *out2 != *out) {
         std::fprintf(stderr, "field %s %c(%d,%d) read \"%.*s\" written \"%s\"\n", f.name.c_str(),

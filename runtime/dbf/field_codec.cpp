@@ -136,10 +136,29 @@ std::optional<std::int64_t> units_of(const Number& n, int places, std::int64_t l
     return static_cast<std::int64_t>(v);
 }
 
+// A text value as the table's code page has it, cut to the field's width:
+// a text of another code page is stored as the same letters in the
+// table's; one the table's code page lacks cannot be stored.
+std::optional<std::string> text_in_table(const FieldDesc& f, const Value& v) {
+    if (!v.is_string()) return std::nullopt;
+    auto in_table = code_pages::convert(v.string(), v.code_page(), f.code_page);
+    if (in_table) in_table->resize(std::min(in_table->size(), static_cast<std::size_t>(f.width)));
+    return in_table;
+}
+
 } // namespace
 
-Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b) {
+Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> b, bool shorter) {
     if (memo_pointer(f)) return Value(std::string());
+    if (f.type == 'V' || f.type == 'Q') {
+        // A count beyond the bytes before the last one is no count: they
+        // are all there is.
+        const std::size_t used =
+            shorter && !b.empty() ? std::min<std::size_t>(b.back(), b.size() - 1) : b.size();
+        std::string text = as_text(b.first(used));
+        text.resize(b.size(), ' ');
+        return Value(std::move(text), f.code_page);
+    }
     switch (f.type) {
     case 'N':
     case 'F': return decode_number(f, b);
@@ -238,17 +257,36 @@ std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const 
         std::string time = current.size() == 8 ? as_text(current.subspan(4)) : le_bytes(0, 4);
         return le_bytes(static_cast<std::uint32_t>(v.date().julian), 4) + time;
     }
-    default: { // C, V, Q
-        if (!v.is_string()) return EncodeFailure::Type;
-        // A text of another code page is stored as the same letters in the
-        // table's; one the table's code page lacks cannot be stored.
-        auto in_table = code_pages::convert(v.string(), v.code_page(), f.code_page);
+    case 'V':
+    case 'Q': {
+        auto r = encode_varlength(f, v, current, false);
+        if (auto* failure = std::get_if<EncodeFailure>(&r)) return *failure;
+        return std::get<VarlengthBytes>(std::move(r)).bytes;
+    }
+    default: { // C
+        auto in_table = text_in_table(f, v);
         if (!in_table) return EncodeFailure::Type;
-        std::string s = in_table->substr(0, width);
-        s.resize(width, ' ');
-        return s;
+        in_table->resize(width, ' ');
+        return *std::move(in_table);
     }
     }
+}
+
+std::variant<VarlengthBytes, EncodeFailure> encode_varlength(const FieldDesc& f, const Value& v,
+                                                             std::span<const std::uint8_t> current,
+                                                             bool current_shorter) {
+    auto text = text_in_table(f, v);
+    if (!text) return EncodeFailure::Type;
+    const auto width = static_cast<std::size_t>(f.width);
+    if (current.size() == width && decode_field(f, current, current_shorter) == v)
+        return VarlengthBytes{as_text(current), current_shorter};
+    const std::size_t end = text->find_last_not_of(' ');
+    text->resize(end == std::string::npos ? 0 : end + 1);
+    if (text->size() == width) return VarlengthBytes{*std::move(text), false};
+    const char length = static_cast<char>(text->size());
+    text->resize(width - 1, '\0');
+    *text += length;
+    return VarlengthBytes{*std::move(text), true};
 }
 
 } // namespace rt::dbf

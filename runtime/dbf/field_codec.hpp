@@ -22,7 +22,11 @@ namespace rt::dbf {
 // Numbers carry the field's width and decimals; a float field's (F) and a
 // double's (B, O) more where the value has more than the descriptor
 // declares. Memo-file fields read as an empty text: no memo file is opened.
-Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> bytes);
+// A variable-length field (V, Q) holds its value in all its bytes, or, where
+// its bit in the null flags says it is `shorter`, in as many as its last
+// byte counts; its value is that text padded with blanks to the field's
+// width, as a text field's is.
+Value decode_field(const FieldDesc& f, std::span<const std::uint8_t> bytes, bool shorter = false);
 
 enum class EncodeFailure {
     Type,  // the value is not of a type the field holds
@@ -36,6 +40,21 @@ enum class EncodeFailure {
 // keeps the time of day they hold.
 std::variant<std::string, EncodeFailure> encode_field(const FieldDesc& f, const Value& v,
                                                       std::span<const std::uint8_t> current = {});
+
+// A variable-length field's bytes and whether they are fewer than its width.
+struct VarlengthBytes {
+    std::string bytes; // exactly the field's width
+    bool shorter = false;
+};
+
+// A variable-length field's bytes for `v`, laid out as the format has it:
+// the text without its trailing blanks, then, when it is shorter than the
+// field, NULs and its length in the last byte (and `shorter` set); a text
+// that fills the field takes all its bytes. A value the field's `current`
+// bytes already read as leaves them as they are.
+std::variant<VarlengthBytes, EncodeFailure> encode_varlength(const FieldDesc& f, const Value& v,
+                                                             std::span<const std::uint8_t> current,
+                                                             bool current_shorter);
 
 // The bytes of a field on the blank record after the last one: blanks,
 // or zero bytes for the binary types (so that they read as 0 and the

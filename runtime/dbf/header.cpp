@@ -181,10 +181,10 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
         used += static_cast<std::uint64_t>(f.width);
         if (used > h.record_length)
             return corrupt("field " + f.name + " reaches past the end of the record");
-        // The null flags give one bit to each variable-length field (whether
-        // it is shorter than its width) and then one to each field that can
-        // be NULL, in the order of the fields.
-        if (f.type == 'V' || f.type == 'Q') ++null_bits;
+        // The null flags give each field its bits in the order of the
+        // fields: a variable-length field one for whether it is shorter than
+        // its width, then a field that can be NULL one for whether it is.
+        if (f.type == 'V' || f.type == 'Q') f.varlength_bit = null_bits++;
         if (r.nullable && f.type != '0') f.null_bit = null_bits++;
         if (f.type == '0') h.null_flags = static_cast<int>(h.fields.size());
         h.fields.push_back(std::move(f));

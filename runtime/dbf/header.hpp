@@ -32,6 +32,10 @@ struct FieldDesc {
     // counted from the first bit of its first byte; -1 when the field
     // cannot hold NULL.
     int null_bit = -1;
+    // A variable-length field's (V, Q) bit in the null flags, set when the
+    // field holds fewer bytes than its width (their count is then in its
+    // last byte); -1 for the other types.
+    int varlength_bit = -1;
     // What the bytes of a text field are in: the code page of the table's
     // language driver.
     CodePage code_page = CodePage::Cp437;

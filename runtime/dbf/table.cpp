@@ -296,21 +296,23 @@ int Table::field_index(std::string_view name) const {
     return -1;
 }
 
-std::size_t Table::null_flags_byte(const FieldDesc& f) const {
+std::size_t Table::flag_byte(int bit) const {
     const FieldDesc& flags = header_.fields[static_cast<std::size_t>(header_.null_flags)];
-    return flags.offset + static_cast<std::size_t>(f.null_bit) / 8;
+    return flags.offset + static_cast<std::size_t>(bit) / 8;
 }
 
-bool Table::is_null(const FieldDesc& f) const {
-    return f.null_bit >= 0 && (record_[null_flags_byte(f)] >> (f.null_bit % 8) & 1) != 0;
+bool Table::flag(int bit) const {
+    return bit >= 0 && (record_[flag_byte(bit)] >> (bit % 8) & 1) != 0;
 }
 
 Value Table::get(int index) const {
     const FieldDesc& f = header_.fields.at(static_cast<std::size_t>(index));
     // NULL has no value of its own in the runtime: it reads as the blank.
-    const std::uint8_t* bytes = is_null(f) ? blank_.data() : record_.data();
+    const bool null = is_null(f);
+    const std::uint8_t* bytes = null ? blank_.data() : record_.data();
     return decode_field(
-        f, std::span<const std::uint8_t>(bytes + f.offset, static_cast<std::size_t>(f.width)));
+        f, std::span<const std::uint8_t>(bytes + f.offset, static_cast<std::size_t>(f.width)),
+        !null && is_shorter(f));
 }
 
 } // namespace rt::dbf

@@ -104,10 +104,15 @@ class Table {
           std::string path, TableHeader header);
 
     bool hide_deleted() const;
-    // Whether the current record's null flags mark field `f` NULL; the
-    // record byte that holds its bit (for a field that has one).
-    bool is_null(const FieldDesc& f) const;
-    std::size_t null_flags_byte(const FieldDesc& f) const;
+    // Whether the current record's null flags mark field `f` NULL, or a
+    // variable-length one shorter than its width; the record byte that holds
+    // bit `bit` of the null flags, and the bit itself (false for -1).
+    bool is_null(const FieldDesc& f) const { return flag(f.null_bit); }
+    bool is_shorter(const FieldDesc& f) const { return flag(f.varlength_bit); }
+    bool flag(int bit) const;
+    std::size_t flag_byte(int bit) const;
+    // Sets or clears bit `bit` of the null flags, and marks its byte changed.
+    void put_flag(int bit, bool on);
     bool visible(const std::uint8_t* record) const;
     // The first visible record from `from` on in direction `dir` (+1 or -1),
     // `from` included; 0 when there is none before the end.

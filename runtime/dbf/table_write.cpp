@@ -21,7 +21,23 @@ void Table::put(int index, const Value& v) {
     if (recno_ < 1 || recno_ > lastrec()) return; // the blank record holds nothing
     const std::span<const std::uint8_t> current(record_.data() + f.offset,
                                                 static_cast<std::size_t>(f.width));
-    auto encoded = encode_field(f, v, current);
+    // A variable-length field's bytes come with its bit in the null flags
+    // (the value of a NULL one is no value of its bytes: none are kept).
+    const bool varlength = f.varlength_bit >= 0;
+    bool shorter = false;
+    std::variant<std::string, EncodeFailure> encoded = EncodeFailure::Type;
+    if (varlength) {
+        auto r = is_null(f) ? encode_varlength(f, v, {}, false)
+                            : encode_varlength(f, v, current, is_shorter(f));
+        if (auto* bytes = std::get_if<VarlengthBytes>(&r)) {
+            encoded = std::move(bytes->bytes);
+            shorter = bytes->shorter;
+        } else {
+            encoded = std::get<EncodeFailure>(r);
+        }
+    } else {
+        encoded = encode_field(f, v, current);
+    }
     if (auto* failure = std::get_if<EncodeFailure>(&encoded)) {
         if (*failure == EncodeFailure::Type)
             raise(Error::of(request_.driver, errcode::dbf::DataType, upper_names_[i])
@@ -38,13 +54,18 @@ void Table::put(int index, const Value& v) {
     const std::string& bytes = std::get<std::string>(encoded);
     std::memcpy(record_.data() + f.offset, bytes.data(), bytes.size());
     mark_changed({f.offset, f.offset + bytes.size()});
-    if (is_null(f)) {
-        // The field holds a value now: its NULL bit goes, the others stay,
-        // and the byte that holds it is written with the field.
-        const std::size_t at = null_flags_byte(f);
-        record_[at] = static_cast<std::uint8_t>(record_[at] & ~(1u << (f.null_bit % 8)));
-        mark_changed({at, at + 1});
-    }
+    // The field holds a value now: its NULL bit goes, its varlength bit
+    // says whether it is shorter than its width, the others stay, and the
+    // byte that holds a changed bit is written with the field.
+    if (is_null(f)) put_flag(f.null_bit, false);
+    if (varlength && is_shorter(f) != shorter) put_flag(f.varlength_bit, shorter);
+}
+
+void Table::put_flag(int bit, bool on) {
+    const std::size_t at = flag_byte(bit);
+    const auto mask = static_cast<std::uint8_t>(1u << (bit % 8));
+    record_[at] = static_cast<std::uint8_t>(on ? record_[at] | mask : record_[at] & ~mask);
+    mark_changed({at, at + 1});
 }
 
 void Table::mark_changed(ByteRange r) {

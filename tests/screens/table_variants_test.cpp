@@ -665,3 +665,105 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::PrintedName());
 
 } // namespace
+
+namespace {
+
+// A variable-length text (V) as the description, edited: its bytes laid out
+// as the format has them (the text, then where it is shorter than the field
+// NULs and its length in the last byte, with its bit in the null flags set;
+// a text that fills the field takes all of it, the bit cleared), and the
+// bit of a field that can also be NULL kept apart from its NULL bit.
+struct VarcharEdit {
+    const char* name;
+    std::uint8_t flags;     // the field's descriptor flags (0x02: it can be NULL)
+    std::string before;     // the field's 30 bytes
+    char null_flags_before; // varlength bit 0, the NULL bit 1 where it can be NULL
+    std::vector<int> keys;  // typed into the opened edit, which they end
+    std::string shown;      // the description as the grid first shows it
+    std::string after;      // the field's bytes afterwards
+    char null_flags_after;
+};
+
+std::ostream& operator<<(std::ostream& o, const VarcharEdit& c) { return o << c.name; }
+
+std::string varchar(const std::string& text) {
+    return text + std::string(29 - text.size(), '\0') + static_cast<char>(text.size());
+}
+
+const std::string kThirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+
+// The letters of a UTF-8 text.
+std::size_t letters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
+class VarcharEdited : public ::testing::TestWithParam<VarcharEdit> {};
+
+TEST_P(VarcharEdited, IsLaidOutWithItsLengthAndItsBit) {
+    const VarcharEdit& c = GetParam();
+    tools::Layout layout;
+    layout.version = 0x32;
+    layout.language_driver = 0x03;
+    layout.after_terminator = 263;
+    auto fields = item_fields();
+    fields[1] = {"DESCRICAO", 'V', 30, 0, c.flags};
+    fields.push_back({"_NullFlags", '0', 1, 0, 0x05});
+    tools::TableWriter table(fields, layout);
+    table.add({42LL, c.before, 1234.5, 12LL, tools::Ymd{2024, 3, 9},
+               std::string(1, c.null_flags_before)});
+    ProgramRun run;
+    const auto path = run.dir() / "ITENS.dbf";
+    const std::string before = table.bytes();
+    write_bytes(path, before);
+    for (int k : std::vector{key::Right, key::Enter} + c.keys + std::vector{key::Esc})
+        run.batch({k});
+    auto r = run.run();
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_FALSE(r.waits.empty());
+    EXPECT_EQ(row_text(r.waits.front(), kFirstRecordRow), shown_named(c.shown, letters(c.shown)));
+    const std::string after = file_bytes(path);
+    const Range field = field_range(table, 1, 1);
+    EXPECT_EQ(after.substr(field.first, 30), c.after);
+    const std::size_t flags_at = table.record_offset(1) + table.field_offset(5);
+    EXPECT_EQ(after[flags_at], c.null_flags_after);
+    for (std::size_t at : differing(before, after))
+        EXPECT_TRUE((at >= field.first && at < field.end) || at == flags_at)
+            << "byte " << at << " changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, VarcharEdited,
+    ::testing::Values(VarcharEdit{"shorter than before", 0, varchar("CAF\xc9 TORRADO"), '\x01',
+                                  typed("Novo") + std::vector{key::CtrlY, key::Enter},
+                                  "CAFÉ TORRADO", varchar("Novo"), '\x01'},
+                      VarcharEdit{"longer than before", 0, varchar("CAF\xc9"), '\x01',
+                                  typed("CAFE TORRADO") + std::vector{key::Enter}, "CAFÉ",
+                                  varchar("CAFE TORRADO"), '\x01'},
+                      VarcharEdit{"as long as the field", 0, varchar("CAF\xc9"), '\x01',
+                                  typed(kThirty), "CAFÉ", kThirty, '\x00'},
+                      VarcharEdit{"from the field's whole length to fewer", 0, kThirty, '\x00',
+                                  typed("Novo") + std::vector{key::CtrlY, key::Enter},
+                                  kThirty.substr(0, 20), varchar("Novo"), '\x01'},
+                      VarcharEdit{"unchanged, with blanks of its own at its end",
+                                  0,
+                                  varchar("AB  "),
+                                  '\x01',
+                                  {key::Enter},
+                                  "AB",
+                                  varchar("AB  "),
+                                  '\x01'},
+                      VarcharEdit{"padded with blanks and a length beyond the field", 0,
+                                  "CAF\xc9" + std::string(26, ' '), '\x01',
+                                  typed("Novo") + std::vector{key::CtrlY, key::Enter}, "CAFÉ",
+                                  varchar("Novo"), '\x01'},
+                      VarcharEdit{"that can be NULL and is", 0x02, std::string(30, ' '), '\x02',
+                                  typed("Novo") + std::vector{key::CtrlY, key::Enter}, "",
+                                  varchar("Novo"), '\x01'},
+                      VarcharEdit{"that can be NULL and is not", 0x02, varchar("CAF\xc9"), '\x01',
+                                  typed("CAFE TORRADO") + std::vector{key::Enter}, "CAFÉ",
+                                  varchar("CAFE TORRADO"), '\x01'}),
+    testing_support::PrintedName());
+
+} // namespace

@@ -268,6 +268,47 @@ TEST(FieldWrite, AFloatFieldKeepsTheDecimalsItsValueCarries) {
     }
 }
 
+// A variable-length field: read as the bytes its length counts where its
+// bit says it is shorter than its width, padded with blanks; written as the
+// text without its trailing blanks, its length in the last byte when it is
+// shorter, all of it when it is not.
+TEST(FieldRead, AVariableLengthFieldHoldsTheBytesItsLengthCounts) {
+    const FieldDesc v = field('V', 6);
+    const auto read = [&](const std::string& bytes, bool shorter) {
+        return rt::dbf::decode_field(
+                   v, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                   shorter)
+            .string();
+    };
+    EXPECT_EQ(read(std::string("ab\0\0\0\x02", 6), true), "ab    ");
+    EXPECT_EQ(read("abcdef", false), "abcdef");
+    EXPECT_EQ(read(std::string("ab\0\0\0\x02", 6), false), std::string("ab\0\0\0\x02", 6));
+    EXPECT_EQ(read("abcd  ", true), "abcd  ") << "a length of 32 counts all but the last byte";
+    EXPECT_EQ(read(std::string("ab\0\0\0\0", 6), true), "      ");
+}
+
+TEST(FieldWrite, AVariableLengthFieldGetsItsLengthWhereItIsShorter) {
+    const FieldDesc v = field('V', 6);
+    struct Laid {
+        Value value;
+        std::string bytes;
+        bool shorter;
+    };
+    for (const Laid& c :
+         {Laid{Value("ab"), std::string("ab\0\0\0\x02", 6), true},
+          Laid{Value("ab    "), std::string("ab\0\0\0\x02", 6), true},
+          Laid{Value("abcdef"), "abcdef", false}, Laid{Value("abcdefgh"), "abcdef", false},
+          Laid{Value("abcde "), std::string("abcde\x05", 6), true},
+          Laid{Value(""), std::string("\0\0\0\0\0\0", 6), true}}) {
+        auto r = rt::dbf::encode_varlength(v, c.value, {}, false);
+        ASSERT_TRUE(std::holds_alternative<rt::dbf::VarlengthBytes>(r)) << c.value.string();
+        EXPECT_EQ(std::get<rt::dbf::VarlengthBytes>(r).bytes, c.bytes) << c.value.string();
+        EXPECT_EQ(std::get<rt::dbf::VarlengthBytes>(r).shorter, c.shorter) << c.value.string();
+    }
+    EXPECT_TRUE(
+        std::holds_alternative<EncodeFailure>(rt::dbf::encode_varlength(v, num(1), {}, false)));
+}
+
 TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
     for (const auto& f :
          {field('N', 5), field('N', 9, 2), field('C', 4), field('D', 8), field('L', 1),

@@ -344,9 +344,11 @@ TEST(HeaderRead, NullBitsGoToVariableLengthFieldsThenNullableOnesInFieldOrder) {
     const auto& h = std::get<TableHeader>(r);
     EXPECT_EQ(h.null_flags, 4);
     EXPECT_EQ(h.fields[0].null_bit, 0);
-    EXPECT_EQ(h.fields[1].null_bit, 2); // bit 1: whether V is shorter than its width
+    EXPECT_EQ(h.fields[1].varlength_bit, 1); // whether V is shorter than its width
+    EXPECT_EQ(h.fields[1].null_bit, 2);
     EXPECT_EQ(h.fields[2].null_bit, -1);
     EXPECT_EQ(h.fields[3].null_bit, 3);
+    for (std::size_t i : {0, 2, 3}) EXPECT_EQ(h.fields[i].varlength_bit, -1);
 }
 
 TEST(HeaderRead, CountsRecordsOfAFileLargerThanFourGigabytes) {
