@@ -66,9 +66,6 @@ std::pair<std::string, e2e::Launch> WinePrefix::launch(const fs::path& exe,
     base.env.emplace_back("WINEPREFIX", path_.string());
     base.env.emplace_back("WINEDEBUG", "-all");
     base.env.emplace_back("WINEDLLOVERRIDES", "mscoree,mshtml=");
-    // Wine writes the console to the terminal in the locale's character
-    // set: without a UTF-8 locale every box character arrives as "?".
-    base.env.emplace_back("LC_ALL", "C.UTF-8");
     return {env_or_empty("VARNELI_WINE"), base};
 }
 
