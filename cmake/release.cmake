@@ -43,8 +43,10 @@ if(VARNELI_GC_SECTIONS)
 endif()
 
 # varneli.exe carries its version information and its application manifest
-# (packaging/windows), filled in from the same version.
+# (packaging/windows), filled in from the same version. Its header carries
+# no link time, so that the same commit gives the same file on any day.
 if(WIN32)
+  target_link_options(varneli PRIVATE LINKER:--no-insert-timestamp)
   enable_language(RC)
   set(VARNELI_MANIFEST ${PROJECT_BINARY_DIR}/generated/varneli.exe.manifest)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/varneli.exe.manifest.in ${VARNELI_MANIFEST} @ONLY)

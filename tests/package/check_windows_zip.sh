@@ -5,12 +5,17 @@
 # version resource read back names the version, the product, a description
 # and the copyright, and the manifest asks for no elevation; the program
 # imports only system DLLs and is under 4 MB; the texts have CR LF line
-# endings and the licence carries the notices.
+# endings and the licence carries the notices. With --same-as, a second
+# build of the same commit (in another folder, at another time) is byte for
+# byte the same zip.
 #
-#   check_windows_zip.sh ZIP LINUX_VARNELI
+#   check_windows_zip.sh [--same-as OTHER.zip] ZIP LINUX_VARNELI
 # (wine runs in WINEPREFIX as the caller sets it.)
 set -uo pipefail
-zip=${1:?usage: check_windows_zip.sh ZIP LINUX_VARNELI} linux=${2:?usage: check_windows_zip.sh ZIP LINUX_VARNELI}
+usage="usage: check_windows_zip.sh [--same-as OTHER.zip] ZIP LINUX_VARNELI"
+other=""
+[ "${1:-}" = "--same-as" ] && { other=${2:?$usage}; shift 2; }
+zip=${1:?$usage} linux=${2:?$usage}
 # shellcheck source=tests/package/checks.sh
 . "$(dirname "$0")/checks.sh"
 # Wine's console output in the character set of a UTF-8 locale, whatever
@@ -73,4 +78,8 @@ check "LICENSE.txt holds the MIT licence and the notices of what the exe links i
            for want in "MIT License" "the Varneli developers" "mingw-w64 runtime" "winpthreads" "GCC Runtime Library Exception"; do
              [[ "$t" == *"$want"* ]] || { echo "no $want"; exit 1; }
            done' _ "$dir"
+if [ -n "$other" ]; then
+  check "a second build of the same commit is the same zip, byte for byte" \
+    bash -c 'cmp "$1" "$2" || { diff <(unzip -Z -v "$1") <(unzip -Z -v "$2"); false; }' _ "$zip" "$other"
+fi
 checks_summary windows-zip
