@@ -96,7 +96,7 @@ constexpr DescriptorLayout kLevel7{68, 48, 32, 32, 33, 34, false};
 
 // Level 7 keeps its binary numbers and timestamps in an order of its own
 // (big-endian, sign bit turned): those types are not read as the other
-// layouts' fields of the same letter.
+// layouts' fields of the same letter, only kept.
 bool level7_type(char type) { return type != 'I' && type != '+' && type != 'O' && type != '@'; }
 
 struct RawField {
@@ -129,8 +129,9 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
         f.name.assign(reinterpret_cast<const char*>(d.data()), n);
         if (f.name.empty()) return corrupt("a field without a name");
         f.type = static_cast<char>(d[l.type]);
-        if (!rule_of(f.type) || (h.level7 && !level7_type(f.type)))
+        if (!rule_of(f.type))
             return corrupt("field " + f.name + " of unknown type " + printable(f.type));
+        f.readable = !h.level7 || level7_type(f.type);
         f.width = d[l.width];
         f.code_page = code_page_of_language_driver(h.language_driver);
         r.decimals_byte = d[l.decimals];

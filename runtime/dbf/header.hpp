@@ -39,6 +39,10 @@ struct FieldDesc {
     // What the bytes of a text field are in: the code page of the table's
     // language driver.
     CodePage code_page = CodePage::Cp437;
+    // False for a field whose bytes the driver keeps but does not read or
+    // write (level 7's binary numbers and timestamps): it holds its place
+    // in the record and no name finds it.
+    bool readable = true;
 };
 
 struct TableHeader {

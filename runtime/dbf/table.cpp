@@ -292,7 +292,7 @@ bool Table::deleted() const { return recno_ >= 1 && recno_ <= lastrec() && recor
 int Table::field_index(std::string_view name) const {
     std::string u = UPPER(name);
     for (std::size_t i = 0; i < upper_names_.size(); ++i)
-        if (upper_names_[i] == u) return static_cast<int>(i);
+        if (upper_names_[i] == u && header_.fields[i].readable) return static_cast<int>(i);
     return -1;
 }
 

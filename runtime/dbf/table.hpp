@@ -89,7 +89,8 @@ class Table {
     bool deleted() const;
 
     // --- fields of the current record
-    // 0-based index of the field of that name (any case), or -1.
+    // 0-based index of the field of that name (any case), or -1; a field
+    // the driver only keeps (FieldDesc::readable) is found by no name.
     int field_index(std::string_view name) const;
     Value get(int index) const;
     // Stores into the record buffer; raises the data type and width errors.

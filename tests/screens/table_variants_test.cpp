@@ -238,6 +238,23 @@ std::string edited_priced(const std::string& price) {
     return "    7Novo" + std::string(26, ' ') + price + "  520231225";
 }
 
+// The item fields of a level 7 table and, after them, one field of each
+// type in level 7's own encoding: a number, an autoincrement, a double and
+// a timestamp.
+std::vector<tools::FieldSpec> level7_with_unread_fields() {
+    auto f = item_fields();
+    f.push_back({"QTD_MINIMA", 'I', 4, 0});
+    f.push_back({"ID", '+', 4, 0});
+    f.push_back({"PESO", 'O', 8, 0});
+    f.push_back({"ALTERADO", '@', 8, 0});
+    return f;
+}
+
+std::vector<tools::Cell> joined(std::vector<tools::Cell> a, const std::vector<tools::Cell>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 tools::Layout level7(std::uint8_t v) {
     tools::Layout l;
     l.version = v;
@@ -287,6 +304,17 @@ const std::vector<Variant> kVariants = {
             level7(0x8C),
             item_fields(),
             kItem,
+            nullptr,
+            kShownItem,
+            kEdited,
+            {},
+            nullptr},
+    Variant{"level 7 with fields it keeps unread beside the five",
+            level7(0x8C),
+            level7_with_unread_fields(),
+            joined(kItem, {std::string("\x80\x00\x00\x07", 4), std::string("\x80\x00\x00\x01", 4),
+                           std::string("\xc0\x29\x00\x00\x00\x00\x00\x00", 8),
+                           std::string("\x42\xcc\x8b\x5c\x8d\x2e\x40\x00", 8)}),
             nullptr,
             kShownItem,
             kEdited,

@@ -316,17 +316,32 @@ TEST(HeaderRead, Level7DescriptorsGiveTheSameFields) {
     }
 }
 
-TEST(HeaderRead, Level7TypesOfAnotherEncodingAreRefused) {
+TEST(HeaderRead, Level7TypesOfAnotherEncodingAreKeptUnread) {
     for (char type : {'I', '+', 'O', '@'}) {
         tools::Layout seven;
         seven.version = 0x8C;
         seven.level7 = true;
-        tools::TableWriter w(
-            {{"COD", 'N', 5, 0}, {"N", 'C', type == 'I' || type == '+' ? 4 : 8, 0}}, seven);
+        const int width = type == 'I' || type == '+' ? 4 : 8;
+        tools::TableWriter w({{"COD", 'N', 5, 0}, {"N", 'C', width, 0}, {"D", 'C', 3, 0}}, seven);
         std::string b = w.bytes();
         b[68 + 48 + 32] = type;
-        EXPECT_TRUE(std::holds_alternative<HeaderFailure>(parse(b))) << type;
+        auto r = parse(b);
+        ASSERT_TRUE(std::holds_alternative<TableHeader>(r)) << type;
+        const auto& h = std::get<TableHeader>(r);
+        EXPECT_FALSE(h.fields[1].readable) << type;
+        EXPECT_TRUE(h.fields[0].readable && h.fields[2].readable) << type;
+        EXPECT_EQ(h.fields[2].offset, 6u + static_cast<unsigned>(width)) << type;
     }
+    // The same letters in the other layouts are read.
+    tools::Layout vfp;
+    vfp.version = 0x30;
+    vfp.after_terminator = 263;
+    tools::TableWriter w({{"COD", 'N', 5, 0}, {"N", 'C', 4, 0}}, vfp);
+    std::string b = w.bytes();
+    b[32 + 32 + 11] = 'I';
+    auto r = parse(b);
+    ASSERT_TRUE(std::holds_alternative<TableHeader>(r));
+    EXPECT_TRUE(std::get<TableHeader>(r).fields[1].readable);
 }
 
 TEST(HeaderRead, NullBitsGoToVariableLengthFieldsThenNullableOnesInFieldOrder) {

@@ -231,3 +231,28 @@ TEST(Open, TheWorkspaceIsCurrentWhileItLives) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace dbf_test;
+
+// A level 7 table with a number in level 7's own encoding: the table opens,
+// its other fields read, and no name finds the field it keeps unread, so that
+// a program that wants it meets a field that is not there.
+TEST(Open, ALevel7FieldOfAnotherEncodingIsFoundByNoName) {
+    tools::Layout seven;
+    seven.version = 0x8C;
+    seven.level7 = true;
+    tools::TableWriter w({{"ID", 'I', 4, 0}, {"DESCRICAO", 'C', 8, 0}}, seven);
+    w.add({std::string("\x80\x00\x00\x01", 4), std::string("Parafuso")});
+    Env env;
+    env.write_table(w);
+    ASSERT_TRUE(env.open());
+    EXPECT_TRUE(env.errors.empty());
+    EXPECT_EQ(rt::FCOUNT(), 2);
+    EXPECT_EQ(rt::FIELDPOS("ID"), 0);
+    EXPECT_FALSE(rt::field_get("ID").has_value());
+    EXPECT_EQ(rt::field_get("DESCRICAO")->string(), "Parafuso");
+}
+
+} // namespace
