@@ -92,7 +92,7 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
                 // The runtime closes whatever the program left open; errors
                 // here still reach the alert, the program's frames are gone.
                 db->close_all();
-                term->refresh();
+                driver.show_last(term->screen());
             }
         } catch (const QuitSignal& q) {
             message = q.message;

@@ -42,6 +42,10 @@ class Driver {
     // Brings the device up to date with the model (only what changed).
     virtual void show(const Screen& screen) = 0;
 
+    // Shows the screen a run ended on, just before stop(): a device whose
+    // own screen comes back at stop() shows nothing, as no one would see it.
+    virtual void show_last(const Screen& screen) { show(screen); }
+
     // Hands every key the device has to `sink`, in the order typed. With a
     // zero `timeout` it reads only what is there; otherwise it waits until
     // at least one key came or `timeout` passed (nullopt: as long as it

@@ -26,6 +26,10 @@ struct TermCase {
     bool colours;          // the highlight shows as its colours, else as bold
     bool alternate_screen; // the screen before the run comes back
     bool hides_cursor;     // the description can hide the cursor
+    // Every byte after ESC in the grid: the attributes and the cursor given
+    // back, then the terminal's own screen or a cleared one; the screen the
+    // run ended on, which that replaces, is not sent.
+    std::string way_out;
 };
 
 std::ostream& operator<<(std::ostream& o, const TermCase& c) { return o << c.term; }
@@ -87,8 +91,10 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
         EXPECT_EQ(t.write_calls(), 4u) << "one write for the field's closing";
     }
 
+    const std::size_t before_esc = t.bytes_received();
     t.send(xterm::Esc);
     EXPECT_TRUE(ended_with(t, 0));
+    EXPECT_EQ(t.received().substr(before_esc), c.way_out);
     EXPECT_FALSE(t.screen_contains("Varneli")) << t.screen_text();
     EXPECT_TRUE(t.cursor_visible());
     if (c.alternate_screen) {
@@ -97,10 +103,13 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
 }
 
 const TermCase kTerms[] = {
-    {"xterm-256color", true, true, true}, {"xterm", true, true, true},
-    {"screen", true, true, true},         {"tmux", true, true, true},
-    {"linux", true, false, true},         {"vt100", false, false, false},
-    {"ansi", true, false, false},
+    {"xterm-256color", true, true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t"},
+    {"xterm", true, true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t"},
+    {"screen", true, true, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?1049l"},
+    {"tmux", true, true, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?1049l"},
+    {"linux", true, false, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
+    {"vt100", false, false, false, "\x1b[m\x0f\x1b[H\x1b[J"},
+    {"ansi", true, false, false, "\x1b[0;10m\x1b[H\x1b[J"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalType, ::testing::ValuesIn(kTerms),

@@ -237,6 +237,10 @@ void CursesDriver::show(const Screen& screen) {
     send_all(s.out);
 }
 
+void CursesDriver::show_last(const Screen& screen) {
+    if (!state_->writer.leave_replaces_the_screen()) show(screen);
+}
+
 void CursesDriver::bell() {
     State& s = *state_;
     if (!s.started) return;

@@ -51,6 +51,9 @@ class FrameWriter {
     bool shows_highlight() const {
         return palette_ != Palette::Mono || !t_.bold.empty() || !t_.rev.empty();
     }
+    // Whether leave() replaces whatever the terminal shows: it brings the
+    // terminal's own screen back, or clears the screen.
+    bool leave_replaces_the_screen() const { return !t_.rmcup.empty() || !t_.clear.empty(); }
 
     // The terminal taken over: its alternate screen where it has one, the
     // line-drawing set made ready where the glyphs use it.
