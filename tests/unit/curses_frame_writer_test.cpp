@@ -3,11 +3,13 @@
 // (xterm-256color; tmux-256color and screen-256color, whose very visible
 // cursor string does not show a hidden cursor by itself), on one without colours or a
 // hidden cursor (vt100) and on two of eight colours (linux; ansi, whose wrap
-// does not wait at the last column), then the edit's cursor, normal and in
-// insert mode, with the box characters in UTF-8 and from the line-drawing set; a
-// Down within its byte budget; the bottom-right cell written without
-// scrolling; the terminal's own attributes and cursor given back; which
-// descriptions can show a highlight at all.
+// does not wait at the last column), and on terminals made for the tests
+// (tests/terminfo), each lacking what one of the writer's paths depends on;
+// then the edit's cursor, normal and in insert mode, with the box characters
+// in UTF-8 and from the line-drawing set; a Down within its byte budget; the
+// bottom-right cell written without scrolling; a first frame over what the
+// terminal showed before; the terminal's own attributes and cursor given
+// back; which descriptions can show a highlight at all.
 #include "e2e/emulator.hpp"
 #include "term/curses/frame_writer.hpp"
 #include "term/curses/glyphs.hpp"
@@ -21,6 +23,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -88,6 +91,9 @@ class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
         ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+        // The made-up descriptions first, then the system's.
+        ::unsetenv("TERMINFO");
+        ::setenv("TERMINFO_DIRS", VARNELI_MADE_UP_TERMINFO ":", 1);
         const Case& c = GetParam();
         d_ = rt::curses::load_description(c.term, STDERR_FILENO);
         writer_ = rt::curses::FrameWriter(d_, rt::curses::Glyphs(c.glyphs, d_));
@@ -107,9 +113,9 @@ class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
     // Every cell as the user sees it: the glyph, and its colours on a
     // colour terminal (bright foregrounds as bold on eight colours), or
     // bold and reverse on one without.
-    void expect_shown(const Screen& s) {
+    void expect_shown(const Screen& s, int rows = kRows) {
         const rt::curses::Palette palette = writer_.palette();
-        for (int r = 0; r < kRows; ++r)
+        for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
                 const rt::Cell& want = s.at(r, c);
@@ -139,7 +145,7 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     const Screen first = browse_frame(18);
     show(first);
     expect_shown(first);
-    if (!d_.civis.empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
+    if (!d_[rt::curses::Cap::civis].empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
 
     const Screen down = browse_frame(19);
     const std::string bytes = show(down);
@@ -158,7 +164,7 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     // Back in the grid, then an edit in insert mode: from the hidden cursor
     // straight to the very visible one.
     show(down);
-    if (!d_.civis.empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
+    if (!d_[rt::curses::Cap::civis].empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
     Screen inserting = down;
     inserting.set_cursor_shape(CursorShape::Insert);
     inserting.set_cursor(19, 12);
@@ -173,6 +179,38 @@ TEST_P(FrameWriterOnATerminal, TheBottomRightCellDoesNotScroll) {
     s.put(kRows - 1, kCols - 1, {'Z', kTitle});
     show(s);
     expect_shown(s);
+    if (d_.auto_margins && !d_.wrap_waits) {
+        // There the terminal moves on to the next row as soon as a cell is
+        // written into the last column, and at the bottom it scrolls; the
+        // emulator's wrap waits for the next character, so one more shows
+        // whether the bottom-right cell was written with the margins on.
+        emulator_.feed("!");
+        expect_shown(s, kRows - 1);
+    }
+}
+
+TEST_P(FrameWriterOnATerminal, AFirstFrameCoversWhatTheTerminalShowedBefore) {
+    emulator_.feed("\x1b[H" + std::string(kRows * kCols - 1, 'x'));
+    const Screen first = browse_frame(18);
+    show(first);
+    expect_shown(first);
+}
+
+TEST_P(FrameWriterOnATerminal, ASmallerScreenLeavesTheRestOfTheTerminalBlank) {
+    emulator_.feed("\x1b[H" + std::string(kRows * kCols - 1, 'x'));
+    Screen small(kRows - 5, kCols - 20);
+    small.write(0, 0, "Varneli", kTitle);
+    small.set_cursor_shape(CursorShape::None);
+    std::string out;
+    writer_.write(frame_.take(small, kRows, kCols), small, kRows, kCols, out);
+    emulator_.feed(out);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+            const bool inside = r < small.rows() && c < small.cols();
+            ASSERT_EQ(emulator_.cell(r, c).text,
+                      inside ? seen_glyph(small.at(r, c).ch, GetParam().glyphs) : " ");
+        }
 }
 
 TEST_P(FrameWriterOnATerminal, LeavingGivesTheTerminalsOwnAttributesAndCursorBack) {
@@ -202,6 +240,11 @@ const Case kCases[] = {
     {"ansi in UTF-8", "ansi", GlyphSet::Utf8},
     {"tmux-256color in UTF-8", "tmux-256color", GlyphSet::Utf8},
     {"screen-256color in UTF-8", "screen-256color", GlyphSet::Utf8},
+    {"made up, automatic margins, a wrap that does not wait, insert", "vtest-am-insert",
+     GlyphSet::Utf8},
+    {"made up, automatic margins, a wrap that does not wait, margins switched off",
+     "vtest-am-margins", GlyphSet::Utf8},
+    {"made up, no clear", "vtest-no-clear", GlyphSet::Utf8},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal, ::testing::ValuesIn(kCases),

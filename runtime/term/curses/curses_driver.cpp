@@ -165,7 +165,7 @@ void CursesDriver::start() {
 
     const curses::GlyphSet glyph_set = take_ctype();
     curses::TerminalDescription d = curses::load_description(term, STDOUT_FILENO);
-    if (d.cup.empty())
+    if (d[curses::Cap::cup].empty())
         throw std::runtime_error(std::string("the terminal \"") + term +
                                  "\" cannot place the cursor");
     s.decoder = KeyDecoder(d.kbs == "\b", d.keys);
@@ -237,9 +237,7 @@ void CursesDriver::show(const Screen& screen) {
     send_all(s.out);
 }
 
-void CursesDriver::show_last(const Screen& screen) {
-    if (!state_->writer.leave_replaces_the_screen()) show(screen);
-}
+void CursesDriver::show_last(const Screen&) {}
 
 void CursesDriver::bell() {
     State& s = *state_;

@@ -31,8 +31,8 @@ class CursesDriver final : public Driver {
     void stop() override;
     DeviceSize device_size() override;
     void show(const Screen& screen) override;
-    // Nothing where stop() brings back the terminal's own screen or clears
-    // it: only a terminal with neither is shown the screen the run ended on.
+    // Nothing: stop() brings back the terminal's own screen or clears it,
+    // where no one would see it.
     void show_last(const Screen& screen) override;
     // Waits on the keyboard and on the signals of the run: a resize repaints
     // and goes on waiting; a signal whose default action ends the process

@@ -26,18 +26,18 @@ const std::string& shorter(const std::string& a, const std::string& b) {
 
 } // namespace
 
-std::size_t FrameWriter::Filled::KeyHash::operator()(const Key& k) const {
-    return std::hash<const void*>()(k.cap) ^
-           (static_cast<std::size_t>(k.p1) * 131 + static_cast<std::size_t>(k.p2)) * 2654435761u;
-}
-
-const std::string& FrameWriter::filled(const std::string& cap, int p1, int p2) const {
-    const Filled::Key key{&cap, p1, p2};
-    auto it = filled_.map.find(key);
-    if (it == filled_.map.end())
-        it = filled_.map
-                 .emplace(key, p2 < 0 ? TerminalDescription::with(cap, p1)
-                                      : TerminalDescription::with(cap, p1, p2))
+const std::string& FrameWriter::filled(Cap cap, int p1, int p2) const {
+    // The parameters a writer fills in are small (a row, a column, a count,
+    // a colour), so that the three make one key.
+    const std::uint64_t key = static_cast<std::uint64_t>(cap) << 48 |
+                              static_cast<std::uint64_t>(static_cast<std::uint32_t>(p1) & 0xFFFFFF)
+                                  << 24 |
+                              (static_cast<std::uint32_t>(p2) & 0xFFFFFF);
+    auto it = filled_.find(key);
+    if (it == filled_.end())
+        it = filled_
+                 .emplace(key, p2 < 0 ? TerminalDescription::with(t_[cap], p1)
+                                      : TerminalDescription::with(t_[cap], p1, p2))
                  .first;
     return it->second;
 }
@@ -46,9 +46,8 @@ const std::string& FrameWriter::filled(const std::string& cap, int p1, int p2) c
 // a place to go to. A way is filled in only where it could be the shorter:
 // its parameters are read by the terminal library, which is not cheap, and
 // its shortest form (one digit) is known.
-std::string FrameWriter::steps(const std::string& one, const std::string& counted, int n,
-                               const std::string& place, int to) const {
-    std::string best = repeated(one, n);
+std::string FrameWriter::steps(Cap one, Cap counted, int n, Cap place, int to) const {
+    std::string best = repeated(t_[one], n);
     auto may_be_shorter = [&best](const std::string& shortest_form) {
         return best.empty() || shortest_form.size() < best.size();
     };
@@ -58,8 +57,8 @@ std::string FrameWriter::steps(const std::string& one, const std::string& counte
 }
 
 Palette palette_of(const TerminalDescription& d) {
-    const bool ansi = !d.setaf.empty() && !d.setab.empty();
-    const bool console_order = !d.setf.empty() && !d.setb.empty();
+    const bool ansi = !d[Cap::setaf].empty() && !d[Cap::setab].empty();
+    const bool console_order = !d[Cap::setf].empty() && !d[Cap::setb].empty();
     if (!ansi && !console_order) return Palette::Mono;
     if (d.colors >= 16) return Palette::Sixteen;
     if (d.colors >= 8) return Palette::Eight;
@@ -73,8 +72,8 @@ FrameWriter::FrameWriter(TerminalDescription terminal, Glyphs glyphs)
 }
 
 void FrameWriter::enter(std::string& out) {
-    out += t_.smcup;
-    out += t_.enacs;
+    out += t_[Cap::smcup];
+    out += t_[Cap::enacs];
     entered_ = true;
     row_ = col_ = wraps_to_row_ = -1;
     pen_known_ = false;
@@ -84,13 +83,21 @@ void FrameWriter::enter(std::string& out) {
 
 void FrameWriter::leave(std::string& out) {
     if (!entered_) return;
-    if (!pen_known_ || !(pen_ == Pen{})) out += t_.sgr0;
-    if (line_drawing_ != Switch::Off) out += t_.rmacs;
-    if (visibility_ != 1) out += t_.cnorm;
-    if (!t_.rmcup.empty())
-        out += t_.rmcup;
-    else
-        out += t_.clear;
+    const bool own_screen_back = !t_[Cap::rmcup].empty(), clears = !t_[Cap::clear].empty();
+    // A terminal that can do neither is blanked cell by cell.
+    const bool blanked = !own_screen_back && !clears && device_rows_ > 0;
+    if (blanked) blank_beyond(0, 0, device_rows_, cols_, out);
+    if (!pen_known_ || !(pen_ == Pen{})) out += t_[Cap::sgr0];
+    if (line_drawing_ != Switch::Off) out += t_[Cap::rmacs];
+    if (visibility_ != 1) out += t_[Cap::cnorm];
+    pen_ = Pen{};
+    pen_known_ = true;
+    if (own_screen_back)
+        out += t_[Cap::rmcup];
+    else if (clears)
+        out += t_[Cap::clear];
+    else if (blanked)
+        move_to(0, 0, out);
     entered_ = false;
     row_ = col_ = wraps_to_row_ = -1;
     pen_ = Pen{};
@@ -100,41 +107,44 @@ void FrameWriter::leave(std::string& out) {
 }
 
 std::string FrameWriter::restore_bytes() const {
-    return t_.sgr0 + t_.rmacs + t_.cnorm + (t_.rmcup.empty() ? t_.clear : t_.rmcup);
+    return t_[Cap::sgr0] + t_[Cap::rmacs] + t_[Cap::cnorm] +
+           (t_[Cap::rmcup].empty() ? t_[Cap::clear] : t_[Cap::rmcup]);
 }
 
-void FrameWriter::bell(std::string& out) const { out += t_.bel.empty() ? t_.flash : t_.bel; }
+void FrameWriter::bell(std::string& out) const {
+    out += t_[Cap::bel].empty() ? t_[Cap::flash] : t_[Cap::bel];
+}
 
 std::string FrameWriter::movement(int row, int col) const {
     auto absolute = [&] {
-        std::string best = filled(t_.cup, row, col);
-        if (row == 0 && col == 0) best = shorter(best, t_.home);
+        std::string best = filled(Cap::cup, row, col);
+        if (row == 0 && col == 0) best = shorter(best, t_[Cap::home]);
         return best;
     };
     if (row_ < 0 || col_ < 0) return absolute();
 
     std::string vertical;
     if (row > row_)
-        vertical = steps(t_.cud1, t_.cud, row - row_, t_.vpa, row);
+        vertical = steps(Cap::cud1, Cap::cud, row - row_, Cap::vpa, row);
     else if (row < row_)
-        vertical = steps(t_.cuu1, t_.cuu, row_ - row, t_.vpa, row);
+        vertical = steps(Cap::cuu1, Cap::cuu, row_ - row, Cap::vpa, row);
     if (row != row_ && vertical.empty()) return absolute();
 
     std::string horizontal;
     // A one-byte carriage return: no other way to the row's start is shorter.
-    const bool by_return = col == 0 && col_ > 0 && t_.cr.size() == 1;
+    const bool by_return = col == 0 && col_ > 0 && t_[Cap::cr].size() == 1;
     if (by_return)
-        horizontal = t_.cr;
+        horizontal = t_[Cap::cr];
     else if (col > col_)
-        horizontal = steps(t_.cuf1, t_.cuf, col - col_, t_.hpa, col);
+        horizontal = steps(Cap::cuf1, Cap::cuf, col - col_, Cap::hpa, col);
     else if (col < col_)
-        horizontal = steps(t_.cub1, t_.cub, col_ - col, t_.hpa, col);
-    if (col != col_ && horizontal.empty() && t_.cr.empty()) return absolute();
+        horizontal = steps(Cap::cub1, Cap::cub, col_ - col, Cap::hpa, col);
+    if (col != col_ && horizontal.empty() && t_[Cap::cr].empty()) return absolute();
     // From the row's start: a carriage return, then forward.
-    if (col < col_ && !t_.cr.empty() && !by_return) {
-        std::string from_start = t_.cr;
+    if (col < col_ && !t_[Cap::cr].empty() && !by_return) {
+        std::string from_start = t_[Cap::cr];
         if (col > 0) {
-            const std::string forward = steps(t_.cuf1, t_.cuf, col, t_.hpa, col);
+            const std::string forward = steps(Cap::cuf1, Cap::cuf, col, Cap::hpa, col);
             from_start = forward.empty() ? std::string{} : from_start + forward;
         }
         horizontal = shorter(horizontal, from_start);
@@ -142,8 +152,9 @@ std::string FrameWriter::movement(int row, int col) const {
     if (col != col_ && horizontal.empty()) return absolute();
     const std::string relative = vertical + horizontal;
     // No placing is shorter than its one-digit form.
-    const std::string& shortest_absolute =
-        row == 0 && col == 0 ? shorter(filled(t_.cup, 0, 0), t_.home) : filled(t_.cup, 0, 0);
+    const std::string& shortest_absolute = row == 0 && col == 0
+                                               ? shorter(filled(Cap::cup, 0, 0), t_[Cap::home])
+                                               : filled(Cap::cup, 0, 0);
     if (relative.size() < shortest_absolute.size()) return relative;
     return shorter(absolute(), relative);
 }
@@ -159,11 +170,11 @@ void FrameWriter::move_to(int row, int col, std::string& out) {
 }
 
 void FrameWriter::reset_pen(std::string& out) {
-    out += t_.sgr0;
+    out += t_[Cap::sgr0];
     pen_ = Pen{};
     pen_known_ = true;
     // The reset may or may not switch the line-drawing set off.
-    if (!t_.rmacs.empty() && t_.sgr0.find(t_.rmacs) != std::string::npos)
+    if (!t_[Cap::rmacs].empty() && t_[Cap::sgr0].find(t_[Cap::rmacs]) != std::string::npos)
         line_drawing_ = Switch::Off;
     else if (line_drawing_ == Switch::On)
         line_drawing_ = Switch::Unknown;
@@ -177,22 +188,22 @@ void FrameWriter::set_pen(const DeviceColors& to, std::string& out) {
     if (!pen_known_ || (now.bold && !to.bold) || (now.reverse && !to.reverse) ||
         (to.fg < 0 && now.fg >= 0) || (to.bg < 0 && now.bg >= 0))
         reset_pen(out);
-    if (to.bold && !pen_.colors.bold) out += t_.bold;
-    if (to.reverse && !pen_.colors.reverse) out += t_.rev;
-    const bool ansi = !t_.setaf.empty() && !t_.setab.empty();
+    if (to.bold && !pen_.colors.bold) out += t_[Cap::bold];
+    if (to.reverse && !pen_.colors.reverse) out += t_[Cap::rev];
+    const bool ansi = !t_[Cap::setaf].empty() && !t_[Cap::setab].empty();
     if (to.fg >= 0 && to.fg != pen_.colors.fg)
-        out += ansi ? filled(t_.setaf, to.fg) : filled(t_.setf, ansi_of(to.fg));
+        out += ansi ? filled(Cap::setaf, to.fg) : filled(Cap::setf, ansi_of(to.fg));
     if (to.bg >= 0 && to.bg != pen_.colors.bg)
-        out += ansi ? filled(t_.setab, to.bg) : filled(t_.setb, ansi_of(to.bg));
+        out += ansi ? filled(Cap::setab, to.bg) : filled(Cap::setb, ansi_of(to.bg));
     pen_.colors = to;
 }
 
 void FrameWriter::set_line_drawing(bool on, std::string& out) {
     if (on && line_drawing_ != Switch::On) {
-        out += t_.smacs;
+        out += t_[Cap::smacs];
         line_drawing_ = Switch::On;
     } else if (!on && line_drawing_ != Switch::Off) {
-        out += t_.rmacs;
+        out += t_[Cap::rmacs];
         line_drawing_ = Switch::Off;
     }
 }
@@ -245,31 +256,31 @@ void FrameWriter::put_cells(const Screen& screen, int row, int first, int last, 
 // The bottom-right cell: written where the wrap waits or where the margins
 // can be switched off; otherwise written one column to the left and pushed
 // into place by inserting the cell before it.
-void FrameWriter::put_bottom_right(const Screen& screen, int row, int col, std::string& out) {
-    const Cell& last = screen.at(row, col);
+void FrameWriter::put_bottom_right(const Cell& last, const Cell& before, int row, int col,
+                                   std::string& out) {
     if (!t_.auto_margins || t_.wrap_waits) {
         put(last, out);
         return;
     }
-    if (!t_.rmam.empty() && !t_.smam.empty()) {
-        out += t_.rmam;
+    if (!t_[Cap::rmam].empty() && !t_[Cap::smam].empty()) {
+        out += t_[Cap::rmam];
         put(last, out);
-        out += t_.smam;
+        out += t_[Cap::smam];
         return;
     }
-    const bool can_insert =
-        !t_.ich1.empty() || !t_.ich.empty() || (!t_.smir.empty() && !t_.rmir.empty());
+    const bool can_insert = !t_[Cap::ich1].empty() || !t_[Cap::ich].empty() ||
+                            (!t_[Cap::smir].empty() && !t_[Cap::rmir].empty());
     if (col == 0 || !can_insert) return; // left as it is rather than scroll the screen
-    const Cell& before = screen.at(row, col - 1);
     move_to(row, col - 1, out);
     put(last, out);
     move_to(row, col - 1, out);
-    if (!t_.smir.empty() && !t_.rmir.empty() && t_.ich1.empty() && t_.ich.empty()) {
-        out += t_.smir;
+    if (!t_[Cap::smir].empty() && !t_[Cap::rmir].empty() && t_[Cap::ich1].empty() &&
+        t_[Cap::ich].empty()) {
+        out += t_[Cap::smir];
         put(before, out);
-        out += t_.rmir;
+        out += t_[Cap::rmir];
     } else {
-        out += !t_.ich1.empty() ? t_.ich1 : filled(t_.ich, 1);
+        out += !t_[Cap::ich1].empty() ? t_[Cap::ich1] : filled(Cap::ich, 1);
         put(before, out);
     }
     row_ = col_ = wraps_to_row_ = -1;
@@ -297,17 +308,17 @@ void FrameWriter::show_cursor(const ShownCursor& cursor, std::string& out) {
     if (cursor.visible) move_to(cursor.row, cursor.col, out);
     const int want = !cursor.visible ? 0 : cursor.shape == CursorShape::Normal ? 1 : 2;
     if (want == visibility_) return;
-    if (want == 0 && !t_.civis.empty())
-        out += t_.civis;
-    else if (want == 2 && !t_.cvvis.empty()) {
+    if (want == 0 && !t_[Cap::civis].empty())
+        out += t_[Cap::civis];
+    else if (want == 2 && !t_[Cap::cvvis].empty()) {
         // terminfo has cnorm undo civis; cvvis only makes a shown cursor
         // very visible, and alone leaves a hidden one hidden where it is no
         // more than a look (tmux's and screen's \E[34l) or where the terminal
         // takes one mode of it (libvterm of xterm's \E[?12;25h).
-        if (visibility_ == 0) out += t_.cnorm;
-        out += t_.cvvis;
-    } else if (want != 0 && !t_.cnorm.empty())
-        out += t_.cnorm;
+        if (visibility_ == 0) out += t_[Cap::cnorm];
+        out += t_[Cap::cvvis];
+    } else if (want != 0 && !t_[Cap::cnorm].empty())
+        out += t_[Cap::cnorm];
     else
         return;
     visibility_ = want;
@@ -336,23 +347,48 @@ DeviceColors FrameWriter::cleared_colors(const Screen& screen, int rows, int col
 
 void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int device_rows,
                         int device_cols, std::string& out) {
+    device_rows_ = device_rows;
     cols_ = device_cols;
+    // The part of the device the screen covers; a clear blanks the rest.
+    const int rows = std::min(screen.rows(), device_rows),
+              cols = std::min(screen.cols(), device_cols);
     DeviceColors cleared{};
-    if (changes.cleared) {
-        cleared = cleared_colors(screen, device_rows, device_cols);
+    const bool by_clear = changes.cleared && !t_[Cap::clear].empty();
+    if (changes.cleared && !by_clear) {
+        // No way to clear: every cell is written, and the device's cells
+        // beyond the screen are blanked one by one.
+        blank_beyond(rows, cols, device_rows, device_cols, out);
+    } else if (by_clear) {
+        cleared = cleared_colors(screen, rows, cols);
         if (cleared == Pen{}.colors) {
             if (!pen_known_ || !(pen_ == Pen{})) reset_pen(out);
         } else {
             set_pen(cleared, out);
         }
-        out += t_.clear;
+        out += t_[Cap::clear];
         row_ = col_ = 0;
         wraps_to_row_ = -1;
     }
     for (const CellRun& run : changes.runs)
-        write_run(screen, run, device_rows, device_cols, changes.cleared ? &cleared : nullptr, out);
+        write_run(screen, run, device_rows, device_cols, by_clear ? &cleared : nullptr, out);
     if (changes.cursor_changed || changes.cleared || !changes.runs.empty())
         show_cursor(changes.cursor, out);
+}
+
+void FrameWriter::blank_beyond(int rows, int cols, int device_rows, int device_cols,
+                               std::string& out) {
+    const Cell blank{};
+    for (int r = 0; r < device_rows; ++r) {
+        const int first = r < rows ? cols : 0;
+        if (first >= device_cols) continue;
+        move_to(r, first, out);
+        for (int c = first; c < device_cols; ++c) {
+            if (r == device_rows - 1 && c == device_cols - 1)
+                put_bottom_right(blank, blank, r, c, out);
+            else
+                put(blank, out);
+        }
+    }
 }
 
 void FrameWriter::write_run(const Screen& screen, const CellRun& run, int device_rows,
@@ -397,7 +433,7 @@ void FrameWriter::write_cells(const Screen& screen, int row, int first, int last
     }
     const bool corner = row == device_rows - 1 && last == device_cols - 1;
     put_cells(screen, row, first, corner ? last - 1 : last, out);
-    if (corner) put_bottom_right(screen, row, last, out);
+    if (corner) put_bottom_right(screen.at(row, last), screen.at(row, last - 1), row, last, out);
 }
 
 } // namespace rt::curses

@@ -15,7 +15,8 @@
 // A frame drawn on a cleared screen leaves out the blanks that the clear
 // already shows: those in the terminal's own colours, or, where clearing
 // fills with the colours in force, those in the colours most of the blanks
-// have, which are then set before the clear.
+// have, which are then set before the clear. A terminal that cannot clear
+// has every cell written instead, and its cells beyond the screen blanked.
 //
 // Invariants: no byte of a cell's character reaches the terminal but its
 // glyph's (glyphs.hpp); the bottom-right cell of the terminal is written
@@ -31,6 +32,7 @@
 #include "term/shown_frame.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -49,18 +51,16 @@ class FrameWriter {
     // or without them bold or reverse video (palette Mono turns a highlight
     // into the one and the cells of a light background into the other).
     bool shows_highlight() const {
-        return palette_ != Palette::Mono || !t_.bold.empty() || !t_.rev.empty();
+        return palette_ != Palette::Mono || !t_[Cap::bold].empty() || !t_[Cap::rev].empty();
     }
-    // Whether leave() replaces whatever the terminal shows: it brings the
-    // terminal's own screen back, or clears the screen.
-    bool leave_replaces_the_screen() const { return !t_.rmcup.empty() || !t_.clear.empty(); }
 
     // The terminal taken over: its alternate screen where it has one, the
     // line-drawing set made ready where the glyphs use it.
     void enter(std::string& out);
     // The terminal given back: its attributes, character set and a visible
     // cursor, then its own screen (or, without an alternate screen, a
-    // cleared one with the cursor at the top).
+    // cleared one with the cursor at the top: by the terminal's clear, or,
+    // on one without, written blank).
     void leave(std::string& out);
 
     // Everything leave() may send, whatever the writer knows: for a fault
@@ -84,9 +84,8 @@ class FrameWriter {
 
     // A string with its parameters filled in (p2 < 0: one parameter), kept
     // once made: the library interprets the string each time it is asked.
-    const std::string& filled(const std::string& cap, int p1, int p2 = -1) const;
-    std::string steps(const std::string& one, const std::string& counted, int n,
-                      const std::string& place, int to) const;
+    const std::string& filled(Cap cap, int p1, int p2 = -1) const;
+    std::string steps(Cap one, Cap counted, int n, Cap place, int to) const;
     void move_to(int row, int col, std::string& out);
     std::string movement(int row, int col) const;
     void set_pen(const DeviceColors& to, std::string& out);
@@ -104,41 +103,25 @@ class FrameWriter {
     // Cells first..last of a row, none of them the bottom-right one.
     void put_cells(const Screen& screen, int row, int first, int last, std::string& out);
     void advance(int cells);
-    void put_bottom_right(const Screen& screen, int row, int col, std::string& out);
+    // The bottom-right cell `last` at row, col; `before` is the cell left of it.
+    void put_bottom_right(const Cell& last, const Cell& before, int row, int col, std::string& out);
+    // The device's cells beyond the first rows x cols, blank.
+    void blank_beyond(int rows, int cols, int device_rows, int device_cols, std::string& out);
     // Cells row..first-1 already shown that can be sent again instead of a
     // movement, when that is shorter: appended to `out`, true when done.
     bool reprint_gap(const Screen& screen, int row, int first, std::string& out);
     void show_cursor(const ShownCursor& cursor, std::string& out);
 
-    // Keyed by the capability's place in t_: a copy of the writer starts
-    // with none kept, as its strings lie elsewhere.
-    struct Filled {
-        struct Key {
-            const void* cap;
-            int p1, p2;
-            bool operator==(const Key&) const = default;
-        };
-        struct KeyHash {
-            std::size_t operator()(const Key& k) const;
-        };
-        std::unordered_map<Key, std::string, KeyHash> map;
-        Filled() = default;
-        Filled(const Filled&) {}
-        Filled& operator=(const Filled&) {
-            map.clear();
-            return *this;
-        }
-    };
-
     TerminalDescription t_;
-    mutable Filled filled_;
+    // The filled-in strings by capability and parameters.
+    mutable std::unordered_map<std::uint64_t, std::string> filled_;
     Glyphs glyphs_;
     Palette palette_ = Palette::Mono;
     std::array<DeviceColors, 256> colors_{}; // per attribute
 
     int row_ = -1, col_ = -1; // the terminal's cursor; -1: unknown
     int wraps_to_row_ = -1; // where the next character printed lands at column 0; -1: nowhere known
-    int cols_ = 0;
+    int device_rows_ = 0, cols_ = 0; // the device's size at the last write
     Pen pen_{};
     bool pen_known_ = false;
     Switch line_drawing_ = Switch::Off;

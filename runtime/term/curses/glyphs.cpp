@@ -131,10 +131,10 @@ GlyphSet glyph_set_of_environment() {
 }
 
 Glyphs::Glyphs(GlyphSet set, const TerminalDescription& terminal) : set_(set) {
-    const bool has_set = !terminal.smacs.empty() && !terminal.rmacs.empty();
-    for (std::size_t i = 0; has_set && i + 1 < terminal.acsc.size(); i += 2) {
-        const auto letter = static_cast<unsigned char>(terminal.acsc[i]);
-        if (letter < drawn_.size()) drawn_[letter] = terminal.acsc[i + 1];
+    const bool has_set = !terminal[Cap::smacs].empty() && !terminal[Cap::rmacs].empty();
+    for (std::size_t i = 0; has_set && i + 1 < terminal[Cap::acsc].size(); i += 2) {
+        const auto letter = static_cast<unsigned char>(terminal[Cap::acsc][i]);
+        if (letter < drawn_.size()) drawn_[letter] = terminal[Cap::acsc][i + 1];
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -64,6 +65,16 @@ std::string cause_of_failure(int saved_errno) {
     return {};
 }
 
+// The names of the strings, in the order of Cap.
+constexpr const char* kCapNames[] = {
+    "cup",  "home", "cr",    "cud1",  "cuu1",  "cuf1",  "cub1",  "cud",   "cuu",   "cuf",
+    "cub",  "hpa",  "vpa",   "clear", "smcup", "rmcup", "csr",   "ind",   "ri",    "indn",
+    "rin",  "il1",  "dl1",   "il",    "dl",    "sgr0",  "bold",  "rev",   "setaf", "setab",
+    "setf", "setb", "enacs", "smacs", "rmacs", "acsc",  "civis", "cnorm", "cvvis", "rmam",
+    "smam", "ich1", "ich",   "smir",  "rmir",  "bel",   "flash",
+};
+static_assert(std::size(kCapNames) == kCapCount);
+
 // The key capabilities and the runtime's codes for their keys. The Ctrl
 // forms are extended names that many descriptions carry (xterm's among them).
 struct KeyCapability {
@@ -113,49 +124,12 @@ TerminalDescription load_description(const char* term, int fd) {
         throw std::runtime_error(std::string("unknown terminal type \"") + term + "\"");
     }
     TerminalDescription d;
-    d.cup = str("cup");
-    d.home = str("home");
-    d.cr = str("cr");
-    d.cud1 = str("cud1");
-    d.cuu1 = str("cuu1");
-    d.cuf1 = str("cuf1");
-    d.cub1 = str("cub1");
-    d.cud = str("cud");
-    d.cuu = str("cuu");
-    d.cuf = str("cuf");
-    d.cub = str("cub");
-    d.hpa = str("hpa");
-    d.vpa = str("vpa");
-    d.clear = str("clear");
-    d.smcup = str("smcup");
-    d.rmcup = str("rmcup");
-    d.sgr0 = str("sgr0");
-    d.bold = str("bold");
-    d.rev = str("rev");
-    d.setaf = str("setaf");
-    d.setab = str("setab");
-    d.setf = str("setf");
-    d.setb = str("setb");
+    for (std::size_t i = 0; i < kCapCount; ++i) d.strings[i] = str(kCapNames[i]);
     d.colors = number("colors");
     d.move_in_standout = flag("msgr");
     d.erases_in_colors = flag("bce");
-    d.enacs = str("enacs");
-    d.smacs = str("smacs");
-    d.rmacs = str("rmacs");
-    d.acsc = str("acsc");
-    d.civis = str("civis");
-    d.cnorm = str("cnorm");
-    d.cvvis = str("cvvis");
     d.auto_margins = flag("am");
     d.wrap_waits = flag("xenl");
-    d.rmam = str("rmam");
-    d.smam = str("smam");
-    d.ich1 = str("ich1");
-    d.ich = str("ich");
-    d.smir = str("smir");
-    d.rmir = str("rmir");
-    d.bel = str("bel");
-    d.flash = str("flash");
     d.kbs = str("kbs");
     for (const KeyCapability& k : kKeyCapabilities)
         if (std::string bytes = str(k.name); !bytes.empty())

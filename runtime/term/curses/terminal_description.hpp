@@ -11,34 +11,90 @@
 
 #include "term/key_decoder.hpp"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rt::curses {
 
-struct TerminalDescription {
-    // Placing the cursor.
-    std::string cup, home, cr, cud1, cuu1, cuf1, cub1; // cud1 and friends: one step
-    std::string cud, cuu, cuf, cub, hpa, vpa;          // with a count or a place
+// The strings the writer sends, by their terminfo names.
+enum class Cap : std::uint8_t {
+    // Placing the cursor: one step, with a count or a place.
+    cup,
+    home,
+    cr,
+    cud1,
+    cuu1,
+    cuf1,
+    cub1,
+    cud,
+    cuu,
+    cuf,
+    cub,
+    hpa,
+    vpa,
     // The screen.
-    std::string clear, smcup, rmcup;
+    clear,
+    smcup,
+    rmcup,
+    // Scrolling: the scroll region and its scrolls by one or by a count,
+    // inserting and deleting lines.
+    csr,
+    ind,
+    ri,
+    indn,
+    rin,
+    il1,
+    dl1,
+    il,
+    dl,
     // Attributes and colours.
-    std::string sgr0, bold, rev, setaf, setab, setf, setb;
+    sgr0,
+    bold,
+    rev,
+    setaf,
+    setab,
+    setf,
+    setb,
+    // The line-drawing set: its switches and the pairs of (VT100 letter,
+    // the terminal's own character).
+    enacs,
+    smacs,
+    rmacs,
+    acsc,
+    // The cursor's visibility.
+    civis,
+    cnorm,
+    cvvis,
+    // The ways to write the bottom-right cell without scrolling.
+    rmam,
+    smam,
+    ich1,
+    ich,
+    smir,
+    rmir,
+    // The bell.
+    bel,
+    flash,
+    count_
+};
+inline constexpr std::size_t kCapCount = static_cast<std::size_t>(Cap::count_);
+
+struct TerminalDescription {
+    std::array<std::string, kCapCount> strings;
+    const std::string& operator[](Cap c) const { return strings[static_cast<std::size_t>(c)]; }
+    std::string& operator[](Cap c) { return strings[static_cast<std::size_t>(c)]; }
+
     int colors = 0;
     bool move_in_standout = false; // msgr: moving keeps the attributes harmless
     bool erases_in_colors = false; // bce: clearing fills with the colours in force
-    // The line-drawing set: its switches and the pairs of (VT100 letter,
-    // the terminal's own character).
-    std::string enacs, smacs, rmacs, acsc;
-    // The cursor's visibility.
-    std::string civis, cnorm, cvvis;
     // Writing the last column: auto margins, and the wrap that waits for
-    // the next character (xenl); the ways to write the bottom-right cell
-    // without scrolling.
+    // the next character (xenl).
     bool auto_margins = false, wrap_waits = false;
-    std::string rmam, smam, ich1, ich, smir, rmir;
-    // The bell and the key the backspace key sends.
-    std::string bel, flash, kbs;
+    // The string the backspace key sends.
+    std::string kbs;
     // The strings the terminal's keys send, as far as the runtime has codes
     // for those keys: the cursor, editing and function keys, and their Ctrl
     // forms where the description names them.
