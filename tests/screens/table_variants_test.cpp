@@ -601,6 +601,8 @@ struct TypedLetters {
     std::size_t bells;
     // A code-page file beside the table: what ITENS.cpg says.
     const char* beside = nullptr;
+    // The description's bytes before the edit.
+    std::string description = "Parafuso";
 };
 
 std::ostream& operator<<(std::ostream& o, const TypedLetters& c) { return o << c.name; }
@@ -612,7 +614,7 @@ TEST_P(TypedIntoCodePage, StoresTheTablesByteOrRingsTheBell) {
     tools::Layout layout;
     layout.language_driver = c.language_driver;
     tools::TableWriter table(item_fields(), layout);
-    table.add(kItem);
+    table.add(item_named(c.description));
     ProgramRun run;
     const auto path = run.dir() / "ITENS.dbf";
     write_bytes(path, table.bytes());
@@ -678,6 +680,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {'A', kCCedilla, kEAcute, 'B'},
                      "AB",
                      2},
+        TypedLetters{"an id of a code page of two bytes a letter keeps the bytes not typed over",
+                     0x7B,
+                     {'K', kCCedilla, key::End},
+                     "Ka\x82\x93\xfa ",
+                     1,
+                     nullptr,
+                     "Ca\x82\x93\xfa"},
         TypedLetters{"1252 named beside takes A cedilla and A tilde",
                      0x00,
                      {'A', kCCedilla, kATilde, 'O'},
