@@ -57,6 +57,9 @@ check "lintian finds no error and no warning" \
 depends=$(dpkg-deb -f "$deb" Depends)
 check "the dependencies are computed: $depends" \
   bash -c '[[ "$1" == *"libc6 (>= "* && "$1" == *libtinfo6* && "$1" != *libstdc++* && "$1" != *libncurses* ]]' _ "$depends"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+check "the README and the building notes say what it depends on" \
+  python3 "$top/tests/docs/claims_hold.py" package-depends "$deb" "$top/README.md" "$top/doc/building.md"
 
 if [ -n "$build" ]; then
   bin="$build/src/varneli"

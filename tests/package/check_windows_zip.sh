@@ -32,6 +32,9 @@ check "the zip unpacks into varneli.exe, README.txt and LICENSE.txt" \
 check "varneli.exe --version under wine prints what the Linux build prints" \
   bash -c 'w=$(wine "$1" --version | tr -d "\r") && l=$("$2" --version) && echo "$w / $l" && [ -n "$l" ] && [ "$w" = "$l" ]' \
   _ "$exe" "$linux"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+check "the README and the building notes give varneli.exe's size" \
+  python3 "$top/tests/docs/claims_hold.py" exe-size "$exe" "$top/README.md" "$top/doc/building.md"
 check "the version resource and the manifest" /usr/bin/python3 - "$exe" "$("$linux" --version)" <<'PY'
 import sys, pefile
 exe, version_line = sys.argv[1], sys.argv[2]
