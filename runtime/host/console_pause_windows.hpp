@@ -13,7 +13,8 @@
 namespace rt {
 
 // Waits, when the conditions above hold, for a key (a key press that is not
-// a lone Shift, Ctrl, Alt or lock key) after a line that tells the operator.
+// a lone Shift, Ctrl, Alt or lock key, or Ctrl+Break) after a line that
+// tells the operator; the exit code stays 1 however the wait ends.
 void hold_console_window_on_failure(int exit_code);
 
 } // namespace rt

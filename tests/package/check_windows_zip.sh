@@ -3,11 +3,11 @@
 # a folder with varneli.exe, README.txt and LICENSE.txt and nothing else;
 # varneli.exe --version under wine prints what the Linux build prints; the
 # version resource read back names the version, the product, a description
-# and the copyright, and the manifest asks for no elevation; the program
-# imports only system DLLs and is under 4 MB; the texts have CR LF line
-# endings and the licence carries the notices. With --same-as, a second
-# build of the same commit (in another folder, at another time) is byte for
-# byte the same zip.
+# and the copyright, and the manifest asks for no elevation and takes long
+# paths; the program imports only system DLLs and is under 4 MB; the texts
+# have CR LF line endings and the licence carries the notices. With
+# --same-as, a second build of the same commit (in another folder, at
+# another time) is byte for byte the same zip.
 #
 #   check_windows_zip.sh [--same-as OTHER.zip] ZIP LINUX_VARNELI
 # (wine runs in WINEPREFIX as the caller sets it.)
@@ -58,7 +58,8 @@ for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
         data = kind.directory.entries[0].directory.entries[0].data.struct
         manifest = pe.get_data(data.OffsetToData, data.Size).decode()
 print(manifest)
-ok = ok and manifest is not None and 'level="asInvoker"' in manifest and "supportedOS" in manifest
+ok = ok and manifest is not None and 'level="asInvoker"' in manifest and "supportedOS" in manifest \
+    and "<ws2:longPathAware>true</ws2:longPathAware>" in manifest
 sys.exit(0 if ok else 1)
 PY
 check "varneli.exe imports only system DLLs" \

@@ -119,6 +119,26 @@ const Case kCases[] = {
     {"a_tilde_has_no_byte", {down('A', u'ã')}, {key::typed_char(U'ã')}},
     {"euro_has_no_byte", {down('E', u'€', AltGr)}, {key::typed_char(U'€')}},
     {"alt_gr_at_sign", {down('Q', '@', AltGr)}, {'@'}},
+    // AltGr (Left Ctrl with Right Alt) that types nothing on the layout
+    // gives no key, never Alt+C (the cancel); with a movement key it is
+    // that key without Ctrl, on the cursor block and the keypad alike.
+    {"alt_gr_c_without_character_is_no_key",
+     {down(0x11, 0, Ctrl), down(0x12, 0, AltGr | Enh), down('C', 0, AltGr), up('C', 0, AltGr),
+      up(0x12, 0, Ctrl | Enh), up(0x11, 0, 0)},
+     {}},
+    {"alt_gr_right_is_right", {down(0x27, 0, AltGr | Enh)}, {key::Right}},
+    {"alt_gr_home_is_home", {down(0x24, 0, AltGr | Enh)}, {key::Home}},
+    {"alt_gr_keypad_pgdn_is_pgdn", {down(0x22, 0, AltGr)}, {key::PgDn}},
+    {"alt_gr_backspace_is_backspace", {down(0x08, 0x08, AltGr)}, {key::Backspace}},
+    {"alt_gr_with_right_ctrl_is_ctrl_left",
+     {down(0x25, 0, AltGr | ks::RightCtrl | Enh)},
+     {key::CtrlLeft}},
+    // Right Alt where the layout has no AltGr comes without Ctrl: Alt.
+    {"right_alt_c_without_alt_gr_is_alt_c", {down('C', 'c', ks::RightAlt)}, {key::AltC}},
+    // Both left keys are Ctrl and Alt held by the operator: Alt+letter
+    // where no character came, the character the layout typed where one did.
+    {"left_ctrl_left_alt_c_is_alt_c", {down('C', 0, Ctrl | Alt)}, {key::AltC}},
+    {"left_ctrl_left_alt_q_types_at_sign", {down('Q', '@', Ctrl | Alt)}, {'@'}},
     {"character_of_no_key", {down(0, u'ñ')}, {0xA4}},
     {"surrogate_pair_untypeable_once", {down(0, 0xD83D), down(0, 0xDE00)}, {key::Untypeable}},
     {"control_glyph_typed_char", {down(0, u'☺')}, {key::typed_char(U'☺')}},

@@ -81,4 +81,6 @@ std::string missing_setup() {
 
 fs::path varneli_exe() { return env_or_empty("VARNELI_EXE"); }
 
+fs::path companion_exe() { return env_or_empty("VARNELI_COMPANION"); }
+
 } // namespace wine_e2e

@@ -42,5 +42,7 @@ class WinePrefix {
 // is missing.
 std::string missing_setup();
 std::filesystem::path varneli_exe();
+// The tests' console companion (VARNELI_COMPANION), empty when not named.
+std::filesystem::path companion_exe();
 
 } // namespace wine_e2e

@@ -9,8 +9,19 @@ namespace rt::wincon {
 
 namespace {
 
-bool ctrl_of(std::uint32_t s) { return (s & (keystate::LeftCtrl | keystate::RightCtrl)) != 0; }
-bool alt_of(std::uint32_t s) { return (s & (keystate::LeftAlt | keystate::RightAlt)) != 0; }
+// A console reports AltGr as Left Ctrl with Right Alt, on every layout and
+// whether or not the layout has a character there: that pair is AltGr and
+// neither Ctrl nor Alt. Either key pressed on its own besides (Right Ctrl,
+// Left Alt) still counts as itself.
+bool alt_gr_of(std::uint32_t s) {
+    return (s & keystate::LeftCtrl) != 0 && (s & keystate::RightAlt) != 0;
+}
+bool ctrl_of(std::uint32_t s) {
+    return (s & keystate::RightCtrl) != 0 || ((s & keystate::LeftCtrl) != 0 && !alt_gr_of(s));
+}
+bool alt_of(std::uint32_t s) {
+    return (s & keystate::LeftAlt) != 0 || ((s & keystate::RightAlt) != 0 && !alt_gr_of(s));
+}
 bool shift_of(std::uint32_t s) { return (s & keystate::Shift) != 0; }
 
 // A key named by its virtual key alone; 0 for the others.
@@ -73,10 +84,12 @@ int key_of(const ConsoleKeyEvent& e) {
     }
 
     const bool letter = v >= 'A' && v <= 'Z';
-    // Right Alt with Ctrl is how the console reports AltGr: the character it
-    // typed (a letter of the layout's third level) is what counts.
-    const bool alt_gr = alt && ctrl && e.character >= 0x20;
-    if (!alt_gr) {
+    // A character the layout typed with AltGr, or with Ctrl and Alt (which
+    // the system takes for AltGr), is that character. AltGr that typed
+    // nothing (a layout with no character on that key) is no key, never an
+    // Alt key: Alt+C would cancel the run.
+    const bool third_level = alt_gr_of(s) || (alt && ctrl);
+    if (!(third_level && e.character >= 0x20)) {
         if (alt) return letter ? key::alt_of(v) : 0;
         if (ctrl) return letter ? v - 'A' + 1 : 0;
     }

@@ -8,6 +8,10 @@
 //   Backspace, Tab, function keys, Ctrl and Alt with a letter), so that a
 //   console that leaves the character empty or sets no enhanced-key flag
 //   still gives the right key; every other key is its typed character.
+// - Left Ctrl with Right Alt is AltGr, never Ctrl or Alt: with a character
+//   it is that character, with a movement or editing key that key as
+//   without modifiers, and with nothing typed no key at all. Alt on its own
+//   (either Alt key without AltGr's Ctrl) keeps its meaning.
 // - A typed character becomes its code page 437 byte; one that code page 437
 //   has no byte for becomes key::typed_char of it, as on the terminal, which
 //   the edit field of a text in another code page may take; a character
