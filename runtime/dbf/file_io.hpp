@@ -19,6 +19,9 @@
 //   a whole-file write lock of the open file description, so that programs
 //   using either kind of lock are kept out); not exclusive takes the shared
 //   (read) form of both. A conflict is code 32 and nothing stays open.
+//   (The Windows layer tries an open or a write that another program's
+//   moment with the file refused again quietly for about 2.5 s first; the
+//   locks it meets there are not only the program's own.)
 //   Closing releases the locks; there is no other way to drop them;
 // - read and write move up to n bytes at an offset and may move fewer (a
 //   read at the end of the file moves 0); write may extend the file, so the

@@ -5,6 +5,15 @@
 // open lets others read and write beside it. Every failure leaves this file
 // as the system's own error code, which is what the operator is shown.
 //
+// Other programs open a file for a moment on their own: a virus scanner, the
+// search indexer, a backup agent, an SMB client that keeps a closed handle
+// cached. While one of them holds it, an open that shares nothing fails with
+// the sharing violation, a write into a range it locked with the lock
+// violation, and a file being scanned or removed may deny access for a
+// moment. So the open and each write try again quietly, with a short
+// backoff, for about 2.5 s before the failure goes up to the operator's
+// alert (whose Retry starts the same again); nothing else is tried again.
+//
 // Names: a path that is valid UTF-8 is read as UTF-8 (plain ASCII names
 // among them), any other in the system's ANSI code page, which is what the
 // C runtime's narrow names (the current folder) are in; a folder's names
@@ -14,10 +23,12 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rt {
 
@@ -29,6 +40,35 @@ int last_error() {
 }
 
 IoResult failed() { return IoResult{-1, last_error()}; }
+
+// What another program's moment with the file can cause: a sharing or
+// lock violation, or access denied on a file that is there and that its
+// attributes let be written (a read-only file or a folder is refused for
+// good, and said so at once).
+bool may_pass(int code, const std::wstring& name) {
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+    if (code != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// Runs `attempt` (which returns its result with the system's error code, 0
+// on success) until it succeeds, fails in a way no other program's moment
+// explains, or the quiet waits have added up to about 2.5 s: 10 ms first,
+// each wait twice the one before up to a quarter of a second.
+template <class Attempt> auto quietly_retried(const std::wstring& name, Attempt attempt) {
+    constexpr DWORD kFirst = 10, kLongest = 250, kWithin = 2500;
+    DWORD waited = 0, next = kFirst;
+    for (;;) {
+        auto result = attempt();
+        if (result.error == 0 || waited >= kWithin || !may_pass(result.error, name)) return result;
+        const DWORD pause = std::min(next, kWithin - waited);
+        Sleep(pause);
+        waited += pause;
+        next = std::min(next * 2, kLongest);
+    }
+}
 
 std::wstring wide_in(UINT code_page, DWORD flags, const std::string& s) {
     const int n =
@@ -81,7 +121,8 @@ StatResult stat_of(HANDLE h) {
 
 class WindowsFile final : public File {
   public:
-    WindowsFile(HANDLE h, bool exclusive) : h_(h), exclusive_(exclusive) {}
+    WindowsFile(HANDLE h, bool exclusive, std::wstring name)
+        : h_(h), exclusive_(exclusive), name_(std::move(name)) {}
     ~WindowsFile() override {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
@@ -101,10 +142,12 @@ class WindowsFile final : public File {
     }
     IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
         if (closed()) return gone();
-        OVERLAPPED o = at(offset);
-        DWORD put = 0;
-        if (!WriteFile(h_, buf, clamp(n), &put, &o)) return failed();
-        return IoResult{static_cast<std::int64_t>(put), 0};
+        return quietly_retried(name_, [&] {
+            OVERLAPPED o = at(offset);
+            DWORD put = 0;
+            if (!WriteFile(h_, buf, clamp(n), &put, &o)) return failed();
+            return IoResult{static_cast<std::int64_t>(put), 0};
+        });
     }
     // The system has one flush: the data and the file's metadata together.
     IoResult flush_data() override { return flush(); }
@@ -136,6 +179,7 @@ class WindowsFile final : public File {
 
     HANDLE h_;
     bool exclusive_; // opened sharing nothing
+    std::wstring name_;
 };
 
 class WindowsFileIo final : public FileIo {
@@ -145,10 +189,12 @@ class WindowsFileIo final : public FileIo {
         if (name.empty()) return OpenedFile{nullptr, ERROR_INVALID_NAME};
         DWORD access = GENERIC_READ | (mode.writable ? GENERIC_WRITE : 0);
         DWORD share = mode.exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
-        HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return OpenedFile{nullptr, last_error()};
-        return OpenedFile{std::make_unique<WindowsFile>(h, mode.exclusive), 0};
+        return quietly_retried(name, [&] {
+            HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE) return OpenedFile{nullptr, last_error()};
+            return OpenedFile{std::make_unique<WindowsFile>(h, mode.exclusive, name), 0};
+        });
     }
     // An open that asks for no access to the data is not subject to the
     // sharing of other opens, so a file the table holds exclusively can be

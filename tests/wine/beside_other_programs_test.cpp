@@ -41,7 +41,8 @@ class BesideOtherPrograms : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(missing_setup(), "");
-        ASSERT_FALSE(companion_exe().empty()) << "VARNELI_COMPANION must name console_companion.exe";
+        ASSERT_FALSE(companion_exe().empty())
+            << "VARNELI_COMPANION must name console_companion.exe";
         e2e::write_items_table(dir_.path());
         prefix_ = std::make_unique<WinePrefix>(wine_dir_.path());
     }
@@ -88,5 +89,36 @@ TEST_F(BesideOtherPrograms, AltGrCTypingNothingLeavesTheGridRunning) {
     EXPECT_EQ(t->error_output(), "");
 }
 
-}  // namespace
-}  // namespace wine_e2e
+// ITENS.dbf held by another program (share mode 7, as a scanner holds it)
+// from before the start until 0.7 s after the screen came up: the open
+// waits that out quietly, and the grid comes without an alert.
+TEST_F(BesideOtherPrograms, ATableHeldForAMomentOpensWithoutAnAlert) {
+    auto t = start(dir_.path(), {"--hold=ITENS.dbf:700"});
+    ASSERT_TRUE(status_is(*t, kGridStatus)) << t->screen_text() << t->error_output();
+    EXPECT_FALSE(t->screen_contains("DOS Error")) << t->screen_text();
+    t->send(xterm::Esc);
+    EXPECT_TRUE(e2e::ended_with(*t, 0));
+    EXPECT_EQ(t->error_output(), "");
+}
+
+// Held for 10 s: the alert with "(DOS Error 32)" comes once the quiet
+// retries are over; Retry after the hold has ended opens the grid.
+TEST_F(BesideOtherPrograms, ATableHeldLongerIsTheAlertAndRetryAfterTheHoldOpensIt) {
+    auto t = start(dir_.path(), {"--hold=ITENS.dbf:10000"});
+    ASSERT_TRUE(t->wait_for_text(kAlertButtons, kWinePatience)) << t->screen_text();
+    EXPECT_TRUE(t->screen_contains("Error DBFNTX/1001  Open error: ITENS.dbf")) << t->screen_text();
+    EXPECT_TRUE(t->screen_contains("(DOS Error 32)")) << t->screen_text();
+    const std::filesystem::path released = dir_.path() / "ITENS.dbf.released";
+    const auto until = std::chrono::steady_clock::now() + kWinePatience;
+    while (!std::filesystem::exists(released) && std::chrono::steady_clock::now() < until)
+        t->wait_until([](const PtyTerminal&) { return false; }, 100ms);
+    ASSERT_TRUE(std::filesystem::exists(released));
+    t->send("R");
+    ASSERT_TRUE(status_is(*t, kGridStatus)) << t->screen_text() << t->error_output();
+    EXPECT_FALSE(t->screen_contains("DOS Error")) << t->screen_text();
+    t->send(xterm::Esc);
+    EXPECT_TRUE(e2e::ended_with(*t, 0));
+}
+
+} // namespace
+} // namespace wine_e2e

@@ -35,8 +35,8 @@ constexpr auto kPatience = 90s; // wine starts programs slowly on a busy machine
 constexpr int kStepFailed = 98;
 
 HANDLE active_buffer() {
-    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 template <class Done> bool wait_until(Done done) {
@@ -101,21 +101,22 @@ bool write_keys(const std::string& spec) {
         records.push_back(r);
         at = end + 1;
     }
-    const HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                  nullptr);
+    const HANDLE in =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const bool ok = WriteConsoleInputW(in, records.data(), static_cast<DWORD>(records.size()),
-                                       &written) &&
-                    written == records.size();
+    const bool ok =
+        WriteConsoleInputW(in, records.data(), static_cast<DWORD>(records.size()), &written) &&
+        written == records.size();
     CloseHandle(in);
     return ok;
 }
 
 std::wstring wide(const std::string& s) {
     std::wstring w(s.size() + 1, L'\0');
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()));
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, w.data(), static_cast<int>(w.size()));
     w.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
     return w;
 }
@@ -149,8 +150,8 @@ int main(int argc, char** argv) {
             hold.name = step.substr(7, colon - 7);
             hold.ms = std::atoi(step.c_str() + colon + 1);
             hold.file = CreateFileW(wide(hold.name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (hold.file == INVALID_HANDLE_VALUE) {
                 std::fprintf(stderr, "console_companion: %s cannot be held\n", hold.name.c_str());
                 return kStepFailed;
@@ -182,9 +183,8 @@ int main(int argc, char** argv) {
         releaser = std::thread([&hold] {
             std::this_thread::sleep_for(std::chrono::milliseconds(hold.ms));
             CloseHandle(hold.file);
-            const HANDLE mark = CreateFileW(wide(hold.name + ".released").c_str(), GENERIC_WRITE,
-                                            0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                            nullptr);
+            const HANDLE mark = CreateFileW(wide(hold.name + ".released").c_str(), GENERIC_WRITE, 0,
+                                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (mark != INVALID_HANDLE_VALUE) CloseHandle(mark);
         });
     }
