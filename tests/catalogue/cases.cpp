@@ -141,8 +141,9 @@ const std::vector<ScreenCase> kCases = {
     // Sizes.
     {"smallest_terminal", T::Items, {{"", "Mod"}}, D::Linux, sized(7, 3)},
     {"terminal_too_small", T::Items, {{"", "at least 7 rows"}}, D::Linux, errors_shown(6, 80)},
-    {"terminal_20_by_60", T::Items, at_column(1), D::Linux, sized(20, 60)},
-    {"terminal_20_by_60_alert", T::None, open_alert(kOpenError), D::Linux, sized(20, 60)},
+    {"terminal_20_by_60", T::Items, at_column(1), D::Both, sized(20, 60)},
+    {"terminal_20_by_60_alert", T::None, open_alert(kOpenError), D::Both, sized(20, 60)},
+    {"terminal_20_by_60_edit", T::Items, edit(2, S::Typed, "Café"), D::Both, sized(20, 60)},
     {"terminal_50_by_200", T::Items, at_column(1), D::Linux, sized(50, 200)},
     {"terminal_50_by_200_edit", T::Items, edit(2, S::Typed, "Café"), D::Linux, sized(50, 200)},
     // Tables in other code pages.

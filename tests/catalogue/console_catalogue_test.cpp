@@ -178,11 +178,23 @@ bool wait_until(const std::function<bool(const Picture&)>& done,
     }
 }
 
-std::vector<ScreenCase> cases_of_both_drivers() {
-    std::vector<ScreenCase> out;
-    for (const ScreenCase& c : all_cases())
-        if (c.drivers == Drivers::Both) out.push_back(c);
-    return out;
+// The cases both drivers show alike that this console can show: those of
+// the full 25 x 80 screen where the console holds it (the program sets
+// it), and those of a smaller terminal where the console is that size (the
+// program's screen is then clamped to it). scripts/test-windows runs this
+// in a console of each size.
+std::vector<ScreenCase> cases_for_this_console() {
+    probe::ActiveBuffer out;
+    const COORD largest = ::GetLargestConsoleWindowSize(out.handle());
+    const bool full = largest.Y >= 25 && largest.X >= 80;
+    std::vector<ScreenCase> cases;
+    for (const ScreenCase& c : all_cases()) {
+        if (c.drivers != Drivers::Both) continue;
+        const bool full_screen = c.terminal.rows == 25 && c.terminal.cols == 80;
+        const bool this_size = c.terminal.rows == largest.Y && c.terminal.cols == largest.X;
+        if (full_screen ? full : this_size) cases.push_back(c);
+    }
+    return cases;
 }
 
 class ConsoleScreenCatalogue : public ::testing::TestWithParam<ScreenCase> {};
@@ -208,7 +220,7 @@ TEST_P(ConsoleScreenCatalogue, ShowsItsGoldenPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsoleScreenCatalogue,
-                         ::testing::ValuesIn(cases_of_both_drivers()),
+                         ::testing::ValuesIn(cases_for_this_console()),
                          [](const ::testing::TestParamInfo<ScreenCase>& i) {
                              return std::string(i.param.name);
                          });
