@@ -10,7 +10,10 @@
 //       first record crosses a run of M deleted records.
 //
 // DIR is ./sample when not given, and is made when missing. The structure
-// is the item table's, the one the program shows.
+// is the item table's, the one the program shows. The header's date of
+// last update is today's, or the day of SOURCE_DATE_EPOCH (seconds since
+// 1970, UTC) when that is set, as a package build sets it, so that the
+// sample the build makes is the same from the same sources.
 //
 // A table is never overwritten: when DIR already holds an item table (in
 // any letter case, as the program finds it) the maker refuses, unless
@@ -24,6 +27,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -92,8 +97,26 @@ const std::vector<Item> kItems{
     {"Pé de cabra 60cm", 48.50, 4, {2024, 3, 25}},
 };
 
+// The day of SOURCE_DATE_EPOCH, or none when it is not set; a value that
+// is not a count of seconds is refused rather than read as some other day.
+std::optional<tools::Ymd> source_date() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || seconds < 0 ||
+        !std::isdigit(static_cast<unsigned char>(*text)))
+        throw std::invalid_argument(std::string("SOURCE_DATE_EPOCH is not a count of seconds: ") +
+                                    text);
+    const std::chrono::year_month_day day{
+        std::chrono::sys_days{std::chrono::days{seconds / 86400}}};
+    return tools::Ymd{int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))};
+}
+
 void write_sample(const std::string& path) {
     tools::TableWriter w(tools::item_fields());
+    if (const auto day = source_date()) w.last_update(*day);
     long long code = 1;
     for (const auto& it : kItems)
         w.add({code++, cp437(it.description), it.price, it.quantity, it.date}, it.deleted);

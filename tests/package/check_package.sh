@@ -6,19 +6,23 @@
 # mandoc, the copyright file (machine-readable) and the changelog are there,
 # the package's dependencies were computed (the C library and the system's
 # terminal library that the binary loads, nothing of the C++ runtime that is
-# linked in), and lintian finds no error and no
+# linked in; with --cxx-runtime shared, as a distribution builds it, the C++
+# runtime too), the sample table is there and opens in the program
+# (check_sample.sh), and lintian finds no error and no
 # warning. With --build, the release build folder it came from, the program
 # is also checked for the distribution's hardening; with --same-as, a second
 # build of the same commit is byte for byte the same package. With --install
 # (as root) it is also installed with apt-get and removed.
 #
-#   check_package.sh [--install] [--build DIR] [--same-as OTHER.deb] varneli_<version>_amd64.deb
+#   check_package.sh [--install] [--build DIR] [--same-as OTHER.deb] [--cxx-runtime static|shared]
+#                    varneli_<version>_amd64.deb
 set -uo pipefail
-usage="usage: check_package.sh [--install] [--build DIR] [--same-as OTHER.deb] PACKAGE.deb"
-install=false build="" other=""
+usage="usage: check_package.sh [--install] [--build DIR] [--same-as OTHER.deb] [--cxx-runtime static|shared] PACKAGE.deb"
+install=false build="" other="" cxx_runtime=static
 while [ $# -gt 1 ]; do
   case "$1" in
     --install) install=true; shift ;;
+    --cxx-runtime) cxx_runtime=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --same-as) other=$2; shift 2 ;;
     *) echo "$usage" >&2; exit 2 ;;
@@ -43,7 +47,7 @@ check "the manual page has a whatis entry" bash -c 'lexgrog "$1" | grep -q "varn
 check "mandoc finds nothing to say about the manual page" \
   bash -c 'w=$(zcat "$1" | mandoc -Tlint -W all 2>&1) && [ -z "$w" ] || { echo "$w"; false; }' _ "$page"
 check "the manual page has its sections" bash -c 'have=$(zcat "$1" | sed -n "s/^\.SH //p" | tr -d "\"" | paste -sd,) &&
-  [ "$have" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,KEYS,EXIT STATUS,ENVIRONMENT,FILES,NOTES,BUGS,AUTHORS,SEE ALSO" ] ||
+  [ "$have" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,KEYS,EXIT STATUS,ENVIRONMENT,FILES,NOTES,BUGS,EXAMPLES,AUTHORS,SEE ALSO" ] ||
   { echo "$have"; false; }' _ "$page"
 doc="$root/usr/share/doc/varneli"
 check "the copyright file is machine-readable and names the licence" \
@@ -55,11 +59,17 @@ check "lintian finds no error and no warning" \
   bash -c 'out=$(lintian --pedantic -EvIL +pedantic "$1" 2>&1 | grep -v "^running with root") || true
            printf "%s\n" "$out"; ! printf "%s\n" "$out" | grep -q "^[EW]: "' _ "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
-check "the dependencies are computed: $depends" \
-  bash -c '[[ "$1" == *"libc6 (>= "* && "$1" == *libtinfo6* && "$1" != *libstdc++* && "$1" != *libncurses* ]]' _ "$depends"
-top=$(cd "$(dirname "$0")/../.." && pwd)
-check "the README and the building notes say what it depends on" \
-  python3 "$top/tests/docs/claims_hold.py" package-depends "$deb" "$top/README.md" "$top/doc/building.md"
+check "the dependencies are computed ($cxx_runtime C++ runtime): $depends" \
+  bash -c '[[ "$1" == *"libc6 (>= "* && "$1" == *libtinfo6* && "$1" != *libncurses* ]] &&
+           if [ "$2" = shared ]; then [[ "$1" == *libstdc++6* ]]; else [[ "$1" != *libstdc++* ]]; fi' _ "$depends" "$cxx_runtime"
+# What the README and the building notes say is the CPack package's.
+if [ "$cxx_runtime" = static ]; then
+  top=$(cd "$(dirname "$0")/../.." && pwd)
+  check "the README and the building notes say what it depends on" \
+    python3 "$top/tests/docs/claims_hold.py" package-depends "$deb" "$top/README.md" "$top/doc/building.md"
+fi
+check "the sample table is in the package and opens in the program" \
+  "$(dirname "$0")/check_sample.sh" "$root/usr/bin/varneli" "$doc/examples/ITENS.dbf"
 
 if [ -n "$build" ]; then
   bin="$build/src/varneli"

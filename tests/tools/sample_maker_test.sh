@@ -2,7 +2,8 @@
 # The sample-table maker as an operator meets it, one case per run, each in
 # a fresh folder: it never overwrites a table (exit 1, a message on the error
 # stream, the bytes unchanged, in any letter case of the name), --force
-# replaces one, no argument means ./sample, and --help is on standard output.
+# replaces one, no argument means ./sample, SOURCE_DATE_EPOCH dates the
+# header (a bad one is refused), and --help is on standard output.
 #
 #   sample_maker_test.sh MAKER CASE
 set -uo pipefail
@@ -45,6 +46,20 @@ case "$case" in
     before=$(cksum <sample/ITENS.dbf)
     run
     [ "$code" -eq 1 ] && [ "$(cksum <sample/ITENS.dbf)" = "$before" ] || fail "a second run: exit $code" ;;
+  source_date_epoch_dates_the_header)
+    # 1700000000 is 2023-11-14 22:13:20 UTC; the header's bytes 1 to 3 are
+    # the year after 1900, the month and the day.
+    export SOURCE_DATE_EPOCH=1700000000
+    run a && [ "$code" -eq 0 ] || fail "exit $code: $err"
+    [ "$(od -An -tu1 -j1 -N3 a/ITENS.dbf | tr -s ' ')" = " 123 11 14" ] || fail "header date $(od -An -tu1 -j1 -N3 a/ITENS.dbf)"
+    sleep 1
+    run b
+    cmp a/ITENS.dbf b/ITENS.dbf || fail "two runs with the same SOURCE_DATE_EPOCH differ"
+    export SOURCE_DATE_EPOCH=yesterday
+    run c
+    [ "$code" -eq 1 ] && [[ "$err" == *"SOURCE_DATE_EPOCH is not a count of seconds: yesterday"* ]] ||
+      fail "a bad SOURCE_DATE_EPOCH: exit $code, err: $err"
+    [ ! -e c/ITENS.dbf ] || fail "a table was written with a bad SOURCE_DATE_EPOCH" ;;
   help_on_standard_output)
     run --help
     [ "$code" -eq 0 ] && [[ "$out" == "usage: make-sample-table"* ]] && [ -z "$err" ] || fail "exit $code, out: $out, err: $err"
