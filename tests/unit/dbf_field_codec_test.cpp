@@ -307,6 +307,11 @@ TEST(FieldWrite, AVariableLengthFieldGetsItsLengthWhereItIsShorter) {
     }
     EXPECT_TRUE(
         std::holds_alternative<EncodeFailure>(rt::dbf::encode_varlength(v, num(1), {}, false)));
+    // The binary one is laid out alike.
+    auto q = rt::dbf::encode_varlength(field('Q', 4), Value(std::string("\x01\x02", 2)), {}, false);
+    ASSERT_TRUE(std::holds_alternative<rt::dbf::VarlengthBytes>(q));
+    EXPECT_EQ(std::get<rt::dbf::VarlengthBytes>(q).bytes, std::string("\x01\x02\0\x02", 4));
+    EXPECT_TRUE(std::get<rt::dbf::VarlengthBytes>(q).shorter);
 }
 
 TEST(FieldWrite, TheBlankRecordReadsAsBlanksOfEachType) {
