@@ -32,11 +32,9 @@ void run_program(std::string_view table, rt::HeadlessDriver& driver) {
     config.working_dir = work_dir().string();
     config.alerts = false;
     rt::StringErrorStream err;
-    int code = 1;
-    try {
-        code = rt::run(driver, config, varneli::register_routines, err);
-    } catch (const rt::ScriptExhausted&) { code = 0; }
-    if (code != 0 && code != 1) std::abort();
+    const int code = rt::run(driver, config, varneli::register_routines, err);
+    // Keys running out end the run as a hang-up does.
+    if (!driver.script_exhausted() && code != 0 && code != 1) std::abort();
     if (std::filesystem::exists(work_dir() / "hb_out.log")) std::abort();
 }
 

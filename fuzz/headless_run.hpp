@@ -4,7 +4,7 @@
 // must end with whatever the table holds and whatever is typed.
 #pragma once
 
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 
 #include <filesystem>
 #include <string_view>
@@ -16,7 +16,8 @@ const std::filesystem::path& work_dir();
 
 // Writes `table` as ITENS.dbf, runs the program on the keys scripted in
 // `driver`, and aborts unless the run ended with exit code 0 or 1 (a run
-// that waits for more keys counts as 0) without an internal fault logged.
+// that waits for more keys ends as a hang-up, as one whose terminal input
+// closed does) without an internal fault logged.
 void run_program(std::string_view table, rt::HeadlessDriver& driver);
 
 } // namespace fuzz

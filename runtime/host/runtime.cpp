@@ -65,8 +65,6 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
 
     int code = 0;
     std::string message;
-    bool rethrow = false;
-    std::exception_ptr pending;
     {
         // Built inside the ways out: a failure while the run is being set
         // up ends it as one during the run does, with the device given back.
@@ -105,10 +103,6 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
         } catch (const TerminateSignal& t) {
             code = 128 + t.signal_number;
             close_what_is_open();
-        } catch (const HarnessAbort&) {
-            close_what_is_open();
-            pending = std::current_exception();
-            rethrow = true;
         } catch (const std::exception& x) {
             std::string what = x.what();
             close_what_is_open();
@@ -132,7 +126,6 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
     // their bytes go out as their glyphs, so that none can act on the
     // terminal as a control sequence.
     if (!message.empty()) err.write(cp437::lines_to_utf8(message));
-    if (rethrow) std::rethrow_exception(pending);
     return code;
 }
 

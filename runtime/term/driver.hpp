@@ -1,7 +1,7 @@
 // A terminal driver shows the screen model on a device and turns the
 // device's input into the runtime's key codes. The runtime talks to exactly
-// one driver per run: the real terminal (curses), the Windows console, or the
-// in-memory one of the tests (headless).
+// one driver per run: the real terminal, the Windows console, or the
+// in-memory one of the tests (tests/support).
 #pragma once
 
 #include "term/key_sink.hpp"

@@ -33,10 +33,4 @@ struct FatalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Thrown by a test harness to stop a run (a scripted test ran out of keys):
-// not a fault of the run. The start-up code cleans up and lets it through.
-struct HarnessAbort : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 } // namespace rt

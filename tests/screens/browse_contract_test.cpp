@@ -106,9 +106,7 @@ Outcome browse(const Scenario& setup) {
     rt::RunConfig cfg;
     cfg.working_dir = dir.path().string();
     rt::StringErrorStream err;
-    try {
-        out.exit_code = rt::run(driver, cfg, program, err);
-    } catch (const rt::ScriptExhausted&) {}
+    out.exit_code = rt::run(driver, cfg, program, err);
     out.err = err.text();
     out.waits = driver.snapshots();
     return out;

@@ -4,7 +4,7 @@
 #include "support/program_run.hpp"
 
 #include "routines.hpp"
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "term/keys.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"

@@ -4,7 +4,7 @@
 #include "support/temp_dir.hpp"
 
 #include "host/runtime.hpp"
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "vm/exit.hpp"
 
 #include <gtest/gtest.h>

@@ -63,9 +63,8 @@ RunResult ProgramRun::run() {
     cfg.alerts = alerts_;
     cfg.files = files_;
     rt::StringErrorStream err;
-    try {
-        r.exit_code = rt::run(driver_, cfg, varneli::register_routines, err);
-    } catch (const rt::ScriptExhausted&) { r.script_exhausted = true; }
+    r.exit_code = rt::run(driver_, cfg, varneli::register_routines, err);
+    r.script_exhausted = driver_.script_exhausted();
     r.err = err.text();
     r.driver_started = driver_.started();
     r.waits = driver_.snapshots();

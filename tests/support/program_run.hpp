@@ -5,8 +5,8 @@
 #pragma once
 
 #include "dbf/file_io.hpp"
+#include "support/headless_driver.hpp"
 #include "support/temp_dir.hpp"
-#include "term/headless/headless_driver.hpp"
 #include "term/screen.hpp"
 
 #include <filesystem>

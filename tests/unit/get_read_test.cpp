@@ -6,7 +6,7 @@
 #include "dbf_fixture.hpp"
 
 #include "get/get.hpp"
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "term/keyboard.hpp"
 #include "term/keys.hpp"
 #include "term/output.hpp"

@@ -1,6 +1,6 @@
 // Alt+C at a key wait with the cancel setting on: the run is cancelled with
 // the routine that waited and the routines that called it.
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "term/keyboard.hpp"
 #include "term/keys.hpp"
 #include "term/terminal.hpp"

@@ -1,6 +1,6 @@
 // The cursor shape kept for a scope comes back on every way out of it.
+#include "support/headless_driver.hpp"
 #include "term/cursor_shape_kept.hpp"
-#include "term/headless/headless_driver.hpp"
 #include "term/terminal.hpp"
 #include "vm/exit.hpp"
 #include "vm/vm.hpp"

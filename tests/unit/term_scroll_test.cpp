@@ -1,6 +1,6 @@
 // SCROLL over a region: what moves, what comes in blank, and regions that
 // reach past the screen's edges.
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "text/cp437.hpp"

@@ -4,7 +4,7 @@
 // request clamped to it, and a console that refuses keeps the size it had.
 // MAXROW() and MAXCOL() follow, and SETMODE tells whether the size asked for
 // is the one shown.
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/vm.hpp"

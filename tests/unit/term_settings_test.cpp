@@ -1,7 +1,7 @@
 // The colour and cursor settings of the terminal: SET() and SETCOLOR() /
 // SETCURSOR() change the same thing, return the value before and refuse the
 // same values.
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/set_functions.hpp"

@@ -2,24 +2,19 @@
 // batches: a batch is what the operator has typed by the time the program
 // next waits for a key, so the keys of one batch are all "typed ahead" of
 // each other. At every blocking key wait the driver keeps a snapshot of the
-// screen and only then hands out the next batch; a blocking wait with the
-// script used up throws ScriptExhausted instead of hanging.
+// screen and only then hands out the next batch. A blocking wait with the
+// script used up ends the run as a terminal's closed input does (a hang-up),
+// instead of hanging, and the driver notes that it did.
 #pragma once
 
 #include "term/driver.hpp"
-#include "vm/exit.hpp"
 
 #include <deque>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <vector>
 
 namespace rt {
-
-struct ScriptExhausted : HarnessAbort {
-    ScriptExhausted() : HarnessAbort("the program waited for a key after the last scripted key") {}
-};
 
 class HeadlessDriver : public Driver {
   public:
@@ -55,6 +50,8 @@ class HeadlessDriver : public Driver {
     const std::vector<Screen>& snapshots() const { return snapshots_; }
     bool started() const { return started_; }
     std::size_t batches_left() const { return script_.size(); }
+    // Whether the program waited for a key after the last scripted one.
+    bool script_exhausted() const { return script_exhausted_; }
     // The screen as the device last showed it.
     const Screen& last_shown() const { return shown_; }
     int shows() const { return shows_; }
@@ -71,6 +68,7 @@ class HeadlessDriver : public Driver {
     std::vector<std::size_t> bells_;
     bool started_ = false;
     bool shows_highlight_ = true;
+    bool script_exhausted_ = false;
 };
 
 } // namespace rt

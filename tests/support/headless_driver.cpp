@@ -1,5 +1,7 @@
 // Scripted keys and screen snapshots.
-#include "term/headless/headless_driver.hpp"
+#include "support/headless_driver.hpp"
+
+#include "vm/exit.hpp"
 
 namespace rt {
 
@@ -25,7 +27,10 @@ void HeadlessDriver::read_keys(const Screen& screen,
     while (!script_.empty() && script_.front().empty()) script_.pop_front();
     if (script_.empty()) {
         if (timeout) return;
-        throw ScriptExhausted();
+        script_exhausted_ = true;
+        // The terminal drivers end a run whose input closed as a hang-up.
+        constexpr int hang_up = 1;
+        throw TerminateSignal{hang_up};
     }
     for (int k : script_.front()) sink.put(k);
     script_.pop_front();
