@@ -76,8 +76,6 @@ class Browse {
     // end-of-file record). Known once the window is laid out.
     bool empty() const { return empty_; }
     int col_pos() const { return col_ + 1; }
-    int row_pos() const { return row_ + 1; }
-    int row_count() const { return row_count_; }
 
     // Re-reads and redraws every row, the headings and the separator lines,
     // around the record the pointer stands on, at the same row if it can.

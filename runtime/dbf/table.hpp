@@ -72,10 +72,8 @@ class Table {
     Table& operator=(const Table&) = delete;
 
     const std::string& alias() const { return request_.alias; }
-    const std::string& file_name() const { return request_.file; }
     const std::string& path() const { return path_; }
     const TableHeader& header() const { return header_; }
-    bool is_open() const { return file_ != nullptr; }
 
     // --- the record pointer
     void go_top();

@@ -142,14 +142,15 @@ int Table::check_file(std::uint64_t end) {
     // Where the system keeps every other open out, neither the name nor the
     // size can have changed: no call is needed.
     if (file_->others_kept_out()) return 0;
-    // The open file's size, identity and links come in one call, which the
-    // check of the size needs anyway; the name's identity in a second.
+    // The open file's size and identity come in one call, which the check
+    // of the size needs anyway; the name's identity in a second. A file
+    // whose last name was removed has no name that leads to it, so the
+    // identities cannot match.
     StatResult held = file_->stat();
     if (!held.ok()) return held.error;
     StatResult named = files_.stat(path_);
     if (!named.ok()) return named.error;
-    if (held.stat.links == 0 || named.stat.device != held.stat.device ||
-        named.stat.file != held.stat.file)
+    if (named.stat.device != held.stat.device || named.stat.file != held.stat.file)
         return dos::FileNotFound;
     // A record lies inside the file or it is not written: a file that
     // another program cut short must not grow back with a gap of zeros.

@@ -30,11 +30,6 @@ void DBCLOSEALL(CallSite at) {
 
 bool USED() { return current_table() != nullptr; }
 
-std::string ALIAS() {
-    auto* t = current_table();
-    return t ? t->alias() : std::string();
-}
-
 void DBSKIP(long long n) {
     if (auto* t = current_table()) t->skip(n);
 }
@@ -64,16 +59,6 @@ bool BOF_() {
 long long RECNO() {
     auto* t = current_table();
     return t ? static_cast<long long>(t->recno()) : 0;
-}
-
-long long LASTREC() {
-    auto* t = current_table();
-    return t ? static_cast<long long>(t->lastrec()) : 0;
-}
-
-bool DELETED() {
-    auto* t = current_table();
-    return t && t->deleted();
 }
 
 int FIELDPOS(std::string_view name) {

@@ -26,7 +26,6 @@ bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const 
 void DBCLOSEALL(CallSite at = CallSite::here());
 
 bool USED();
-std::string ALIAS();
 // Record movement in the current work area; records marked deleted are
 // skipped while the deleted setting is on.
 void DBSKIP(long long n = 1);
@@ -36,8 +35,6 @@ void DBGOTO(long long recno);
 bool EOF_(); // EOF()
 bool BOF_(); // BOF()
 long long RECNO();
-long long LASTREC();
-bool DELETED();
 
 // Field access by name (case-insensitive) in the current work area.
 // FIELDPOS: 1-based, 0 when there is no such field.

@@ -51,7 +51,6 @@ class GetField final : public Object, public std::enable_shared_from_this<GetFie
     Binding binding() const { return binding_; }
     int row() const { return row_; }
     int col() const { return col_; }
-    bool has_focus() const { return buffer_.has_value(); }
     EditBuffer* buffer() { return buffer_ ? &*buffer_ : nullptr; }
 
     Value var_get() const;

@@ -2,10 +2,9 @@
 // shows on, the stream the run's error text goes to, and the end of the
 // process once that text is out.
 //
-// Each platform's build has one terminal driver, which is also its default
-// (curses on POSIX, named CRS; the console on Windows, named WIN): the GT
-// switch or HB_GT naming any other, the plain terminal's TRM or the other
-// platform's driver among them, comes up on it.
+// Each platform's build has one terminal driver (the terminal's, through its
+// terminfo description, on POSIX; the console on Windows): whatever driver
+// the GT switch or HB_GT names, the run comes up on it.
 //
 // The run writes UTF-8 (the table's code page 437 turned into glyphs);
 // where the platform needs it, the error stream turns that into what the
@@ -13,15 +12,14 @@
 #pragma once
 
 #include "host/error_stream.hpp"
-#include "host/switches.hpp"
 #include "term/driver.hpp"
 
 #include <memory>
 
 namespace rt {
 
-// The driver the switches and HB_GT choose (choose_driver), not yet started.
-std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env);
+// The platform's terminal driver, not yet started.
+std::unique_ptr<Driver> platform_driver();
 
 ErrorStream& process_error_stream();
 

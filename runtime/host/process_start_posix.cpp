@@ -5,7 +5,6 @@
 
 #include "term/curses/curses_driver.hpp"
 
-#include <cassert>
 #include <cerrno>
 
 #include <unistd.h>
@@ -30,12 +29,7 @@ class StandardError final : public ErrorStream {
 
 } // namespace
 
-std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env) {
-    constexpr std::string_view curses = "CRS";
-    [[maybe_unused]] const std::string chosen = choose_driver(s, hb_gt_env, {&curses, 1}, curses);
-    assert(chosen == curses);
-    return std::make_unique<CursesDriver>();
-}
+std::unique_ptr<Driver> platform_driver() { return std::make_unique<CursesDriver>(); }
 
 ErrorStream& process_error_stream() {
     static StandardError stream;

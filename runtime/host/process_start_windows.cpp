@@ -12,8 +12,6 @@
 #include "host/console_pause_windows.hpp"
 #include "term/wincon/wincon_driver.hpp"
 
-#include <cassert>
-
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -90,12 +88,7 @@ class ConsoleAwareStream final : public ErrorStream {
 
 } // namespace
 
-std::unique_ptr<Driver> platform_driver(const Switches& s, const char* hb_gt_env) {
-    constexpr std::string_view console = "WIN";
-    [[maybe_unused]] const std::string chosen = choose_driver(s, hb_gt_env, {&console, 1}, console);
-    assert(chosen == console);
-    return std::make_unique<WinConsoleDriver>();
-}
+std::unique_ptr<Driver> platform_driver() { return std::make_unique<WinConsoleDriver>(); }
 
 ErrorStream& process_error_stream() {
     static ConsoleAwareStream stream;

@@ -1,11 +1,9 @@
-// Process start-up: the runtime's switches, the platform's driver they
-// choose, and the run.
+// Process start-up: the runtime's switches, the platform's driver, and the
+// run.
 #include "host/start.hpp"
 
 #include "host/process_start.hpp"
 #include "host/switches.hpp"
-
-#include <cstdlib>
 
 namespace rt {
 
@@ -16,7 +14,7 @@ int start(int argc, char** argv, std::string_view program_name, const ProgramReg
     config.program_name = std::string(program_name);
     config.alerts = !sw.noalert;
     config.args = sw.args;
-    const auto driver = platform_driver(sw, std::getenv("HB_GT"));
+    const auto driver = platform_driver();
     const int code = run(*driver, config, program, process_error_stream());
     return process_end(code);
 }

@@ -4,17 +4,7 @@
 
 #include "vm/vm.hpp"
 
-#include <algorithm>
-
 namespace rt {
-
-namespace {
-std::string without_gt(std::string name) {
-    name = symbol_name(name);
-    if (name.rfind("GT", 0) == 0) name = name.substr(2);
-    return name;
-}
-} // namespace
 
 Switches parse_switches(const std::vector<std::string>& words) {
     Switches s;
@@ -28,22 +18,11 @@ Switches parse_switches(const std::vector<std::string>& words) {
             s.args.push_back(w);
             continue;
         }
-        std::string name = symbol_name(body.substr(0, body.find(':')));
-        if (name == "NOALERT")
-            s.noalert = true;
-        else if (name.rfind("GT", 0) == 0 && name.size() > 2)
-            s.driver = name.substr(2);
-        // Other runtime switches (INFO, F:, ...) have nothing to do here.
+        // Other runtime switches (GT..., INFO, F:, ...) have nothing to do
+        // here.
+        if (symbol_name(body.substr(0, body.find(':'))) == "NOALERT") s.noalert = true;
     }
     return s;
-}
-
-std::string choose_driver(const Switches& s, const char* hb_gt_env,
-                          std::span<const std::string_view> known, std::string_view fallback) {
-    std::string pick = s.driver;
-    if (pick.empty() && hb_gt_env && *hb_gt_env) pick = without_gt(hb_gt_env);
-    if (std::find(known.begin(), known.end(), pick) == known.end()) return std::string(fallback);
-    return pick;
 }
 
 } // namespace rt

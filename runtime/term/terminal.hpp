@@ -65,7 +65,6 @@ class Terminal final : private KeySink {
     // The device's bell, for a key refused.
     void bell() { driver_.bell(); }
     int last_key() const { return last_key_; }
-    void set_last_key(int k) { last_key_ = k; }
     // Empties the buffer (device keys included) and queues `keys`.
     void stuff_keys(const std::deque<int>& keys);
     // Empties the buffer, device keys included; returns how many keys were

@@ -23,14 +23,6 @@ std::string PADC(std::string_view s, int width, char fill) {
     return out;
 }
 
-std::string PADR(std::string_view s, int width, char fill) {
-    const std::size_t w = width_of(width);
-    if (s.size() >= w) return std::string(s.substr(0, w));
-    std::string out(s);
-    out.append(w - s.size(), fill);
-    return out;
-}
-
 std::string PADL(std::string_view s, int width, char fill) {
     const std::size_t w = width_of(width);
     if (s.size() >= w) return std::string(s.substr(0, w));
@@ -58,12 +50,6 @@ std::string ALLTRIM(std::string_view s) {
     if (b == std::string_view::npos) return {};
     std::size_t e = s.find_last_not_of(' ');
     return std::string(s.substr(b, e - b + 1));
-}
-
-std::string RTRIM(std::string_view s) {
-    std::size_t e = s.find_last_not_of(' ');
-    if (e == std::string_view::npos) return {};
-    return std::string(s.substr(0, e + 1));
 }
 
 } // namespace rt

@@ -12,14 +12,12 @@ namespace rt {
 // Centres `s` in `width`: half the free width (rounded down) before it, the
 // rest after it; a longer text is cut on the right. `fill` pads.
 std::string PADC(std::string_view s, int width, char fill = ' ');
-std::string PADR(std::string_view s, int width, char fill = ' ');
 std::string PADL(std::string_view s, int width, char fill = ' ');
 std::string REPLICATE(std::string_view s, int count);
 // A number as the shortest text: no blanks, its decimals as it has them.
 std::string HB_NTOS(const Number& n);
 std::string UPPER(std::string_view s); // ASCII letters only, as the runtime's CP437 table
 std::string ALLTRIM(std::string_view s);
-std::string RTRIM(std::string_view s);
 
 // STR(n, width, decimals): right-aligned in `width`, rounded half away from
 // zero, asterisks of the whole width when too wide. A width below 1 means

@@ -88,6 +88,20 @@ class Env {
         return rt::DBUSEAREA(true, rt::Value(), name, rt::Value(), false, false);
     }
     void deleted_on(bool on = true) { vm.settings().set(rt::set::Deleted, rt::Value(on)); }
+    // What the current area's table is open as, answered as the record
+    // functions answer with no table in use.
+    std::string alias() {
+        const auto* t = ws->table();
+        return t ? t->alias() : std::string();
+    }
+    long long lastrec() {
+        const auto* t = ws->table();
+        return t ? static_cast<long long>(t->lastrec()) : 0;
+    }
+    bool deleted() {
+        const auto* t = ws->table();
+        return t && t->deleted();
+    }
 
     rt::Vm vm;
     TempDir dir;

@@ -78,12 +78,12 @@ TEST(Movement, DeletedRecordsAreVisibleWithTheSettingOff) {
     ASSERT_TRUE(env.open());
     rt::DBSKIP(2);
     EXPECT_EQ(rt::RECNO(), 3);
-    EXPECT_TRUE(rt::DELETED());
+    EXPECT_TRUE(env.deleted());
     // Turned on while standing on it: the next move steps over.
     env.deleted_on();
     rt::DBSKIP(-1);
     EXPECT_EQ(rt::RECNO(), 2);
-    EXPECT_FALSE(rt::DELETED());
+    EXPECT_FALSE(env.deleted());
 }
 
 TEST(Movement, DeletedRecordsAtTheEdges) {
@@ -111,7 +111,7 @@ TEST(Movement, NoVisibleRecordStandsOnTheBlankRecordAfterTheLast) {
         env.deleted_on();
         env.write_table(c.table);
         ASSERT_TRUE(env.open()) << c.what;
-        const long long phantom = rt::LASTREC() + 1;
+        const long long phantom = env.lastrec() + 1;
         for (auto move : std::vector<std::function<void()>>{
                  [] {}, [] { rt::DBGOTOP(); }, [] { rt::DBGOBOTTOM(); }, [] { rt::DBSKIP(1); },
                  [] { rt::DBSKIP(-1); }}) {
@@ -126,7 +126,7 @@ TEST(Movement, NoVisibleRecordStandsOnTheBlankRecordAfterTheLast) {
         EXPECT_EQ(rt::field_get("PRECO")->number().decimals(), 2);
         EXPECT_EQ(rt::field_get("DESCRICAO")->string(), std::string(30, ' '));
         EXPECT_TRUE(rt::field_get("DATA")->date().is_blank());
-        EXPECT_FALSE(rt::DELETED());
+        EXPECT_FALSE(env.deleted());
         EXPECT_TRUE(env.errors.empty());
     }
 }

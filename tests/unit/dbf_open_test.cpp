@@ -25,10 +25,10 @@ TEST(Open, OpensInANewAreaUnderTheFileNameAsAlias) {
     env.write_table(two_items());
     EXPECT_TRUE(env.open());
     EXPECT_TRUE(rt::USED());
-    EXPECT_EQ(rt::ALIAS(), "ITENS");
+    EXPECT_EQ(env.alias(), "ITENS");
     EXPECT_EQ(env.ws->area(), 1);
     EXPECT_EQ(rt::RECNO(), 1);
-    EXPECT_EQ(rt::LASTREC(), 2);
+    EXPECT_EQ(env.lastrec(), 2);
     EXPECT_TRUE(env.errors.empty());
     rt::DBCLOSEALL();
     EXPECT_FALSE(rt::USED());
@@ -71,7 +71,7 @@ TEST(Open, TheNameIsMatchedInAnyCaseWhenNoFileHasItExactly) {
         Env env;
         env.write_table(two_items(), on_disk);
         EXPECT_TRUE(env.open()) << on_disk;
-        EXPECT_EQ(rt::ALIAS(), "ITENS");
+        EXPECT_EQ(env.alias(), "ITENS");
         EXPECT_TRUE(env.errors.empty()) << on_disk;
     }
 }
@@ -83,7 +83,7 @@ TEST(Open, AFileOfExactlyTheNameWinsOverOthersInAnotherCase) {
     env.write_table(other, "itens.dbf");
     env.write_table(two_items(), "ITENS.dbf");
     ASSERT_TRUE(env.open());
-    EXPECT_EQ(rt::LASTREC(), 2);
+    EXPECT_EQ(env.lastrec(), 2);
 }
 
 TEST(Open, OnlyTheWorkingDirectoryIsSearched) {

@@ -39,10 +39,8 @@ TEST(Padc, LongerTextIsCutOnTheRight) {
     EXPECT_EQ(rt::PADC("ab", 6, '*'), "**ab**");
 }
 
-TEST(Pad, LeftAndRight) {
-    EXPECT_EQ(rt::PADR("ab", 5), "ab   ");
+TEST(Pad, Left) {
     EXPECT_EQ(rt::PADL("ab", 5), "   ab");
-    EXPECT_EQ(rt::PADR("abcdef", 3), "abc");
     EXPECT_EQ(rt::PADL("abcdef", 3), "abc");
     EXPECT_EQ(rt::PADL("7", 3, '0'), "007");
 }
@@ -59,8 +57,6 @@ TEST(Text, CaseAndTrimming) {
     EXPECT_EQ(rt::UPPER("f_vor \x87\xA4"), "F_VOR \x87\xA4");
     EXPECT_EQ(rt::ALLTRIM("  a b  "), "a b");
     EXPECT_EQ(rt::ALLTRIM("    "), "");
-    EXPECT_EQ(rt::RTRIM("  a b  "), "  a b");
-    EXPECT_EQ(rt::RTRIM(""), "");
 }
 
 TEST(HbNtos, ShortestTextWithTheNumbersOwnDecimals) {
