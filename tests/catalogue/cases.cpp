@@ -64,6 +64,12 @@ Terminal typed_as(const char* term) {
     t.term = term;
     return t;
 }
+// No locale at all, as in a container or a minimal install.
+Terminal without_a_locale() {
+    Terminal t;
+    t.locale = "";
+    return t;
+}
 Terminal line_drawing(const char* term) {
     Terminal t = typed_as(term);
     t.line_drawing_set = true;
@@ -151,11 +157,15 @@ const std::vector<ScreenCase> kCases = {
     {"code_page_1252_edit", T::Cp1252, edit(2, S::Typed, "Été")},
     {"code_page_866", T::Cp866, at_column(1)},
     {"code_page_866_edit", T::Cp866, edit(2, S::Typed, "Ёж")},
-    // Other terminals: the line-drawing set where UTF-8 lines cannot go
-    // (asked for as ncurses programs are asked), and the Linux console.
+    // Other terminals and locales: the line-drawing set where UTF-8 lines
+    // cannot go (asked for as ncurses programs are asked), no locale at all,
+    // and the Linux console.
     {"vt100_first_frame", T::Items, at_column(1), D::Linux, line_drawing("vt100")},
     {"vt100_edit_open", T::Items, edit(3, S::Typed, "3,5"), D::Linux, line_drawing("vt100")},
     {"vt100_alert", T::None, open_alert(kOpenError), D::Linux, line_drawing("vt100")},
+    {"first_frame_without_a_locale", T::Items, at_column(1), D::Linux, without_a_locale()},
+    {"open_missing_table_without_a_locale", T::None, open_alert(kOpenError), D::Linux,
+     without_a_locale()},
     {"linux_console_first_frame", T::Items, at_column(1), D::Linux, typed_as("linux")},
     {"linux_console_edit_open", T::Items, edit(2, S::Typed, "Café"), D::Linux, typed_as("linux")},
     {"linux_console_alert", T::None, open_alert(kOpenError), D::Linux, typed_as("linux")},

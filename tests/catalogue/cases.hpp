@@ -43,7 +43,7 @@ struct Terminal {
     int rows = 25;
     int cols = 80;
     const char* term = "xterm-256color";
-    const char* locale = "C.UTF-8";
+    const char* locale = "C.UTF-8"; // LANG; "" for no locale at all
     // Box characters from the terminal's line-drawing set instead of UTF-8
     // (NCURSES_NO_UTF8_ACS=1), as where the terminal's font has no UTF-8 lines.
     bool line_drawing_set = false;
