@@ -53,7 +53,7 @@ if(WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/varneli.rc.in ${PROJECT_BINARY_DIR}/generated/varneli.rc
                  @ONLY)
   target_sources(varneli PRIVATE ${PROJECT_BINARY_DIR}/generated/varneli.rc)
-  set_property(SOURCE ${PROJECT_BINARY_DIR}/generated/varneli.rc APPEND PROPERTY OBJECT_DEPENDS ${VARNELI_MANIFEST})
+  set_property(SOURCE ${PROJECT_BINARY_DIR}/generated/varneli.rc TARGET_DIRECTORY varneli APPEND PROPERTY OBJECT_DEPENDS ${VARNELI_MANIFEST})
 endif()
 
 # The release build for Windows is stripped: the download is the program
