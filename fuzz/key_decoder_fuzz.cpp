@@ -1,10 +1,15 @@
 // Any bytes from the terminal, read in any chunks at any times: the decoder
 // gives only codes in the range of the runtime's key codes (or the sign of
-// something that is no character, or a character beyond code page 437), and
-// once a wait has run out after the last byte it holds nothing back.
+// something that is no character, or of a paste, or a character beyond
+// code page 437), and once a wait has run out after the last byte it holds
+// nothing back.
 //
-// Input: a byte gives the length of the next chunk (low nibble) and the
-// pause before it (high nibble, in steps of 10 ms); the chunk's bytes follow.
+// Input: the first byte chooses the decoder's terminal (bit 0: Backspace
+// sends ^H; bit 1: the key strings of descriptions whose keys are control
+// bytes and ESC letters, some the beginning of others; bit 2: bytes
+// 0x80-0xFF in a one-byte character set). Then a byte gives the length of
+// the next chunk (low nibble) and the pause before it (high nibble, in
+// steps of 10 ms); the chunk's bytes follow.
 #include "term/key_decoder.hpp"
 #include "term/keys.hpp"
 
@@ -13,13 +18,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 // Aborts on a key outside the runtime's codes.
 struct CheckedKeys final : rt::KeySink {
     void put(int k) override {
-        if (k == rt::key::Untypeable) return;
+        if (k == rt::key::Untypeable || k == rt::key::Paste) return;
         if (rt::key::is_typed_char(k)) {
             // A character beyond code page 437: a Unicode scalar value.
             const int c = k - rt::key::kTypedBase;
@@ -33,7 +39,25 @@ struct CheckedKeys final : rt::KeySink {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    rt::KeyDecoder decoder(size > 0 && (data[0] & 1) != 0);
+    rt::KeyDecoder::Options options;
+    const std::uint8_t terminal = size > 0 ? data[0] : 0;
+    options.backspace_sends_ctrl_h = (terminal & 1) != 0;
+    if ((terminal & 2) != 0)
+        options.described = {{"\x08", rt::key::Left},
+                             {"\n", rt::key::Down},
+                             {"\x0b", rt::key::Up},
+                             {"\x1b"
+                              "A",
+                              rt::key::Up},
+                             {"\x1b?t", rt::key::F5},
+                             {"\x01@\r", rt::key::F1},
+                             {"\x01", rt::key::Home},
+                             {"\x1b[214z", rt::key::Home},
+                             {"\x1b\t", rt::key::ShiftTab},
+                             {"\x7f", rt::key::Del}};
+    if ((terminal & 4) != 0)
+        for (char32_t c = 0x80; c <= 0xFF; ++c) options.high_bytes.push_back(c);
+    rt::KeyDecoder decoder(std::move(options));
     auto now = rt::KeyDecoder::Clock::time_point{} + std::chrono::hours(1);
     CheckedKeys keys;
     std::size_t i = size > 0 ? 1 : 0;
@@ -45,9 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now, keys);
         i += n;
     }
-    now += std::max(rt::KeyDecoder::esc_timeout, rt::KeyDecoder::string_timeout) +
-           std::chrono::milliseconds(1);
-    decoder.poll(now, keys);
+    // Each wait that runs out may leave another behind it (held bytes read
+    // afresh), never more of them than bytes.
+    for (std::size_t waits = 0; waits <= size; ++waits)
+        if (const auto until = decoder.deadline()) decoder.poll(*until, keys);
     if (decoder.pending()) std::abort();
     return 0;
 }

@@ -5,11 +5,13 @@
 // the plain key, and a key the runtime has no code for is dropped whole.
 // What the terminal sends of its own (cursor and mode reports, colour
 // replies, mouse reports) is consumed whole, so that none of it is ever
-// typed into a field.
+// typed into a field. In front of those forms stand the key strings of the
+// terminal's description, matched byte by byte as they come.
 #include "term/key_decoder.hpp"
 
 #include "term/keys.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace rt {
@@ -21,6 +23,12 @@ constexpr std::size_t max_params = 16;
 // Longest key string of a description that joins the decoder's forms; no
 // terminal's keys come near it.
 constexpr std::size_t max_described = 32;
+// The bytes that end a bracketed paste.
+constexpr std::string_view paste_end_marker = "\x1b[201~";
+// The most an ESCDELAY may ask to wait: beyond it ESC would seem dead.
+constexpr int max_esc_delay_ms = 10000;
+
+bool is_control_byte(std::uint8_t b) { return b < 0x20 || b == 0x7F; }
 
 struct Params {
     int first = 0;    // 0 when absent
@@ -147,18 +155,37 @@ int first_number(std::string_view text) {
 
 } // namespace
 
-KeyDecoder::KeyDecoder(bool backspace_sends_ctrl_h, std::vector<DescribedKey> described)
-    : backspace_sends_ctrl_h_(backspace_sends_ctrl_h) {
-    for (DescribedKey& k : described)
-        if (k.bytes.size() >= 2 && k.bytes.size() <= max_described && k.bytes[0] == '\x1b' &&
-            k.key != 0)
-            described_.push_back(std::move(k));
+std::chrono::milliseconds KeyDecoder::esc_timeout_of(const char* escdelay) {
+    if (escdelay == nullptr || *escdelay == '\0') return default_esc_timeout;
+    const std::string_view text(escdelay);
+    int ms = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (ec != std::errc{} || end != text.data() + text.size() || !all_digits(text) ||
+        ms > max_esc_delay_ms)
+        return default_esc_timeout;
+    return std::chrono::milliseconds(ms);
+}
+
+KeyDecoder::KeyDecoder(Options options)
+    : backspace_sends_ctrl_h_(options.backspace_sends_ctrl_h), esc_timeout_(options.esc_timeout),
+      high_bytes_(std::move(options.high_bytes)) {
+    if (high_bytes_.size() != 128) high_bytes_.clear();
+    for (DescribedKey& k : options.described) {
+        if (k.bytes.empty() || k.bytes.size() > max_described ||
+            !is_control_byte(static_cast<std::uint8_t>(k.bytes[0])) || k.key == 0)
+            continue;
+        const bool named = std::any_of(described_.begin(), described_.end(),
+                                       [&](const DescribedKey& d) { return d.bytes == k.bytes; });
+        if (!named) described_.push_back(std::move(k));
+    }
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
-    if (state_ == State::Ground) return std::nullopt;
-    const bool in_string = state_ == State::String || state_ == State::StringEsc;
-    return last_byte_ + (in_string ? string_timeout : esc_timeout);
+    // A paste waits long: its text may come in many pieces.
+    if (paste_ && state_ == State::Ground)
+        return last_byte_ + std::max(esc_timeout_, std::chrono::milliseconds(1000));
+    if (state_ == State::Ground && held_.empty()) return std::nullopt;
+    return last_byte_ + esc_timeout_;
 }
 
 // The key a prefix stands for when nothing followed it; 0 for none.
@@ -180,30 +207,126 @@ void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, KeySink& si
 }
 
 void KeyDecoder::poll(Clock::time_point now, KeySink& sink) {
-    const auto until = deadline();
-    if (!until || now < *until) return;
-    emit_sequence(expired_key(), sink);
-    reset();
+    // Held bytes that waited out the ESC wait are the longest described key
+    // they begin with, or the own forms' to read; what those then hold may
+    // have waited it out too.
+    for (;;) {
+        const auto until = deadline();
+        if (!until || now < *until) return;
+        if (!held_.empty()) {
+            std::string bytes = std::move(held_);
+            const std::size_t match = held_match_;
+            const int key = held_key_;
+            held_.clear();
+            held_match_ = 0;
+            held_key_ = 0;
+            if (match > 0) {
+                sink.put(key);
+                for (std::size_t i = match; i < bytes.size(); ++i)
+                    step(static_cast<std::uint8_t>(bytes[i]), sink);
+            } else {
+                release(std::move(bytes), sink);
+            }
+            continue;
+        }
+        if (state_ == State::Ground) {
+            // A paste whose end never came.
+            paste_ = paste_cut_ = false;
+            paste_end_ = 0;
+            return;
+        }
+        emit_sequence(expired_key(), sink);
+        reset();
+    }
 }
 
-void KeyDecoder::emit_sequence(int own, KeySink& out) const {
-    int k = own;
-    if (k == 0)
-        for (const DescribedKey& d : described_)
-            if (d.bytes == sequence_) {
-                k = d.key;
-                break;
-            }
-    if (k != 0) out.put(k);
+void KeyDecoder::emit_sequence(int key, KeySink& out) const {
+    if (key != 0) out.put(key);
 }
 
 void KeyDecoder::step(std::uint8_t b, KeySink& out) {
-    // The bytes of a sequence are kept for the description's keys; one
-    // that a longer one (or none) cannot match is cut short.
-    if (state_ != State::Ground && sequence_.size() <= max_described)
-        sequence_.push_back(static_cast<char>(b));
+    if (paste_ && state_ == State::Ground) {
+        in_paste(b, out);
+        return;
+    }
+    if (state_ == State::Ground && hold(b, out)) return;
     dispatch(b, out);
-    if (b == 0x1B && state_ == State::Esc) sequence_.assign(1, '\x1b');
+}
+
+bool KeyDecoder::hold(std::uint8_t b, KeySink& out) {
+    if (held_.empty() && !is_control_byte(b)) return false;
+    std::string bytes = held_ + static_cast<char>(b);
+    int exact = 0;
+    bool longer = false;
+    for (const DescribedKey& d : described_) {
+        if (d.bytes == bytes)
+            exact = d.key;
+        else if (d.bytes.size() > bytes.size() && d.bytes.compare(0, bytes.size(), bytes) == 0)
+            longer = true;
+    }
+    if (exact != 0 && !longer) {
+        held_.clear();
+        held_match_ = 0;
+        held_key_ = 0;
+        out.put(exact);
+        return true;
+    }
+    if (exact != 0 || longer) {
+        held_ = std::move(bytes);
+        if (exact != 0) {
+            held_match_ = held_.size();
+            held_key_ = exact;
+        }
+        return true;
+    }
+    if (held_.empty()) return false;
+    // The byte ends what was held: the longest described key in it, if
+    // any, and the rest read afresh, this byte with it.
+    const std::size_t match = held_match_;
+    const int key = held_key_;
+    held_.clear();
+    held_match_ = 0;
+    held_key_ = 0;
+    if (match > 0) {
+        out.put(key);
+        for (std::size_t i = match; i < bytes.size(); ++i)
+            step(static_cast<std::uint8_t>(bytes[i]), out);
+    } else {
+        release(std::move(bytes), out);
+    }
+    return true;
+}
+
+void KeyDecoder::release(std::string bytes, KeySink& out) {
+    // The first byte cannot start a described key any more; those after it
+    // may.
+    dispatch(static_cast<std::uint8_t>(bytes[0]), out);
+    for (std::size_t i = 1; i < bytes.size(); ++i) step(static_cast<std::uint8_t>(bytes[i]), out);
+}
+
+void KeyDecoder::in_paste(std::uint8_t b, KeySink& out) {
+    if (paste_end_ > 0) {
+        if (b == static_cast<std::uint8_t>(paste_end_marker[paste_end_])) {
+            if (++paste_end_ == paste_end_marker.size()) {
+                paste_ = paste_cut_ = false;
+                paste_end_ = 0;
+            }
+            return;
+        }
+        // Another escape sequence inside the text: dropped, this byte read
+        // as text again.
+        paste_end_ = 0;
+    }
+    if (b == 0x1B) {
+        paste_end_ = 1;
+    } else if (b == 0x0D || b == 0x0A) {
+        paste_cut_ = true;
+    } else if (b >= 0x20 && b < 0x7F) {
+        if (!paste_cut_) out.put(key::typed_char(b));
+    } else if (b >= 0x80) {
+        // A character of the text: read as typed characters are.
+        ground(b, out);
+    }
 }
 
 void KeyDecoder::dispatch(std::uint8_t b, KeySink& out) {
@@ -238,6 +361,10 @@ void KeyDecoder::ground(std::uint8_t b, KeySink& out) {
         out.put(b);
     } else if (b >= 0x20 && b < 0x7F) {
         out.put(b);
+    } else if (b >= 0x80 && !high_bytes_.empty()) {
+        // A character of the locale's one-byte set; its C1 controls and
+        // the bytes it has no character for are dropped.
+        if (const char32_t c = high_bytes_[b - 0x80]; c >= 0xA0) emit_char(c, out);
     } else if (b >= 0xC2 && b <= 0xF4) {
         state_ = State::Utf8;
         const int extra = b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
@@ -272,6 +399,9 @@ void KeyDecoder::after_esc(std::uint8_t b, KeySink& out) {
         out.put(key::Esc);
     } else if (is_letter(b)) {
         emit_sequence(key::alt_of(b), out);
+        reset();
+    } else if (b >= 0x80 && !high_bytes_.empty()) {
+        // Alt with a character of the locale's one-byte set: no code.
         reset();
     } else if (b >= 0xC2 && b <= 0xF4) {
         // Alt with a non-ASCII character: no code; the character is dropped.
@@ -324,13 +454,20 @@ void KeyDecoder::in_csi(std::uint8_t b, KeySink& out) {
         // A control byte or non-ASCII byte cuts the sequence short: the
         // sequence is dropped and the byte stands for itself.
         reset();
-        ground(b, out);
+        step(b, out);
     }
 }
 
 void KeyDecoder::finish_csi(char final, KeySink& out) {
+    const bool paste_begins = final == '~' && params_ == "200";
     emit_sequence(csi_key(final), out);
     reset();
+    if (paste_begins) {
+        paste_ = true;
+        paste_cut_ = false;
+        paste_end_ = 0;
+        out.put(key::Paste);
+    }
 }
 
 int KeyDecoder::csi_key(char final) const {
@@ -388,10 +525,9 @@ void KeyDecoder::in_csi_dollar(std::uint8_t b, KeySink& out) {
     // parameters ("CSI 4;1$y") and never come here: this is the rxvt key,
     // and whatever follows it is decoded afresh, a letter or digit typed
     // right after it included.
-    sequence_.pop_back();
     emit_sequence(expired_key(), out);
     reset();
-    ground(b, out);
+    step(b, out);
 }
 
 void KeyDecoder::in_ss3(std::uint8_t b, KeySink& out) {
@@ -405,7 +541,7 @@ void KeyDecoder::in_ss3(std::uint8_t b, KeySink& out) {
         // them) was Alt+Shift+O.
         if (const int k = expired_key(); k != 0) out.put(k);
         reset();
-        ground(b, out);
+        step(b, out);
         return;
     }
     int modifier = 1;
@@ -451,7 +587,7 @@ void KeyDecoder::in_utf8(std::uint8_t b, KeySink& out) {
     if ((b & 0xC0) != 0x80) {
         // The character broke off: it is dropped, the byte starts afresh.
         reset();
-        ground(b, out);
+        step(b, out);
         return;
     }
     utf8_code_ = (utf8_code_ << 6) | (b & 0x3F);
@@ -469,7 +605,7 @@ void KeyDecoder::in_mouse(std::uint8_t b, KeySink& out) {
     // was a value of its own (the old form, beyond column 95).
     if (b < 0x20) {
         reset();
-        ground(b, out);
+        step(b, out);
         return;
     }
     if (mouse_lead_ != 0) {
@@ -480,7 +616,7 @@ void KeyDecoder::in_mouse(std::uint8_t b, KeySink& out) {
         }
         if (--mouse_left_ == 0) {
             reset();
-            ground(b, out);
+            step(b, out);
             return;
         }
     }
@@ -509,6 +645,14 @@ void KeyDecoder::in_string(std::uint8_t b, KeySink& out) {
         state_ = State::StringEsc;
 }
 
-void KeyDecoder::emit_char(char32_t c, KeySink& out) { out.put(key::of_typed(c)); }
+void KeyDecoder::emit_char(char32_t c, KeySink& out) {
+    // A pasted character is text whatever it is, never a key, and none
+    // after the paste's first line break is text any more.
+    if (paste_) {
+        if (!paste_cut_ && (c < 0x80 || c >= 0xA0)) out.put(key::typed_char(c));
+        return;
+    }
+    out.put(key::of_typed(c));
+}
 
 } // namespace rt

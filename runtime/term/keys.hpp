@@ -47,6 +47,12 @@ inline constexpr int CtrlBreak = 268; // the break flag (256) + 12
 // the edit field refuses it with the bell, every other reader passes over it.
 inline constexpr int Untypeable = 16384;
 
+// Not a key either: the sign that a bracketed paste begins; the characters
+// of its text follow as typed_char, whatever they are. Only the edit field
+// takes them; every other reader passes over them and answers the sign
+// with the bell, so that nothing pasted acts as a key.
+inline constexpr int Paste = 16385;
+
 // A character beyond code page 437 typed at the keyboard (a letter of
 // another code page, or one whose code page 437 byte is a control code): not
 // a key of the runtime's either, but the edit field of a text in a code page
@@ -56,7 +62,9 @@ inline constexpr int kTypedBase = 0x1000000;
 inline constexpr int typed_char(char32_t c) { return kTypedBase + static_cast<int>(c); }
 inline constexpr bool is_typed_char(int k) { return k >= kTypedBase; }
 // What no reader but the edit field acts on.
-inline constexpr bool only_for_edits(int k) { return k == Untypeable || is_typed_char(k); }
+inline constexpr bool only_for_edits(int k) {
+    return k == Untypeable || k == Paste || is_typed_char(k);
+}
 
 inline constexpr int F1 = 28, F2 = -1, F3 = -2, F4 = -3, F5 = -4, F6 = -5, F7 = -6, F8 = -7,
                      F9 = -8, F10 = -9, F11 = -40, F12 = -41;

@@ -61,6 +61,12 @@ void Terminal::put(int k) {
     if (typeahead_.size() < limit) typeahead_.push_back(k);
 }
 
+void Terminal::pass_over(int k) {
+    // A paste where nothing takes text: the operator hears that it went
+    // nowhere.
+    if (k == key::Paste) bell();
+}
+
 void Terminal::poll_device() { driver_.read_keys(screen_, std::chrono::milliseconds(0), *this); }
 
 std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> timeout,
@@ -88,6 +94,7 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
         if (!key::only_for_edits(*k)) break;
         // Not a key: nothing a program could act on.
         if (untypeable == Untypeable::Report) return k;
+        pass_over(*k);
     }
     last_key_ = *k;
     if ((*k == key::AltC || *k == key::CtrlBreak) && Vm::current().settings().on(set::Cancel))
@@ -97,7 +104,10 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
 
 int Terminal::next_key() {
     poll_device();
-    while (!typeahead_.empty() && key::only_for_edits(typeahead_.front())) typeahead_.pop_front();
+    while (!typeahead_.empty() && key::only_for_edits(typeahead_.front())) {
+        pass_over(typeahead_.front());
+        typeahead_.pop_front();
+    }
     return typeahead_.empty() ? 0 : typeahead_.front();
 }
 

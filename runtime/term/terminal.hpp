@@ -53,9 +53,9 @@ class Terminal final : private KeySink {
     // Takes the next key: from the buffer, else from the device, waiting at
     // most `timeout` (nullopt: forever). Sets LASTKEY. Alt+C and Ctrl+Break
     // cancel the run while the cancel setting is on. What only an edit field
-    // takes (key::Untypeable, a key::typed_char beyond code page 437) is
-    // passed over, unless `untypeable` asks for it: then it is returned, and
-    // LASTKEY stays as it was.
+    // takes (key::Untypeable, a key::typed_char, a paste) is passed over,
+    // a paste with the bell, unless `untypeable` asks for it: then it is
+    // returned, and LASTKEY stays as it was.
     enum class Untypeable { PassOver, Report };
     std::optional<int> take_key(std::optional<std::chrono::milliseconds> timeout,
                                 Untypeable untypeable = Untypeable::PassOver);
@@ -75,6 +75,8 @@ class Terminal final : private KeySink {
     void refresh();
 
   private:
+    // What only an edit field takes, read by another reader.
+    void pass_over(int k);
     // A key from the driver, or stuffed: into the buffer while it has room.
     void put(int k) override;
     Current<Terminal> registered_{*this};

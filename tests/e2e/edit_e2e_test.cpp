@@ -3,7 +3,8 @@
 // escape sequences, a lone ESC), the screen read back through libvterm. The
 // edit field shows over the cell in bright white on cyan with the cursor on
 // it; after ESC in the grid the file holds every accepted value, and nothing
-// else in it has changed.
+// else in it has changed. A paste is text, never keys; in a locale of another
+// character set the keys come in its bytes.
 #include "e2e/items_table.hpp"
 #include "e2e/program_checks.hpp"
 #include "e2e/pty_terminal.hpp"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace e2e {
@@ -157,6 +160,82 @@ TEST_F(Edit, InsertModeAndTheDeleteKeysAsXtermSendsThem) {
     const tools::TableWriter l = testing_support::items_layout();
     const std::size_t at = l.field_position(20, 1);
     EXPECT_EQ(file_bytes(table()).substr(at, 30), "fluorescente 40W" + std::string(14, ' '));
+}
+
+// Two lines pasted as a terminal marks them: in the grid only the bell
+// answers, and nothing of the record changes; in the edit field the first
+// line is typed and the edit stays open, its line break no ENTER.
+TEST_F(Edit, APasteIsTextAndNeverKeys) {
+    PtyTerminal& t = *t_;
+    EXPECT_TRUE(t.modes().bracketed_paste) << "pastes are marked while the program runs";
+    const std::string paste = "\x1b[200~Parafuso sextavado\rPrego 17x27\r\x1b[201~";
+
+    const std::size_t before_paste = t.received().size();
+    t.send(paste);
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& p) {
+        return p.received().find('\a', before_paste) != std::string::npos;
+    })) << "the bell";
+    t.send(xterm::Right);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO")) << t.screen_text();
+    EXPECT_EQ(cells(t, kRow, 18, 20), "Lâmpada fluorescente");
+    EXPECT_EQ(file_bytes(table()), before_) << "the paste in the grid changed nothing";
+
+    t.send(xterm::Enter);
+    ASSERT_TRUE(editing(18, 30, "Lâmpada fluorescente 20W      ", 18)) << t.screen_text();
+    t.send(paste);
+    ASSERT_TRUE(editing(18, 30, "Parafuso sextavadote 20W      ", 36)) << t.screen_text();
+    EXPECT_EQ(status_line(t), "Alterando campo DESCRICAO da coluna 2");
+    t.send("\x19"); // Ctrl+Y: the rest of the old text goes
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO")) << t.screen_text();
+    t.send(xterm::Esc);
+    ASSERT_TRUE(ended_with(t, 0));
+    EXPECT_FALSE(t.modes().bracketed_paste);
+    std::string expected = before_;
+    const std::size_t at = testing_support::items_layout().field_position(20, 1);
+    expected.replace(at, 30, "Parafuso sextavado" + std::string(12, ' '));
+    EXPECT_EQ(file_bytes(table()), expected);
+}
+
+// A locale of ISO-8859-1: what is typed comes in its bytes, as the screen
+// goes out in them. An e acute is typed; a copyright sign, which code page
+// 437 lacks, is refused with the bell. The locale is made for the test
+// from the system's locale sources (Debian's locales package).
+TEST(EditLocale, Latin1LettersAreTypedInTheLocalesBytes) {
+    std::string bin;
+    ASSERT_TRUE(find_program(bin));
+    TempDir dir;
+    const auto locales = dir.path() / "locales";
+    const std::string make_locale = "localedef -i pt_BR -f ISO-8859-1 '" +
+                                    (locales / "pt_BR.ISO-8859-1").string() + "' >/dev/null 2>&1";
+    std::filesystem::create_directories(locales);
+    ASSERT_EQ(std::system(make_locale.c_str()), 0)
+        << "localedef made no pt_BR.ISO-8859-1 (scripts/setup installs locales)";
+    write_items_table(dir.path());
+    Launch l;
+    l.cwd = dir.path();
+    l.locale = "pt_BR.ISO-8859-1";
+    l.env = {{"LOCPATH", locales.string()}};
+    PtyTerminal t(bin, l);
+    auto status_is = [&](const std::string& s) {
+        return t.wait_until([&](const PtyTerminal& p) { return status_line(p) == s; });
+    };
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 1 Campo: COD")) << t.screen_text() << t.error_output();
+    t.send(xterm::Right);
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Alterando campo DESCRICAO da coluna 2")) << t.screen_text();
+    const std::size_t before_typing = t.received().size();
+    t.send("Caf\xe9\xa9\x19");
+    ASSERT_TRUE(t.wait_until([&](const PtyTerminal& p) {
+        return p.received().find('\a', before_typing) != std::string::npos;
+    })) << "the bell for the copyright sign";
+    t.send(xterm::Enter);
+    ASSERT_TRUE(status_is("Mod_1: 0 Mod_2: 2 Campo: DESCRICAO")) << t.screen_text();
+    t.send(xterm::Esc);
+    ASSERT_TRUE(ended_with(t, 0));
+    const std::size_t at = testing_support::items_layout().field_position(20, 1);
+    EXPECT_EQ(file_bytes(dir.path() / "ITENS.dbf").substr(at, 30),
+              "Caf\x82" + std::string(26, ' '));
 }
 
 // A table that declares code page 1252 (language driver 0x03): its letters

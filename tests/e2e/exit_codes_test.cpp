@@ -109,6 +109,7 @@ TEST_P(ExitCodes, EachWayOutEndsWithItsCode) {
         EXPECT_TRUE(m.canonical) << "the line is edited again";
         EXPECT_TRUE(m.echo) << "typing is echoed again";
         EXPECT_FALSE(m.alternate_screen);
+        EXPECT_FALSE(m.bracketed_paste) << "a paste is the shell's again";
     }
     if (w.edit_first) { EXPECT_EQ(last_code_in_file(dir.path() / "ITENS.dbf", kRecords), "    7"); }
 }

@@ -245,6 +245,9 @@ std::optional<int> PtyTerminal::wait_exit(std::chrono::milliseconds patience) {
 TerminalModes PtyTerminal::modes() const {
     TerminalModes m;
     m.alternate_screen = screen_.alternate_screen();
+    // The last switch of the mode the program sent.
+    const auto on = received_.rfind("\x1b[?2004h"), off = received_.rfind("\x1b[?2004l");
+    m.bracketed_paste = on != std::string::npos && (off == std::string::npos || off < on);
     // The master end reads the modes the program set on its end.
     struct termios t {};
     if (master_ >= 0 && ::tcgetattr(master_, &t) == 0) {

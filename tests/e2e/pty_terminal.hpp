@@ -38,6 +38,7 @@ struct TerminalModes {
     bool canonical = false; // input by lines (ICANON)
     bool echo = false;      // typed characters echoed (ECHO)
     bool alternate_screen = false;
+    bool bracketed_paste = false; // pastes marked (xterm's mode 2004)
 };
 
 // The locale a program is started in unless a launch names another: one

@@ -26,9 +26,10 @@ struct TermCase {
     bool colours;          // the highlight shows as its colours, else as bold
     bool alternate_screen; // the screen before the run comes back
     bool hides_cursor;     // the description can hide the cursor
-    // Every byte after ESC in the grid: the attributes and the cursor given
-    // back, then the terminal's own screen or a cleared one; the screen the
-    // run ended on, which that replaces, is not sent.
+    // Every byte after ESC in the grid: the attributes, the cursor and
+    // unmarked pastes given back, then the terminal's own screen or a
+    // cleared one; the screen the run ended on, which that replaces, is not
+    // sent.
     std::string way_out;
 };
 
@@ -103,10 +104,11 @@ TEST_P(TerminalType, ShowsTheFrameAnswersInOneWriteAndGivesTheScreenBack) {
 }
 
 const TermCase kTerms[] = {
-    {"xterm-256color", true, true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t"},
-    {"xterm", true, true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t"},
+    {"xterm-256color", true, true, true,
+     "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l\x1b[?1049l\x1b[23;0;0t"},
+    {"xterm", true, true, true, "\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?2004l\x1b[?1049l\x1b[23;0;0t"},
     {"screen", true, true, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?1049l"},
-    {"tmux", true, true, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?1049l"},
+    {"tmux", true, true, true, "\x1b[m\x0f\x1b[34h\x1b[?25h\x1b[?2004l\x1b[?1049l"},
     {"linux", true, false, true, "\x1b[m\x0f\x1b[?25h\x1b[?0c\x1b[H\x1b[J"},
     {"vt100", false, false, false, "\x1b[m\x0f\x1b[H\x1b[J"},
     {"ansi", true, false, false, "\x1b[0;10m\x1b[H\x1b[J"},

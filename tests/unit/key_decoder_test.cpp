@@ -1,5 +1,7 @@
 // The key decoder fed the bytes terminals send, with time injected: what
 // each key sequence of xterm, tmux, rxvt and the Linux console decodes to,
+// and the key strings of descriptions that win over them (wy50, vt52, sun),
+// pastes, bytes typed in a one-byte character set, the ESC wait ESCDELAY sets,
 // how a lone ESC is told from the start of a sequence, that no byte of a
 // sequence the runtime does not know ever comes out as a key, and that a
 // terminal's reports, strings and mouse reports are consumed whole however
@@ -46,8 +48,8 @@ constexpr auto kTypingPause = 100ms;
 // each arrives; and lets every timeout run out, as a driver does once no
 // further byte comes.
 std::vector<int> decode(std::string_view bytes, const std::vector<std::string>& typed_later = {},
-                        std::vector<KeyDecoder::DescribedKey> described = {}) {
-    KeyDecoder d(false, std::move(described));
+                        KeyDecoder::Options options = {}) {
+    KeyDecoder d(std::move(options));
     std::vector<int> keys = fed(d, bytes, t0);
     auto t = t0;
     for (const std::string& later : typed_later) {
@@ -67,6 +69,69 @@ struct Case {
     std::vector<std::string> typed_later = {}; // keys typed after `bytes`, at human speed
     // The key strings of the terminal's description.
     std::vector<KeyDecoder::DescribedKey> described = {};
+    // Typed in a locale of ISO-8859-1 instead of UTF-8.
+    bool latin1 = false;
+};
+
+// The characters bytes 0x80-0xFF stand for in ISO-8859-1.
+std::vector<char32_t> latin1_high_bytes() {
+    std::vector<char32_t> chars;
+    for (char32_t c = 0x80; c <= 0xFF; ++c) chars.push_back(c);
+    return chars;
+}
+
+// What a paste of ASCII `text` gives: its sign, then each character as text.
+std::vector<int> pasted(std::string_view text) {
+    std::vector<int> keys{key::Paste};
+    for (unsigned char c : text) keys.push_back(key::typed_char(c));
+    return keys;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Key strings of descriptions whose keys are no xterm sequences.
+const std::vector<KeyDecoder::DescribedKey> kWy50Keys = {
+    {"\x08", key::Backspace},
+    {"\x0b", key::Up},
+    {"\n", key::Down},
+    {"\x08", key::Left},
+    {"\x0c", key::Right},
+    {"\x1e", key::Home},
+    {"\x1bJ", key::PgUp},
+    {"\x1bK", key::PgDn},
+    {"\x1bQ", key::Ins},
+    {"\x1bW", key::Del},
+    {"\x1bI", key::ShiftTab},
+    {"\x01@\r", key::F1},
+    {"\x01"
+     "A\r",
+     key::F2},
+};
+const std::vector<KeyDecoder::DescribedKey> kVt52Keys = {
+    {"\x08", key::Backspace},
+    {"\x1b"
+     "A",
+     key::Up},
+    {"\x1b"
+     "B",
+     key::Down},
+    {"\x1b"
+     "D",
+     key::Left},
+    {"\x1b"
+     "C",
+     key::Right},
+    {"\x1bP", key::F1},
+    {"\x1b?t", key::F5},
+};
+const std::vector<KeyDecoder::DescribedKey> kSunKeys = {
+    {"\x08", key::Backspace}, {"\x1b[A", key::Up},      {"\x1b[214z", key::Home},
+    {"\x1b[220z", key::End},  {"\x1b[216z", key::PgUp}, {"\x1b[222z", key::PgDn},
+    {"\x1b[247z", key::Ins},  {"\x7f", key::Del},       {"\x1b[224z", key::F1},
+    {"\x1b[235z", key::F12},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -74,8 +139,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Sequences : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Sequences, DecodeToRuntimeKeys) {
-    EXPECT_EQ(decode(GetParam().bytes, GetParam().typed_later, GetParam().described),
-              GetParam().keys)
+    KeyDecoder::Options options;
+    options.described = GetParam().described;
+    if (GetParam().latin1) options.high_bytes = latin1_high_bytes();
+    EXPECT_EQ(decode(GetParam().bytes, GetParam().typed_later, std::move(options)), GetParam().keys)
         << GetParam().name;
 }
 
@@ -251,7 +318,86 @@ const Case kCases[] = {
      {key::Home, key::Home},
      {},
      {{"\x1b[9~", key::Home}}},
-    {"described_lone_byte_left_to_own", "\x0b", {11}, {}, {{"\x0b", key::Up}}},
+    // The description's strings win over the decoder's own reading of the
+    // same bytes: a terminal whose Down sends LF, whose Up and Right are
+    // Ctrl+K and Ctrl+L, whose Left is Backspace's ^H (Backspace keeps it),
+    // whose function keys begin with Ctrl+A; ENTER stays CR.
+    {"described_lone_byte_wins", "\x0b", {key::Up}, {}, {{"\x0b", key::Up}}},
+    {"wy50_lf_is_down_and_cr_enter",
+     "\n\r\x0b\x0c\x08\x1e",
+     {key::Down, key::Enter, key::Up, key::Right, key::Backspace, key::Home},
+     {},
+     kWy50Keys},
+    {"wy50_down_9_down_edits_nothing", "\n9\n", {key::Down, '9', key::Down}, {}, kWy50Keys},
+    {"wy50_esc_letters_and_function_keys",
+     "\x1bJ\x1bK\x1bQ\x1bW\x1bI\x01@\r\x01"
+     "A\r",
+     {key::PgUp, key::PgDn, key::Ins, key::Del, key::ShiftTab, key::F1, key::F2},
+     {},
+     kWy50Keys},
+    // The beginning of a longer string, alone: the decoder's own key.
+    {"wy50_ctrl_a_alone", "\x01", {key::CtrlA}, {}, kWy50Keys},
+    {"wy50_ctrl_a_then_letter", "\x01x", {key::CtrlA, 'x'}, {}, kWy50Keys},
+    {"vt52_arrows_never_alt_keys",
+     "\x1b"
+     "A\x1b"
+     "B\x1b"
+     "C\x1b"
+     "D",
+     {key::Up, key::Down, key::Right, key::Left},
+     {},
+     kVt52Keys},
+    {"vt52_function_keys", "\x1bP\x1b?t", {key::F1, key::F5}, {}, kVt52Keys},
+    {"vt52_lone_esc", "\x1b", {key::Esc, 'x'}, {"x"}, kVt52Keys},
+    {"vt52_other_alt_letter",
+     "\x1b"
+     "c",
+     {key::AltC},
+     {},
+     kVt52Keys},
+    {"sun_keys",
+     "\x1b[214z\x1b[220z\x1b[216z\x1b[222z\x1b[247z\x1b[224z\x1b[235z",
+     {key::Home, key::End, key::PgUp, key::PgDn, key::Ins, key::F1, key::F12},
+     {},
+     kSunKeys},
+    {"sun_delete_and_backspace", "\x7f\x08", {key::Del, key::Backspace}, {}, kSunKeys},
+    {"sun_own_forms_stay", "\x1b[B\x1b[2~", {key::Down, key::Ins}, {}, kSunKeys},
+    {"linux_shift_tab", "\x1b\t", {key::ShiftTab}, {}, {{"\x1b\t", key::ShiftTab}}},
+    {"ansi_ins", "\x1b[L", {key::Ins}, {}, {{"\x1b[L", key::Ins}}},
+    // A bracketed paste is text, never keys: no line break in it is ENTER,
+    // nothing after its first line break is text.
+    {"paste_with_line_breaks", "\x1b[200~Parafuso sextavado\rPrego 17x27\r\x1b[201~",
+     pasted("Parafuso sextavado")},
+    {"paste_then_typed", "\x1b[200~ab\x1b[201~c\r",
+     pasted("ab") + std::vector<int>{'c', key::Enter}},
+    {"paste_lf_first", "\x1b[200~\nabc\x1b[201~", pasted("")},
+    {"paste_control_bytes_dropped", "\x1b[200~a\tb\x03\x1b\x1b[201~", pasted("ab")},
+    {"paste_utf8_letter", "\x1b[200~Caf\xc3\xa9\x1b[201~",
+     pasted("Caf") + std::vector<int>{key::typed_char(U'\u00e9')}},
+    {"paste_end_split", "\x1b[200~ab\x1b[20", pasted("ab") + std::vector<int>{'c'}, {"1~c"}},
+    {"paste_of_keys_described", "\x1b[200~\n9\x1b[201~", pasted(""), {}, kWy50Keys},
+    {"paste_in_latin1",
+     "\x1b[200~P\xe9\x1b[201~",
+     pasted("P") + std::vector<int>{key::typed_char(U'\u00e9')},
+     {},
+     {},
+     true},
+    // Typed in ISO-8859-1, as the locale writes its letters.
+    {"latin1_letter", "\xe9", {0x82}, {}, {}, true},
+    {"latin1_letter_and_signs",
+     "\xe9\xa9\xa9",
+     {0x82, key::typed_char(U'\u00a9'), key::typed_char(U'\u00a9')},
+     {},
+     {},
+     true},
+    {"latin1_c1_control_dropped",
+     "\x85"
+     "a",
+     {'a'},
+     {},
+     {},
+     true},
+    {"latin1_alt_letter_dropped", "\x1b\xe9z", {'z'}, {}, {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Sequences, ::testing::ValuesIn(kCases),
@@ -333,7 +479,7 @@ TEST_P(Reports, ConsumedWholeOneByteARead) {
     auto t = t0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         keys = after(d, keys, std::string_view(bytes).substr(i, 1), t);
-        t += GetParam().string && i >= 2 ? KeyDecoder::string_timeout - 1ms : 10ms;
+        t += GetParam().string && i >= 2 ? KeyDecoder::default_esc_timeout - 1ms : 10ms;
         for (int k : polled(d, t - 1ms)) keys.push_back(k);
     }
     EXPECT_EQ(keys, std::vector<int>{'z'});
@@ -351,9 +497,9 @@ TEST(KeyDecoderReports, MouseReportArrivingUnaskedTypesNothing) {
 TEST(KeyDecoderReports, UnterminatedStringExpiresWithoutKeys) {
     KeyDecoder d;
     EXPECT_TRUE(fed(d, "\x1b]11;rgb:00", t0).empty());
-    EXPECT_TRUE(polled(d, t0 + KeyDecoder::string_timeout - 1ms).empty());
+    EXPECT_TRUE(polled(d, t0 + KeyDecoder::default_esc_timeout - 1ms).empty());
     EXPECT_TRUE(d.pending());
-    EXPECT_TRUE(polled(d, t0 + KeyDecoder::string_timeout).empty());
+    EXPECT_TRUE(polled(d, t0 + KeyDecoder::default_esc_timeout).empty());
     EXPECT_FALSE(d.pending());
     EXPECT_EQ(fed(d, "a", t0 + kTypingPause), std::vector<int>{'a'});
 }
@@ -367,7 +513,7 @@ TEST(KeyDecoderEsc, LoneEscIsEscOnceItsTimeoutPasses) {
     EXPECT_TRUE(fed(d, "\x1b", t0).empty());
     EXPECT_TRUE(d.pending());
     ASSERT_TRUE(d.deadline().has_value());
-    EXPECT_EQ(*d.deadline(), t0 + KeyDecoder::esc_timeout);
+    EXPECT_EQ(*d.deadline(), t0 + KeyDecoder::default_esc_timeout);
     EXPECT_TRUE(polled(d, t0 + 49ms).empty());
     EXPECT_EQ(polled(d, t0 + 50ms), std::vector<int>{key::Esc});
     EXPECT_FALSE(d.pending());
@@ -434,8 +580,62 @@ TEST(KeyDecoderEsc, SplitUtf8CharacterJoins) {
     EXPECT_EQ(fed(d, "\xa9", t0 + 5ms), std::vector<int>{0x82}); // é
 }
 
+// The wait for the rest of a sequence, as ESCDELAY sets it: an arrow whose
+// bytes come apart by `gap` is one key while the gap is within the wait,
+// and ESC and two characters after it.
+struct Timing {
+    const char* name;
+    const char* escdelay; // nullptr: not set
+    std::chrono::milliseconds wait;
+    std::chrono::milliseconds gap;
+    std::vector<int> keys;
+};
+
+void PrintTo(const Timing& c, std::ostream* os) { *os << c.name; }
+
+class EscWait : public ::testing::TestWithParam<Timing> {};
+
+TEST_P(EscWait, FromEscdelayWithinItsBounds) {
+    const Timing& c = GetParam();
+    EXPECT_EQ(KeyDecoder::esc_timeout_of(c.escdelay), c.wait);
+    KeyDecoder::Options options;
+    options.esc_timeout = KeyDecoder::esc_timeout_of(c.escdelay);
+    KeyDecoder d(std::move(options));
+    std::vector<int> keys = fed(d, "\x1b", t0);
+    // The driver looks just before the rest arrives and finds nothing.
+    for (int k : polled(d, t0 + c.gap - 1ms)) keys.push_back(k);
+    for (int k : fed(d, "[A", t0 + c.gap)) keys.push_back(k);
+    for (int k : polled(d, t0 + c.gap + 20s)) keys.push_back(k);
+    EXPECT_EQ(keys, c.keys);
+}
+
+const std::vector<int> kArrow = {key::Up};
+const std::vector<int> kEscAndText = {key::Esc, '[', 'A'};
+
+const Timing kTimings[] = {
+    {"unset_within", nullptr, 50ms, 45ms, kArrow},
+    {"unset_beyond", nullptr, 50ms, 60ms, kEscAndText},
+    {"empty", "", 50ms, 60ms, kEscAndText},
+    {"slow_link_within", "300", 300ms, 250ms, kArrow},
+    {"slow_link_beyond", "300", 300ms, 350ms, kEscAndText},
+    {"short", "10", 10ms, 15ms, kEscAndText},
+    {"zero", "0", 0ms, 2ms, kEscAndText},
+    {"largest", "10000", 10000ms, 9000ms, kArrow},
+    {"beyond_the_largest", "10001", 50ms, 60ms, kEscAndText},
+    {"negative", "-5", 50ms, 60ms, kEscAndText},
+    {"not_a_number", "fast", 50ms, 60ms, kEscAndText},
+    {"with_a_unit", "100ms", 50ms, 60ms, kEscAndText},
+    {"leading_blank", " 100", 50ms, 60ms, kEscAndText},
+    {"beyond_an_int", "99999999999999999999", 50ms, 60ms, kEscAndText},
+};
+
+INSTANTIATE_TEST_SUITE_P(Escdelay, EscWait, ::testing::ValuesIn(kTimings),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(KeyDecoderBackspace, TerminalWhoseBackspaceSendsCtrlH) {
-    KeyDecoder d(true);
+    KeyDecoder::Options options;
+    options.backspace_sends_ctrl_h = true;
+    KeyDecoder d(std::move(options));
     EXPECT_EQ(fed(d, "\x08\x7f", t0), (std::vector<int>{key::Backspace, key::Backspace}));
 }
 

@@ -168,7 +168,13 @@ void CursesDriver::start() {
     if (d[curses::Cap::cup].empty())
         throw std::runtime_error(std::string("the terminal \"") + term +
                                  "\" cannot place the cursor");
-    s.decoder = KeyDecoder(d.kbs == "\b", d.keys);
+    KeyDecoder::Options keys;
+    keys.backspace_sends_ctrl_h = d.kbs == "\b";
+    keys.described = d.keys;
+    keys.esc_timeout = KeyDecoder::esc_timeout_of(std::getenv("ESCDELAY"));
+    // Typed bytes in the character set the glyphs are written in.
+    if (glyph_set == curses::GlyphSet::Locale) keys.high_bytes = curses::locale_high_bytes();
+    s.decoder = KeyDecoder(std::move(keys));
     curses::Glyphs glyphs(glyph_set, d);
     s.writer = curses::FrameWriter(std::move(d), std::move(glyphs));
 

@@ -74,6 +74,8 @@ FrameWriter::FrameWriter(TerminalDescription terminal, Glyphs glyphs)
 void FrameWriter::enter(std::string& out) {
     out += t_[Cap::smcup];
     out += t_[Cap::enacs];
+    // A paste comes marked, so that its text is never taken for keys.
+    out += t_.paste_on;
     entered_ = true;
     row_ = col_ = wraps_to_row_ = -1;
     pen_known_ = false;
@@ -90,6 +92,7 @@ void FrameWriter::leave(std::string& out) {
     if (!pen_known_ || !(pen_ == Pen{})) out += t_[Cap::sgr0];
     if (line_drawing_ != Switch::Off) out += t_[Cap::rmacs];
     if (visibility_ != 1) out += t_[Cap::cnorm];
+    out += t_.paste_off;
     pen_ = Pen{};
     pen_known_ = true;
     if (own_screen_back)
@@ -107,7 +110,7 @@ void FrameWriter::leave(std::string& out) {
 }
 
 std::string FrameWriter::restore_bytes() const {
-    return t_[Cap::sgr0] + t_[Cap::rmacs] + t_[Cap::cnorm] +
+    return t_[Cap::sgr0] + t_[Cap::rmacs] + t_[Cap::cnorm] + t_.paste_off +
            (t_[Cap::rmcup].empty() ? t_[Cap::clear] : t_[Cap::rmcup]);
 }
 

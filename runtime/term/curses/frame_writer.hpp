@@ -55,10 +55,11 @@ class FrameWriter {
     }
 
     // The terminal taken over: its alternate screen where it has one, the
-    // line-drawing set made ready where the glyphs use it.
+    // line-drawing set made ready where the glyphs use it, pastes marked
+    // where it can mark them.
     void enter(std::string& out);
-    // The terminal given back: its attributes, character set and a visible
-    // cursor, then its own screen (or, without an alternate screen, a
+    // The terminal given back: its attributes, character set, a visible
+    // cursor and unmarked pastes, then its own screen (or, without an alternate screen, a
     // cleared one with the cursor at the top: by the terminal's clear, or,
     // on one without, written blank).
     void leave(std::string& out);

@@ -117,6 +117,18 @@ std::string in_locale(char32_t c) {
 
 } // namespace
 
+std::vector<char32_t> locale_high_bytes() {
+    if (MB_CUR_MAX != 1) return {};
+    std::vector<char32_t> chars(128, 0);
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const char byte = static_cast<char>(b);
+        wchar_t wc = 0;
+        std::mbstate_t state{};
+        if (std::mbrtowc(&wc, &byte, 1, &state) == 1) chars[b - 0x80] = static_cast<char32_t>(wc);
+    }
+    return chars;
+}
+
 GlyphSet glyph_set_of_environment() {
     const char* codeset = nl_langinfo(CODESET);
     const char* name = std::setlocale(LC_CTYPE, nullptr);

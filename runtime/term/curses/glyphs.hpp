@@ -20,6 +20,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace rt::curses {
 
@@ -38,6 +39,12 @@ enum class GlyphSet {
 // environment first (a locale of another character set means Locale;
 // NCURSES_NO_UTF8_ACS set and not 0 means Utf8LineDrawing).
 GlyphSet glyph_set_of_environment();
+
+// The characters that the bytes 0x80-0xFF stand for in the locale's
+// character set (LC_CTYPE), 0 where it has none: what typed bytes are read
+// as where glyphs are in the Locale set, the conversion of in_locale()
+// backwards. Empty for a set of more than one byte a character.
+std::vector<char32_t> locale_high_bytes();
 
 // Each character's glyph is made the first time a cell shows it and kept
 // for the run: a screen holds few distinct characters.

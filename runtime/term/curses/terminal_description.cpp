@@ -77,16 +77,19 @@ static_assert(std::size(kCapNames) == kCapCount);
 
 // The key capabilities and the runtime's codes for their keys. The Ctrl
 // forms are extended names that many descriptions carry (xterm's among them).
+// Backspace comes first: where a description gives its string to another
+// key too (wy50's Left is ^H as well), the first keeps it, and an edit
+// needs Backspace more than the grid needs Left.
 struct KeyCapability {
     const char* name;
     int key;
 };
 constexpr KeyCapability kKeyCapabilities[] = {
-    {"kcuu1", key::Up},       {"kcud1", key::Down},      {"kcub1", key::Left},
-    {"kcuf1", key::Right},    {"khome", key::Home},      {"kend", key::End},
-    {"kich1", key::Ins},      {"kdch1", key::Del},       {"kpp", key::PgUp},
-    {"knp", key::PgDn},       {"kcbt", key::ShiftTab},   {"kent", key::Enter},
-    {"kbs", key::Backspace},  {"kf1", key::F1},          {"kf2", key::F2},
+    {"kbs", key::Backspace},  {"kcuu1", key::Up},        {"kcud1", key::Down},
+    {"kcub1", key::Left},     {"kcuf1", key::Right},     {"khome", key::Home},
+    {"kend", key::End},       {"kich1", key::Ins},       {"kdch1", key::Del},
+    {"kpp", key::PgUp},       {"knp", key::PgDn},        {"kcbt", key::ShiftTab},
+    {"kent", key::Enter},     {"kf1", key::F1},          {"kf2", key::F2},
     {"kf3", key::F3},         {"kf4", key::F4},          {"kf5", key::F5},
     {"kf6", key::F6},         {"kf7", key::F7},          {"kf8", key::F8},
     {"kf9", key::F9},         {"kf10", key::F10},        {"kf11", key::F11},
@@ -131,6 +134,13 @@ TerminalDescription load_description(const char* term, int fd) {
     d.auto_margins = flag("am");
     d.wrap_waits = flag("xenl");
     d.kbs = str("kbs");
+    d.paste_on = str("BE");
+    d.paste_off = str("BD");
+    if (d.paste_on.empty() && d.paste_off.empty() && flag("XT")) {
+        d.paste_on = "\x1b[?2004h";
+        d.paste_off = "\x1b[?2004l";
+    }
+    if (d.paste_on.empty() || d.paste_off.empty()) d.paste_on.clear(), d.paste_off.clear();
     for (const KeyCapability& k : kKeyCapabilities)
         if (std::string bytes = str(k.name); !bytes.empty())
             d.keys.push_back(KeyDecoder::DescribedKey{std::move(bytes), k.key});

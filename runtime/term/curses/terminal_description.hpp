@@ -95,6 +95,10 @@ struct TerminalDescription {
     bool auto_margins = false, wrap_waits = false;
     // The string the backspace key sends.
     std::string kbs;
+    // Bracketed paste switched on and off: the description's own strings
+    // (BE, BD), or xterm's where it says the terminal takes xterm's
+    // sequences (XT) and names none; empty where it has neither.
+    std::string paste_on, paste_off;
     // The strings the terminal's keys send, as far as the runtime has codes
     // for those keys: the cursor, editing and function keys, and their Ctrl
     // forms where the description names them.
