@@ -47,6 +47,15 @@ std::vector<Step> edit(int col, Stage stage, const std::string& typed = "",
     return s;
 }
 
+// An edit in insert mode, after the grid's hidden cursor: ENTER, Ins, ESC,
+// ENTER; the second edit shows the insert cursor.
+std::vector<Step> insert_mode_edit() {
+    return {{"", grid(0, 1)},
+            {"{Enter}", editing(1)},
+            {"{Ins}{Esc}", grid(0, 1)},
+            {"{Enter}", editing(1)}};
+}
+
 // The alert the open of the table raises, as it first shows.
 std::vector<Step> open_alert(const std::string& text) { return {{"", text}}; }
 
@@ -169,6 +178,11 @@ const std::vector<ScreenCase> kCases = {
     {"linux_console_first_frame", T::Items, at_column(1), D::Linux, typed_as("linux")},
     {"linux_console_edit_open", T::Items, edit(2, S::Typed, "Café"), D::Linux, typed_as("linux")},
     {"linux_console_alert", T::None, open_alert(kOpenError), D::Linux, typed_as("linux")},
+    // Terminal multiplexers, whose very visible cursor alone leaves a hidden
+    // one hidden.
+    {"tmux_insert_mode_edit", T::Items, insert_mode_edit(), D::Linux, typed_as("tmux-256color")},
+    {"screen_insert_mode_edit", T::Items, insert_mode_edit(), D::Linux,
+     typed_as("screen-256color")},
 };
 
 const std::vector<std::string> kKeyNames = {
