@@ -16,7 +16,9 @@ trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 mkdir "$work/mine"
 cp "$sample" "$work/mine/ITENS.dbf"
 
-tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work/mine" \
+# tmux runs the command with the user's shell, which for a system user
+# such as nobody is one that runs nothing.
+SHELL=/bin/sh tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work/mine" \
   "env TERM=tmux-256color LC_ALL=C.UTF-8 '$program'; echo \$? >'$work/exit'; sleep 60"
 screen() { tmux -S "$socket" capture-pane -p -t 0; }
 for _ in $(seq 100); do

@@ -8,7 +8,8 @@
 # is then checked as the CPack package is (check_package.sh: the
 # program, the manual page, the copyright file and changelog as debhelper
 # installs them, the sample table, lintian with no error and no warning),
-# its C++ runtime loaded from the system. The build uses every core.
+# its C++ runtime loaded from the system. The build uses every core, as
+# dpkg-buildpackage does by default (-j auto).
 #
 #   check_source_package.sh varneli-<version>.tar.gz
 set -uo pipefail
@@ -34,8 +35,7 @@ fi
 name=$(basename "$tarball" .tar.gz)
 
 build() {
-  "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" LC_ALL=C.UTF-8 \
-    DEB_BUILD_OPTIONS="parallel=$(nproc)" bash -c '
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" LC_ALL=C.UTF-8 bash -c '
       set -e
       cd "$1" && tar -xzf "$2.tar.gz" && cd "$2"
       [ "$(id -u)" -ne 0 ] || { echo "dpkg-buildpackage would run as root"; exit 1; }
