@@ -22,9 +22,10 @@ int max_lines(const std::vector<BrowseColumn>& cols, bool heading) {
 }
 } // namespace
 
-Browse::Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns,
-               GridColors colors)
-    : screen_(screen), vm_(vm), region_(region), columns_(std::move(columns)), colors_(colors) {}
+Browse::Browse(Screen& screen, Vm& vm, Workspace& db, Region region,
+               std::vector<BrowseColumn> columns, GridColors colors)
+    : screen_(screen), vm_(vm), walk_(db), region_(region), columns_(std::move(columns)),
+      colors_(colors) {}
 
 bool Browse::configure() {
     heading_rows_ = max_lines(columns_, true);
@@ -61,7 +62,7 @@ void Browse::down() {
         hit_bottom_ = true;
         return;
     }
-    if (walk(1) == 0) {
+    if (walk_.walk(1) == 0) {
         hit_bottom_ = true;
         return;
     }
@@ -69,7 +70,7 @@ void Browse::down() {
         row_ = std::min(row_ + 1, row_count_ - 1);
         return;
     }
-    const RecNo now = current_record();
+    const RecNo now = walk_.current_record();
     if (row_ + 1 < row_count_) {
         Row& next = rows_[static_cast<std::size_t>(row_ + 1)];
         if (next.filled && next.rec == now) {
@@ -93,7 +94,7 @@ void Browse::up() {
         hit_top_ = true;
         return;
     }
-    if (walk(-1) == 0) {
+    if (walk_.walk(-1) == 0) {
         hit_top_ = true;
         return;
     }
@@ -101,7 +102,7 @@ void Browse::up() {
         row_ = std::max(row_ - 1, 0);
         return;
     }
-    const RecNo now = current_record();
+    const RecNo now = walk_.current_record();
     if (row_ > 0) {
         Row& prev = rows_[static_cast<std::size_t>(row_ - 1)];
         if (prev.filled && prev.rec == now) {
@@ -120,7 +121,7 @@ void Browse::up() {
 }
 
 void Browse::page_down() {
-    if ((!window_stale_ && empty_) || walk(row_count_) == 0) {
+    if ((!window_stale_ && empty_) || walk_.walk(row_count_) == 0) {
         hit_bottom_ = true;
         return;
     }
@@ -128,7 +129,7 @@ void Browse::page_down() {
 }
 
 void Browse::page_up() {
-    if ((!window_stale_ && empty_) || walk(-row_count_) == 0) {
+    if ((!window_stale_ && empty_) || walk_.walk(-row_count_) == 0) {
         hit_top_ = true;
         return;
     }
@@ -137,14 +138,14 @@ void Browse::page_up() {
 
 void Browse::go_top() {
     if (!window_stale_ && empty_) return;
-    walk_to_first();
+    walk_.walk_to_first();
     row_ = 0;
     window_stale_ = true;
 }
 
 void Browse::go_bottom() {
     if (!window_stale_ && empty_) return;
-    walk_to_last();
+    walk_.walk_to_last();
     row_ = row_count_ - 1;
     window_stale_ = true;
 }
@@ -252,35 +253,36 @@ void Browse::mark_all(RowState s) {
 void Browse::lay_window() {
     window_stale_ = false;
     rows_.assign(static_cast<std::size_t>(row_count_), Row{});
-    if (!settle()) {
+    if (!walk_.settle()) {
         empty_ = true;
         row_ = 0;
-        rows_[0] = Row{current_record(), true, RowState::Stale, {}};
+        rows_[0] = Row{walk_.current_record(), true, RowState::Stale, {}};
         return;
     }
     empty_ = false;
-    const RecNo here = current_record();
-    const long long above = -walk(-row_);
-    const RecNo top = current_record();
+    const RecNo here = walk_.current_record();
+    const long long above = -walk_.walk(-row_);
+    const RecNo top = walk_.current_record();
     std::vector<Row> found{row_here()};
-    while (static_cast<int>(found.size()) < row_count_ && walk(1) == 1) found.push_back(row_here());
+    while (static_cast<int>(found.size()) < row_count_ && walk_.walk(1) == 1)
+        found.push_back(row_here());
     long long row = above;
     if (static_cast<int>(found.size()) < row_count_ && above == row_) {
-        walk_to(top);
+        walk_.walk_to(top);
         std::vector<Row> more;
-        while (static_cast<int>(found.size() + more.size()) < row_count_ && walk(-1) == -1)
+        while (static_cast<int>(found.size() + more.size()) < row_count_ && walk_.walk(-1) == -1)
             more.push_back(row_here());
         found.insert(found.begin(), std::make_move_iterator(more.rbegin()),
                      std::make_move_iterator(more.rend()));
         row += static_cast<long long>(more.size());
     }
-    walk_to(here);
+    walk_.walk_to(here);
     std::move(found.begin(), found.end(), rows_.begin());
     row_ = static_cast<int>(row);
 }
 
 Browse::Row Browse::row_here() const {
-    Row r{current_record(), true, RowState::Dirty, {}};
+    Row r{walk_.current_record(), true, RowState::Dirty, {}};
     for (const auto& c : columns_) r.cells.push_back(c.read(vm_));
     return r;
 }
@@ -288,10 +290,10 @@ Browse::Row Browse::row_here() const {
 void Browse::read_row(Row& row) {
     row.cells.clear();
     if (!row.filled) return;
-    const RecNo here = current_record();
-    walk_to(row.rec);
+    const RecNo here = walk_.current_record();
+    walk_.walk_to(row.rec);
     for (const auto& c : columns_) row.cells.push_back(c.read(vm_));
-    walk_to(here);
+    walk_.walk_to(here);
 }
 
 bool Browse::stabilize() {

@@ -43,9 +43,9 @@ struct GridColors {
 
 class Browse {
   public:
-    // Paints on `screen` and reads the columns' values through `vm`; both
-    // outlive the browse.
-    Browse(Screen& screen, Vm& vm, Region region, std::vector<BrowseColumn> columns,
+    // Paints on `screen`, reads the columns' values through `vm` and walks
+    // the current work area of `db`; all three outlive the browse.
+    Browse(Screen& screen, Vm& vm, Workspace& db, Region region, std::vector<BrowseColumn> columns,
            GridColors colors);
 
     // Sizes the columns on the current record (the first read of every
@@ -95,6 +95,8 @@ class Browse {
     // Puts the screen cursor on the first character of the current cell's
     // value.
     void place_cursor() const;
+    // The record the pointer stands on.
+    RecNo current_record() const { return walk_.current_record(); }
 
   private:
     enum class RowState { Stale, Dirty, Clean }; // to read and paint / to paint / done
@@ -119,6 +121,7 @@ class Browse {
 
     Screen& screen_;
     Vm& vm_;
+    RecordWalk walk_;
     Region region_;
     std::vector<BrowseColumn> columns_;
     std::vector<int> widths_, separator_widths_;

@@ -12,10 +12,9 @@
 #include "browse/dbedit.hpp"
 
 #include "browse/browse.hpp"
-#include "dbf/workarea.hpp"
+#include "run/run_context.hpp"
 #include "term/cursor_shape_kept.hpp"
 #include "term/keys.hpp"
-#include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/error.hpp"
 #include "vm/vm.hpp"
@@ -59,12 +58,13 @@ std::string text_or(const Value& v, std::string fallback) {
     return v.is_string() ? v.string() : fallback;
 }
 
-// The names the columns show: the given texts, or every field of the table
+// The names the columns show: the given texts, or every field of `table`
 // when none are given. Nothing when the argument is not a list of texts.
-std::optional<std::vector<std::string>> column_names(const Value& columns) {
+std::optional<std::vector<std::string>> column_names(const Value& columns,
+                                                     const dbf::Table& table) {
     std::vector<std::string> names;
     if (columns.is_nil()) {
-        for (int i = 1; i <= FCOUNT(); ++i) names.push_back(FIELDNAME(i));
+        for (const auto& f : table.header().fields) names.push_back(symbol_name(f.name));
     } else if (columns.is_array()) {
         for (const Value& v : *columns.array()) {
             if (!v.is_string()) return std::nullopt;
@@ -111,8 +111,8 @@ Answer answer_of(const Value& v) {
 
 class Session {
   public:
-    Session(Terminal& term, Vm& vm, Browse& b, std::string user_function, CursorShape shape)
-        : term_(term), vm_(vm), b_(b), user_(std::move(user_function)), shape_(shape) {}
+    Session(const RunContext& run, Browse& b, std::string user_function, CursorShape shape)
+        : term_(run.term), vm_(run.vm), b_(b), user_(std::move(user_function)), shape_(shape) {}
 
     void run() {
         bool idle_due = true;
@@ -159,13 +159,13 @@ class Session {
     Answer call(int mode) {
         b_.dehilite();
         b_.place_cursor();
-        const browse::RecNo before = browse::current_record();
+        const browse::RecNo before = b_.current_record();
         const Value v =
             vm_.call(user_, {Value::of(mode), Value::of(b_.col_pos())}, CallSite::none());
         term_.set_cursor_shape(static_cast<int>(shape_)); // whatever the user function left
         b_.hilite();
         const Answer a = answer_of(v);
-        if (a == Answer::Redraw || browse::current_record() != before)
+        if (a == Answer::Redraw || b_.current_record() != before)
             b_.refresh_all();
         else if (a == Answer::Continue)
             b_.refresh_current();
@@ -185,21 +185,23 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns,
              const Value& user_function, const Value& pictures, const Value& headings,
              const Value& heading_sep, const Value& column_sep, const Value& footing_sep,
              const Value& footings, CallSite at) {
-    Vm& vm = Vm::current();
-    Terminal& term = Terminal::current();
-    vm.enter(at);
-    Vm::FrameGuard frame("DBEDIT", footings.is_nil() ? 11 : 12);
-    if (!USED()) return Value();
+    const RunContext run = RunContext::current();
+    Terminal& term = run.term;
+    run.vm.enter(at);
+    Vm::FrameGuard frame(run.vm, "DBEDIT", footings.is_nil() ? 11 : 12);
+    const dbf::Table* table = run.db.table();
+    if (!table) return Value();
 
-    browse::Region region{std::max(top, 0), std::max(left, 0), std::min(bottom, MAXROW()),
-                          std::min(right, MAXCOL())};
+    const Screen& screen = term.screen();
+    browse::Region region{std::max(top, 0), std::max(left, 0), std::min(bottom, screen.rows() - 1),
+                          std::min(right, screen.cols() - 1)};
     if (region.bottom < region.top || region.right < region.left) return argument_error();
 
     const ColorSetting& colors = term.colors();
     const browse::GridColors grid{colors.standard(), colors.enhanced()};
 
     std::vector<BrowseColumn> cols;
-    const auto names_given = column_names(columns);
+    const auto names_given = column_names(columns, *table);
     if (!names_given) return argument_error();
     const std::vector<std::string>& names = *names_given;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -215,11 +217,11 @@ Value DBEDIT(int top, int left, int bottom, int right, const Value& columns,
     const CursorShape shape =
         term.driver().shows_highlight() ? CursorShape::None : CursorShape::Normal;
     CursorShapeKept cursor(shape);
-    Browse b(term.screen(), vm, region, std::move(cols), grid);
+    Browse b(term.screen(), run.vm, run.db, region, std::move(cols), grid);
     if (!b.configure()) return argument_error();
     const std::string user =
         user_function.is_string() ? symbol_name(user_function.string()) : std::string();
-    Session(term, vm, b, user, shape).run();
+    Session(run, b, user, shape).run();
     return Value();
 }
 

@@ -1,20 +1,35 @@
-// Record movement of the browse over the dbf functions.
+// Record movement of the browse over the table of the current work area.
 #include "browse/record_walk.hpp"
-
-#include "dbf/workarea.hpp"
 
 namespace rt::browse {
 
-RecNo current_record() { return RECNO(); }
+RecNo RecordWalk::current_record() const {
+    const dbf::Table* t = db_.table();
+    return t ? static_cast<RecNo>(t->recno()) : 0;
+}
 
-long long walk(long long n) {
+bool RecordWalk::at_end() const {
+    const dbf::Table* t = db_.table();
+    return !t || t->eof();
+}
+
+bool RecordWalk::at_start() const {
+    const dbf::Table* t = db_.table();
+    return !t || t->bof();
+}
+
+void RecordWalk::go_to(RecNo r) {
+    if (dbf::Table* t = db_.table()) t->go_to(r < 0 ? 0 : static_cast<std::uint64_t>(r));
+}
+
+long long RecordWalk::walk(long long n) {
     long long moved = 0;
     const long long step = n > 0 ? 1 : -1;
     while (moved != n) {
-        const RecNo from = RECNO();
-        DBSKIP(step);
-        if (step > 0 ? EOF_() : BOF_()) {
-            DBGOTO(from);
+        const RecNo from = current_record();
+        if (dbf::Table* t = db_.table()) t->skip(step);
+        if (step > 0 ? at_end() : at_start()) {
+            go_to(from);
             break;
         }
         moved += step;
@@ -22,17 +37,22 @@ long long walk(long long n) {
     return moved;
 }
 
-void walk_to_first() { DBGOTOP(); }
-void walk_to_last() { DBGOBOTTOM(); }
-
-void walk_to(RecNo r) {
-    if (RECNO() != r) DBGOTO(r);
+void RecordWalk::walk_to_first() {
+    if (dbf::Table* t = db_.table()) t->go_top();
 }
 
-bool settle() {
-    if (!EOF_()) return true;
-    DBGOBOTTOM();
-    return !EOF_();
+void RecordWalk::walk_to_last() {
+    if (dbf::Table* t = db_.table()) t->go_bottom();
+}
+
+void RecordWalk::walk_to(RecNo r) {
+    if (current_record() != r) go_to(r);
+}
+
+bool RecordWalk::settle() {
+    if (!at_end()) return true;
+    walk_to_last();
+    return !at_end();
 }
 
 } // namespace rt::browse

@@ -16,15 +16,17 @@ dbf::Table* current_table() { return Workspace::current().table(); }
 
 bool DBUSEAREA(bool new_area, const Value& driver, std::string_view file, const Value& alias,
                bool shared, bool read_only, CallSite at) {
-    Vm::current().enter(at);
+    Vm& vm = Vm::current();
+    vm.enter(at);
     // A runtime routine: it shows in the call trace of its errors.
-    Vm::FrameGuard frame("DBUSEAREA", 6);
+    Vm::FrameGuard frame(vm, "DBUSEAREA", 6);
     return Workspace::current().use(new_area, driver, file, alias, shared, read_only);
 }
 
 void DBCLOSEALL(CallSite at) {
-    Vm::current().enter(at);
-    Vm::FrameGuard frame("DBCLOSEALL");
+    Vm& vm = Vm::current();
+    vm.enter(at);
+    Vm::FrameGuard frame(vm, "DBCLOSEALL");
     Workspace::current().close_all();
 }
 
@@ -83,17 +85,7 @@ std::optional<Value> field_get(std::string_view name) {
 
 void field_put(std::string_view name, const Value& v, CallSite at) {
     Vm::current().enter(at);
-    for (;;) {
-        auto* t = current_table();
-        int i = t ? t->field_index(name) : -1;
-        if (i >= 0) {
-            t->put(i, v);
-            return;
-        }
-        const Error e =
-            Error::base(errcode::base::NoVariable, symbol_name(name)).allow_retry().allow_default();
-        if (raise(e) == Recovery::Default) return;
-    }
+    Workspace::current().write_field(name, v);
 }
 
 } // namespace rt

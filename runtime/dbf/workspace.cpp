@@ -2,6 +2,7 @@
 #include "dbf/workspace.hpp"
 
 #include "dbf/table_name.hpp"
+#include "vm/error.hpp"
 #include "vm/exit.hpp"
 
 namespace rt {
@@ -19,8 +20,8 @@ std::string default_alias(std::string_view file) {
 
 } // namespace
 
-Workspace::Workspace(std::string working_dir, std::shared_ptr<FileIo> files)
-    : dir_(std::move(working_dir)), files_(std::move(files)), vm_(&Vm::current()) {
+Workspace::Workspace(Vm& vm, std::string working_dir, std::shared_ptr<FileIo> files)
+    : dir_(std::move(working_dir)), files_(std::move(files)), vm_(&vm) {
     vm_->set_field_resolver(this);
 }
 
@@ -96,6 +97,20 @@ std::optional<Value> Workspace::read_field(const std::string& name) {
     int i = t->field_index(name);
     if (i < 0) return std::nullopt;
     return t->get(i);
+}
+
+void Workspace::write_field(std::string_view name, const Value& v) {
+    for (;;) {
+        dbf::Table* t = table();
+        const int i = t ? t->field_index(name) : -1;
+        if (i >= 0) {
+            t->put(i, v);
+            return;
+        }
+        const Error e =
+            Error::base(errcode::base::NoVariable, symbol_name(name)).allow_retry().allow_default();
+        if (raise(e) == Recovery::Default) return;
+    }
 }
 
 } // namespace rt

@@ -28,10 +28,10 @@ class Workspace final : public FieldResolver {
   public:
     // Tables are looked for in `working_dir` ("" is the process's current
     // directory) and reached through `files`. Becomes the current workspace
-    // and the current Vm's field resolver; the destructor closes what is
+    // and `vm`'s field resolver (`vm` outlives it); the destructor closes what is
     // still open (errors through the error door, an exception from it
     // swallowed) and puts the previous workspace back.
-    Workspace(std::string working_dir, std::shared_ptr<FileIo> files);
+    Workspace(Vm& vm, std::string working_dir, std::shared_ptr<FileIo> files);
     ~Workspace() override;
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
@@ -65,6 +65,10 @@ class Workspace final : public FieldResolver {
 
     // FieldResolver: the field of the current area.
     std::optional<Value> read_field(const std::string& name) override;
+    // Assignment to the field `name` of the current area (FIELD->name):
+    // stored by field type; a name that is no field of it: BASE/1003
+    // (Retry looks again, Default stores nothing).
+    void write_field(std::string_view name, const Value& v);
 
   private:
     Current<Workspace> registered_{*this}; // first made, last gone

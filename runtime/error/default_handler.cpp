@@ -9,16 +9,16 @@
 
 namespace rt {
 
-std::string quit_message(const Error& e) {
+std::string quit_message(const Error& e, const Vm& vm) {
     std::string m = e.text();
     if (auto os = e.os_line(); !os.empty()) m += " " + os;
     m += "\n";
-    for (const auto& line : Vm::current().trace()) m += line + "\n";
+    for (const auto& line : vm.trace()) m += line + "\n";
     return m;
 }
 
-void install_default_error_handler(bool alerts_on) {
-    set_error_handler([alerts_on](const Error& e) -> Recovery {
+void install_default_error_handler(Vm& vm, bool alerts_on) {
+    vm.error_handler() = [&vm, alerts_on](const Error& e) -> Recovery {
         if (alerts_on) {
             std::vector<std::string> lines{e.text()};
             if (auto os = e.os_line(); !os.empty()) lines.push_back(os);
@@ -35,8 +35,8 @@ void install_default_error_handler(bool alerts_on) {
             int choice = ALERT(lines, buttons, /*escape_closes=*/false);
             if (choice > 1) return meaning[static_cast<std::size_t>(choice - 1)];
         }
-        throw QuitSignal{quit_message(e), 1};
-    });
+        throw QuitSignal{quit_message(e, vm), 1};
+    };
 }
 
 } // namespace rt

@@ -5,16 +5,17 @@
 #pragma once
 
 #include "vm/error.hpp"
+#include "vm/vm.hpp"
 
 #include <string>
 
 namespace rt {
 
-// Installs the default handler in the current runtime.
-void install_default_error_handler(bool alerts_on);
+// Installs the default handler in `vm`, which outlives it.
+void install_default_error_handler(Vm& vm, bool alerts_on);
 
 // The text that Quit writes: the error text with its OS line after a blank,
-// then one "Called from" line per active routine, innermost first.
-std::string quit_message(const Error& e);
+// then one "Called from" line per active routine of `vm`, innermost first.
+std::string quit_message(const Error& e, const Vm& vm);
 
 } // namespace rt

@@ -1,7 +1,6 @@
 // The edit field object: its variable, its display, its focus.
 #include "get/get_field.hpp"
 
-#include "dbf/workarea.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
 #include "vm/error.hpp"
@@ -12,10 +11,10 @@
 
 namespace rt::get {
 
-GetField::GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col,
+GetField::GetField(const RunContext& run, std::string name, Binding binding, int row, int col,
                    Attr unselected, Attr enhanced)
-    : vm_(vm), term_(term), name_(std::move(name)), binding_(binding), row_(row), col_(col),
-      unselected_(unselected), enhanced_(enhanced) {}
+    : vm_(run.vm), term_(run.term), db_(run.db), name_(std::move(name)), binding_(binding),
+      row_(row), col_(col), unselected_(unselected), enhanced_(enhanced) {}
 
 Value GetField::send(std::string_view message, const std::vector<Value>&) {
     if (message == "DISPLAY") {
@@ -30,7 +29,7 @@ Value GetField::var_get() const {
     // The field's own reads and writes are the runtime's: they leave the
     // position of the routine that sent DISPLAY as it was.
     if (binding_ == Binding::Field)
-        if (auto v = field_get(name_)) return *v;
+        if (auto v = db_.read_field(name_)) return *v;
     // A memory variable is read as such even if a field of that name has
     // come into view since the field was made; a missing one is the Vm's
     // "Variable does not exist".
@@ -41,7 +40,7 @@ Value GetField::var_get() const {
 
 void GetField::var_put(const Value& v) const {
     if (binding_ == Binding::Field)
-        field_put(name_, v, CallSite::none());
+        db_.write_field(name_, v);
     else
         vm_.assign(name_, v);
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "get/edit_buffer.hpp"
+#include "run/run_context.hpp"
 #include "term/color.hpp"
 #include "term/screen.hpp"
 #include "term/terminal.hpp"
@@ -41,7 +42,9 @@ enum class Binding { Field, Memvar };
 
 class GetField final : public Object, public std::enable_shared_from_this<GetField> {
   public:
-    GetField(Vm& vm, Terminal& term, std::string name, Binding binding, int row, int col,
+    // Reaches its variable through the run's VM and work areas and shows on
+    // its terminal.
+    GetField(const RunContext& run, std::string name, Binding binding, int row, int col,
              Attr unselected, Attr enhanced);
 
     // Messages: DISPLAY (shows the field; answers the field itself).
@@ -76,6 +79,7 @@ class GetField final : public Object, public std::enable_shared_from_this<GetFie
   private:
     Vm& vm_;
     Terminal& term_;
+    Workspace& db_;
     std::string name_;
     Binding binding_;
     int row_, col_;

@@ -10,6 +10,7 @@
 #include "get/get.hpp"
 
 #include "get/get_field.hpp"
+#include "run/run_context.hpp"
 #include "term/cursor_shape_kept.hpp"
 #include "term/output.hpp"
 #include "term/terminal.hpp"
@@ -146,13 +147,12 @@ bool read_fields(Terminal& term, Settings& settings,
 } // namespace
 
 bool READMODAL(const Value& getlist, CallSite at) {
-    Vm& vm = Vm::current();
-    Terminal& term = Terminal::current();
-    vm.enter(at);
-    Vm::FrameGuard frame("READMODAL", 1);
+    const RunContext run = RunContext::current();
+    run.vm.enter(at);
+    Vm::FrameGuard frame(run.vm, "READMODAL", 1);
     const auto fields = fields_of(getlist);
     if (fields.empty()) return false;
-    const bool updated = read_fields(term, vm.settings(), fields);
+    const bool updated = read_fields(run.term, run.vm.settings(), fields);
     for (const auto& g : fields) g->give_back_if_cut();
     return updated;
 }

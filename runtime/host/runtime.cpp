@@ -20,13 +20,13 @@ namespace {
 // Closes what is still open after the run has been cut short. Errors of the
 // close cannot be answered by anyone any more: they go to the error stream
 // and the close goes on.
-void close_quietly(Workspace& db, const std::string& who, std::string& notes) {
-    set_error_handler([&notes](const Error& e) {
+void close_quietly(Vm& vm, Workspace& db, const std::string& who, std::string& notes) {
+    vm.error_handler() = [&notes](const Error& e) {
         notes += e.text();
         if (auto os = e.os_line(); !os.empty()) notes += " " + os;
         notes += "\n";
         return Recovery::Default;
-    });
+    };
     try {
         db.close_all();
     } catch (const std::exception& x) {
@@ -72,13 +72,13 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
         std::optional<Terminal> term;
         std::optional<Workspace> db;
         auto close_what_is_open = [&] {
-            if (db) close_quietly(*db, who, message);
+            if (db) close_quietly(*vm, *db, who, message);
         };
         try {
             vm.emplace();
-            install_default_error_handler(config.alerts);
-            term.emplace(driver);
-            db.emplace(config.working_dir, config.files);
+            install_default_error_handler(*vm, config.alerts);
+            term.emplace(driver, *vm);
+            db.emplace(*vm, config.working_dir, config.files);
             program(*vm);
             if (auto refusal = too_small(who, driver.device_size(), vm->screen_need())) {
                 message = *refusal;

@@ -13,8 +13,7 @@ namespace rt {
 namespace {
 // The routine running names itself on the first line; its callers follow as
 // the call trace has them.
-std::string cancel_message() {
-    const Vm& vm = Vm::current();
+std::string cancel_message(const Vm& vm) {
     std::string m = "Cancelled at: ";
     if (!vm.frames().empty()) m += Vm::where(vm.frames().back());
     m += "\n";
@@ -24,23 +23,23 @@ std::string cancel_message() {
 }
 } // namespace
 
-Terminal::Terminal(Driver& driver) : driver_(driver) {
+Terminal::Terminal(Driver& driver, Vm& vm) : driver_(driver), vm_(vm) {
     DeviceSize d = driver_.device_size();
     screen_.resize(d.rows, d.cols);
     // The colour and cursor settings are owned here; SET() reaches them
     // through hooks.
-    Vm::current().settings().set_hook(set::Color, [this](const Value& v, bool assign) {
+    vm_.settings().set_hook(set::Color, [this](const Value& v, bool assign) {
         return Value(assign && v.is_string() ? set_colors(v.string()) : colors_.to_string());
     });
-    Vm::current().settings().set_hook(set::Cursor, [this](const Value& v, bool assign) {
+    vm_.settings().set_hook(set::Cursor, [this](const Value& v, bool assign) {
         return Value::of(assign && v.is_number() ? set_cursor_shape(v.number().as_integer())
                                                  : static_cast<int>(screen_.cursor_shape()));
     });
 }
 
 Terminal::~Terminal() {
-    Vm::current().settings().set_hook(set::Color, nullptr);
-    Vm::current().settings().set_hook(set::Cursor, nullptr);
+    vm_.settings().set_hook(set::Color, nullptr);
+    vm_.settings().set_hook(set::Cursor, nullptr);
 }
 
 std::string Terminal::set_colors(std::string_view colors) {
@@ -57,7 +56,7 @@ int Terminal::set_cursor_shape(std::int64_t shape) {
 
 void Terminal::put(int k) {
     std::size_t limit =
-        static_cast<std::size_t>(std::max(Vm::current().settings().number(set::Typeahead), 1));
+        static_cast<std::size_t>(std::max(vm_.settings().number(set::Typeahead), 1));
     if (typeahead_.size() < limit) typeahead_.push_back(k);
 }
 
@@ -97,8 +96,8 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
         pass_over(*k);
     }
     last_key_ = *k;
-    if ((*k == key::AltC || *k == key::CtrlBreak) && Vm::current().settings().on(set::Cancel))
-        throw CancelSignal{cancel_message()};
+    if ((*k == key::AltC || *k == key::CtrlBreak) && vm_.settings().on(set::Cancel))
+        throw CancelSignal{cancel_message(vm_)};
     return k;
 }
 

@@ -15,6 +15,7 @@
 #include "term/driver.hpp"
 #include "term/screen.hpp"
 #include "vm/current.hpp"
+#include "vm/vm.hpp"
 
 #include <chrono>
 #include <cstddef>
@@ -29,7 +30,10 @@ namespace rt {
 
 class Terminal final : private KeySink {
   public:
-    explicit Terminal(Driver& driver);
+    // Shows on `driver`; takes its type-ahead size and cancel setting from
+    // `vm`'s settings (owning the colour and cursor ones), and names `vm`'s
+    // call stack when a run is cancelled. Both outlive the terminal.
+    Terminal(Driver& driver, Vm& vm);
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -81,6 +85,7 @@ class Terminal final : private KeySink {
     void put(int k) override;
     Current<Terminal> registered_{*this};
     Driver& driver_;
+    Vm& vm_;
     Screen screen_;
     ColorSetting colors_;
     std::deque<int> typeahead_;

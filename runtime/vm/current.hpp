@@ -1,8 +1,10 @@
 // The object of one kind that the xBase functions act on: the newest one
 // alive. A Vm, a Terminal and a Workspace each register themselves for the
 // whole of their life with a Current member; the upper-case functions the
-// program calls find them through it, while the runtime's own parts are
-// handed what they work on.
+// program calls find them through it (DBEDIT, GET and READMODAL as one run
+// context), while the runtime's own parts are handed what they work on. The
+// few look-ups below them say why where they are made (raising an error,
+// the default display form of a date).
 //
 // Invariants: objects of one kind end in the reverse order of their making
 // (a test's nested runtime, then the run's), so the newest alive is the one

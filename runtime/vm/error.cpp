@@ -27,6 +27,9 @@ std::string Error::os_line() const {
 }
 
 Recovery raise(const Error& e) {
+    // Looked up: an error is raised from every layer, the table driver's
+    // reads and writes among them, which are handed no VM (they must not
+    // depend on one); the handler is the run's.
     auto& h = Vm::current().error_handler();
     if (!h) throw FatalError("runtime error with no error handler installed: " + e.text());
     return h(e);

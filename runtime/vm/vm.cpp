@@ -43,7 +43,7 @@ Value Vm::call(std::string_view name, const Args& args, CallSite at) {
     for (;;) {
         const Routine* r = find_routine(sym);
         if (r) {
-            FrameGuard frame(sym, args.size(), true);
+            FrameGuard frame(*this, sym, args.size(), true);
             return (*r)(args);
         }
         if (raise(Error::base(errcode::base::UndefinedFunction, sym).allow_retry()) ==
@@ -113,8 +113,8 @@ void Vm::pop_frame() {
     frames_.pop_back();
 }
 
-Vm::FrameGuard::FrameGuard(std::string_view name, std::size_t argc, bool program)
-    : vm_(Vm::current()) {
+Vm::FrameGuard::FrameGuard(Vm& vm, std::string_view name, std::size_t argc, bool program)
+    : vm_(vm) {
     vm_.frames_.push_back(Frame{symbol_name(name), 0, argc, program});
     depth_ = vm_.frames_.size();
 }

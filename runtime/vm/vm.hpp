@@ -110,7 +110,7 @@ class Vm {
     // for the program's routines.
     class FrameGuard {
       public:
-        FrameGuard(std::string_view name, std::size_t argc = 0, bool program = false);
+        FrameGuard(Vm& vm, std::string_view name, std::size_t argc = 0, bool program = false);
         ~FrameGuard();
         FrameGuard(const FrameGuard&) = delete;
         FrameGuard& operator=(const FrameGuard&) = delete;

@@ -88,7 +88,7 @@ class StatusLine : public ::testing::Test {
   protected:
     rt::HeadlessDriver driver;
     rt::Vm vm;
-    rt::Terminal term{driver};
+    rt::Terminal term{driver, vm};
     void SetUp() override { varneli::register_routines(vm); }
     void say(std::vector<rt::Value> args) { vm.call("F_VOR_MSG", args); }
 };

@@ -23,7 +23,7 @@ inline void register_callback_chain(rt::Vm& vm, std::function<void()> inside) {
     });
     vm.register_routine("MAIN", [&vm](const rt::Args&) {
         vm.enter(rt::CallSite{kMainLine});
-        rt::Vm::FrameGuard dbedit("DBEDIT");
+        rt::Vm::FrameGuard dbedit(vm, "DBEDIT");
         vm.call("F_VOR", {});
         return rt::Value();
     });

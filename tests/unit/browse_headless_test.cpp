@@ -2,7 +2,8 @@
 // loop: it lays its columns out, paints headings, separator lines and rows
 // into the screen it is given, highlights the current cell and puts the
 // cursor on its value; a move repaints the highlight. What it reads comes
-// through the Vm it is given from the current work area.
+// through the Vm it is given from the current area of the work areas it is
+// given.
 #include "browse/browse.hpp"
 
 #include "dbf_fixture.hpp"
@@ -65,7 +66,7 @@ TEST(BrowseOnAScreen, PaintsTheGridAndHighlightsTheCurrentCell) {
     testing_support::write_items(env.dir.path(), testing_support::numbered_items(3));
     ASSERT_TRUE(env.open());
     rt::Screen screen(10, 40);
-    Browse b(screen, env.vm, {1, 0, 8, 39}, item_columns(), {kStandard, kEnhanced});
+    Browse b(screen, env.vm, *env.ws, {1, 0, 8, 39}, item_columns(), {kStandard, kEnhanced});
     ASSERT_TRUE(b.configure());
     settle(b);
 
@@ -115,7 +116,7 @@ TEST(BrowseOnAScreen, ARegionWithNoRowForRecordsIsRefused) {
     ASSERT_TRUE(env.open());
     rt::Screen screen(10, 40);
     const rt::Screen before = screen;
-    Browse b(screen, env.vm, {1, 0, 3, 39}, item_columns(), {kStandard, kEnhanced});
+    Browse b(screen, env.vm, *env.ws, {1, 0, 3, 39}, item_columns(), {kStandard, kEnhanced});
     EXPECT_FALSE(b.configure());
     for (int r = 0; r < 10; ++r) EXPECT_EQ(row(screen, r), row(before, r));
 }

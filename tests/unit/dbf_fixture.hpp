@@ -76,7 +76,7 @@ class Env {
             EXPECT_TRUE(e.can_default) << e.text();
             return rt::Recovery::Default;
         });
-        ws.emplace(dir.path().string(), std::move(files));
+        ws.emplace(vm, dir.path().string(), std::move(files));
     }
     ~Env() { ws.reset(); }
 

@@ -219,10 +219,10 @@ TEST(Open, TheWorkspaceIsCurrentWhileItLives) {
     rt::Vm vm;
     EXPECT_THROW(rt::Workspace::current(), rt::FatalError);
     {
-        rt::Workspace outer("", rt::platform_file_io());
+        rt::Workspace outer(vm, "", rt::platform_file_io());
         EXPECT_EQ(&rt::Workspace::current(), &outer);
         {
-            rt::Workspace inner("/tmp", rt::platform_file_io());
+            rt::Workspace inner(vm, "/tmp", rt::platform_file_io());
             EXPECT_EQ(&rt::Workspace::current(), &inner);
         }
         EXPECT_EQ(&rt::Workspace::current(), &outer);

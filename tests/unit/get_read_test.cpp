@@ -44,12 +44,12 @@ bool all_in(const rt::Screen& s, int row, int col, int n, rt::Attr a) {
 // A fresh terminal with the callback's colours and the cursor hidden, as
 // the browse leaves it when the cell edit begins.
 struct Console {
-    Console() {
+    explicit Console(rt::Vm& vm) : term{driver, vm} {
         rt::SETCOLOR("0/7,15/3,,,15/2");
         rt::SETCURSOR(0);
     }
     rt::HeadlessDriver driver;
-    rt::Terminal term{driver};
+    rt::Terminal term;
 };
 
 class Read : public ::testing::Test {
@@ -59,7 +59,7 @@ class Read : public ::testing::Test {
     // A new terminal and an empty list, for the next case of a table.
     void fresh() {
         console.reset();
-        console.emplace();
+        console.emplace(env.vm);
         list = Value::make_array();
     }
     // A field bound to `name` (given the value `v` first) at (kRow, kCol),
@@ -82,7 +82,7 @@ class Read : public ::testing::Test {
     const rt::Screen& screen() { return console->term.screen(); }
 
     dbf_test::Env env;
-    rt::Vm::FrameGuard routine{"MAIN"}; // the routine that owns the variables
+    rt::Vm::FrameGuard routine{env.vm, "MAIN"}; // the routine that owns the variables
     std::optional<Console> console;
     Value list;
 };

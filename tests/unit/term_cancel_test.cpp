@@ -30,7 +30,7 @@ std::optional<std::string> cancel_at_key_read(rt::HeadlessDriver& driver) {
 TEST(Cancel, NamesTheWaitingRoutineThenItsCallers) {
     rt::Vm vm;
     rt::HeadlessDriver driver;
-    rt::Terminal term(driver);
+    rt::Terminal term(driver, vm);
     std::optional<std::string> message;
     testing_support::register_callback_chain(vm, [&] { message = cancel_at_key_read(driver); });
     vm.call("MAIN", {});
@@ -41,14 +41,14 @@ TEST(Cancel, NamesTheWaitingRoutineThenItsCallers) {
 TEST(Cancel, WithNoRoutineRunningTheFirstLineNamesNone) {
     rt::Vm vm;
     rt::HeadlessDriver driver;
-    rt::Terminal term(driver);
+    rt::Terminal term(driver, vm);
     EXPECT_EQ(cancel_at_key_read(driver), "Cancelled at: \n");
 }
 
 TEST(Cancel, OffTheKeyIsAnOrdinaryKey) {
     rt::Vm vm;
     rt::HeadlessDriver driver;
-    rt::Terminal term(driver);
+    rt::Terminal term(driver, vm);
     vm.settings().set(rt::set::Cancel, rt::Value(false));
     EXPECT_EQ(cancel_at_key_read(driver), std::nullopt);
     EXPECT_EQ(rt::LASTKEY(), rt::key::AltC);

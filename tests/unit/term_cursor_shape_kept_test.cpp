@@ -12,7 +12,7 @@ namespace {
 TEST(CursorShapeKept, ShapeComesBackOnReturnAndOnUnwinding) {
     rt::Vm vm;
     rt::HeadlessDriver driver;
-    rt::Terminal term(driver);
+    rt::Terminal term(driver, vm);
     const rt::Screen& s = term.screen();
     rt::SETCURSOR(static_cast<int>(rt::CursorShape::Insert));
     {

@@ -46,7 +46,7 @@ TEST(Scroll, RegionMovesWithinItsPartOnTheScreen) {
     for (const Case& k : kCases) {
         rt::Vm vm;
         rt::HeadlessDriver driver({5, 6});
-        rt::Terminal term(driver);
+        rt::Terminal term(driver, vm);
         rt::Screen& s = term.screen();
         const rt::Attr written = rt::attr_of(15, 1);
         for (int r = 0; r < 5; ++r)

@@ -61,7 +61,7 @@ TEST_P(SetMode, ScreenTakesTheSizeTheDeviceShows) {
     rt::Driver& driver = c.device == Device::Terminal   ? static_cast<rt::Driver&>(terminal)
                          : c.device == Device::Resizing ? static_cast<rt::Driver&>(resizing)
                                                         : static_cast<rt::Driver&>(refusing);
-    rt::Terminal term(driver);
+    rt::Terminal term(driver, vm);
     EXPECT_EQ(rt::SETMODE(25, 80), c.result);
     EXPECT_EQ(rt::MAXROW(), c.max_row);
     EXPECT_EQ(rt::MAXCOL(), c.max_col);

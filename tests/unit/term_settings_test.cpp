@@ -16,7 +16,7 @@ namespace {
 struct Console {
     rt::Vm vm;
     rt::HeadlessDriver driver;
-    rt::Terminal term{driver};
+    rt::Terminal term{driver, vm};
 };
 
 TEST(ColorSetting, SetAndSetcolorShareOneSetting) {

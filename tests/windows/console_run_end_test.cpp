@@ -45,7 +45,7 @@ TEST_P(RunEnd, AtTheKeyWait) {
     int key = 0;
     std::thread console;
     {
-        rt::Terminal term(driver);
+        rt::Terminal term(driver, vm);
         console = c.operator_does();
         try {
             key = rt::INKEY(2.0);
