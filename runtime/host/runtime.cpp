@@ -8,6 +8,7 @@
 #include "text/cp437.hpp"
 #include "vm/exit.hpp"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -48,6 +49,82 @@ std::optional<std::string> too_small(const std::string& who, DeviceSize device,
            " are needed\n";
 }
 
+// How a run ended: the exit code, the text for the error stream, and for
+// an internal fault what goes into the fatal log.
+struct RunEnd {
+    int code = 0;
+    std::string message;
+    std::optional<std::string> fault;
+};
+
+// The end that the exception being handled stands for: each way out of the
+// run (exit.hpp) and any other exception, an internal fault.
+RunEnd end_of(std::exception_ptr thrown, const std::string& who) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const QuitSignal& q) {
+        return {q.exit_code, q.message, std::nullopt};
+    } catch (const CancelSignal& c) {
+        return {1, c.message, std::nullopt};
+    } catch (const TerminateSignal& t) {
+        return {128 + t.signal_number, "", std::nullopt};
+    } catch (const std::exception& x) {
+        return {1, who + "unrecoverable internal error: " + x.what() + "\n", x.what()};
+    } catch (...) {
+        return {1, who + "unrecoverable internal error\n", "an unknown exception escaped"};
+    }
+}
+
+// The objects of one run, made one after another inside the ways out, so
+// that a failure while the run is being set up ends it as one during the
+// run does; as members they go in the reverse order of their making.
+struct RunObjects {
+    std::optional<Vm> vm;
+    std::optional<Terminal> term;
+    std::optional<Workspace> db;
+};
+
+// Gives the device back when the run's scope is left, whichever way.
+class DeviceGivenBack {
+  public:
+    explicit DeviceGivenBack(Driver& driver) : driver_(driver) {}
+    ~DeviceGivenBack() { driver_.stop(); }
+    DeviceGivenBack(const DeviceGivenBack&) = delete;
+    DeviceGivenBack& operator=(const DeviceGivenBack&) = delete;
+
+  private:
+    Driver& driver_;
+};
+
+// Runs MAIN on the started device and closes the tables, whichever way
+// the run ends; the run's objects are gone when it returns.
+RunEnd run_program(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
+                   const std::string& who) {
+    RunObjects run;
+    try {
+        Vm& vm = run.vm.emplace();
+        install_default_error_handler(vm, config.alerts);
+        Terminal& term = run.term.emplace(driver, vm);
+        Workspace& db = run.db.emplace(vm, config.working_dir, config.files);
+        program(vm);
+        if (auto refusal = too_small(who, driver.device_size(), vm.screen_need()))
+            return {1, *refusal, std::nullopt};
+        Args args;
+        for (const auto& a : config.args) args.emplace_back(a);
+        vm.call("MAIN", args);
+        // The runtime closes whatever the program left open; errors here
+        // still reach the alert, the program's frames are gone.
+        db.close_all();
+        driver.show_last(term.screen());
+        return {};
+    } catch (...) {
+        RunEnd end = end_of(std::current_exception(), who);
+        if (run.db) close_quietly(*run.vm, *run.db, who, end.message);
+        if (end.fault) append_fatal_log(config.working_dir, *end.fault);
+        return end;
+    }
+}
+
 } // namespace
 
 int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program,
@@ -62,71 +139,15 @@ int run(Driver& driver, const RunConfig& config, const ProgramRegistrar& program
         err.write(who + x.what() + "\n");
         return 1;
     }
-
-    int code = 0;
-    std::string message;
-    {
-        // Built inside the ways out: a failure while the run is being set
-        // up ends it as one during the run does, with the device given back.
-        std::optional<Vm> vm;
-        std::optional<Terminal> term;
-        std::optional<Workspace> db;
-        auto close_what_is_open = [&] {
-            if (db) close_quietly(*vm, *db, who, message);
-        };
-        try {
-            vm.emplace();
-            install_default_error_handler(*vm, config.alerts);
-            term.emplace(driver, *vm);
-            db.emplace(*vm, config.working_dir, config.files);
-            program(*vm);
-            if (auto refusal = too_small(who, driver.device_size(), vm->screen_need())) {
-                message = *refusal;
-                code = 1;
-            } else {
-                Args args;
-                for (const auto& a : config.args) args.emplace_back(a);
-                vm->call("MAIN", args);
-                // The runtime closes whatever the program left open; errors
-                // here still reach the alert, the program's frames are gone.
-                db->close_all();
-                driver.show_last(term->screen());
-            }
-        } catch (const QuitSignal& q) {
-            message = q.message;
-            code = q.exit_code;
-            close_what_is_open();
-        } catch (const CancelSignal& c) {
-            message = c.message;
-            code = 1;
-            close_what_is_open();
-        } catch (const TerminateSignal& t) {
-            code = 128 + t.signal_number;
-            close_what_is_open();
-        } catch (const std::exception& x) {
-            std::string what = x.what();
-            close_what_is_open();
-            append_fatal_log(config.working_dir, what);
-            message = who + "unrecoverable internal error: " + what + "\n" + message;
-            code = 1;
-        } catch (...) {
-            close_what_is_open();
-            append_fatal_log(config.working_dir, "an unknown exception escaped");
-            message = who + "unrecoverable internal error\n" + message;
-            code = 1;
-        }
-        // Released in the reverse order of their making, before the device
-        // is given back.
-        db.reset();
-        term.reset();
-        vm.reset();
-    }
-    driver.stop();
+    const RunEnd end = [&] {
+        const DeviceGivenBack device(driver);
+        return run_program(driver, config, program, who);
+    }();
     // The message may carry names from a table's header or from the disk:
     // their bytes go out as their glyphs, so that none can act on the
     // terminal as a control sequence.
-    if (!message.empty()) err.write(cp437::lines_to_utf8(message));
-    return code;
+    if (!end.message.empty()) err.write(cp437::lines_to_utf8(end.message));
+    return end.code;
 }
 
 } // namespace rt
