@@ -161,6 +161,9 @@ const std::vector<ScreenCase> kCases = {
     {"terminal_20_by_60_edit", T::Items, edit(2, S::Typed, "Café"), D::Both, sized(20, 60)},
     {"terminal_50_by_200", T::Items, at_column(1), D::Linux, sized(50, 200)},
     {"terminal_50_by_200_edit", T::Items, edit(2, S::Typed, "Café"), D::Linux, sized(50, 200)},
+    // A console larger than the screen that the program cannot shrink (a
+    // terminal's, as Windows Terminal's): the same picture as the terminal.
+    {"terminal_40_by_120", T::Items, at_column(1), D::Both, sized(40, 120)},
     // Tables in other code pages.
     {"code_page_1252", T::Cp1252, at_column(1)},
     {"code_page_1252_edit", T::Cp1252, edit(2, S::Typed, "Été")},

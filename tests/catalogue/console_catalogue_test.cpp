@@ -1,6 +1,7 @@
 // The screen catalogue on the Windows console driver: each case that both
 // drivers must show alike, with varneli.exe started in this console (under
-// wine, in a pseudo-terminal, by scripts/test-windows), its keys fed into
+// wine, in a pseudo-terminal, by scripts/test-windows) sized as the case's
+// terminal, its keys fed into
 // the console's input as the keyboard gives them, and the console's cells
 // read back (ReadConsoleOutputW) against the same golden picture the Linux
 // terminal is held to.
@@ -132,6 +133,19 @@ Picture console_picture() {
     return p;
 }
 
+// The console's window (and its buffer) made the case's terminal size, as
+// an operator leaves it before starting the program: wine's console on a
+// pseudo-terminal takes any size it is given.
+void size_console(int rows, int cols) {
+    probe::ActiveBuffer out;
+    const SMALL_RECT smallest{0, 0, 0, 0};
+    const SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
+    ::SetConsoleWindowInfo(out.handle(), TRUE, &smallest);
+    ::SetConsoleScreenBufferSize(out.handle(),
+                                 COORD{static_cast<SHORT>(cols), static_cast<SHORT>(rows)});
+    ::SetConsoleWindowInfo(out.handle(), TRUE, &window);
+}
+
 // varneli.exe started in the case's folder, in this console; ended when
 // the object goes if it has not ended by itself.
 class ConsoleProgram {
@@ -179,9 +193,10 @@ bool wait_until(const std::function<bool(const Picture&)>& done,
 }
 
 // The cases both drivers show alike that this console can show: those of
-// the full 25 x 80 screen where the console holds it (the program sets
-// it), and those of a smaller terminal where the console is that size (the
-// program's screen is then clamped to it). scripts/test-windows runs this
+// the full 25 x 80 screen where the console holds it, and those of another
+// terminal size where the console's largest window is that size (a console
+// the program cannot size: its screen is then clamped to a smaller one, or
+// stands at the top left of a larger one). scripts/test-windows runs this
 // in a console of each size.
 std::vector<ScreenCase> cases_for_this_console() {
     probe::ActiveBuffer out;
@@ -206,6 +221,7 @@ TEST_P(ConsoleScreenCatalogue, ShowsItsGoldenPicture) {
     ASSERT_TRUE(want) << why;
     CaseFolder folder(c.table);
     probe::discard_input();
+    size_console(c.terminal.rows, c.terminal.cols);
     ConsoleProgram program(folder.path());
     for (const Step& step : c.steps) {
         folder.act(step.act);

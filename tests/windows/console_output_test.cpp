@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -33,24 +35,82 @@ class ConsoleOutput : public ::testing::Test {
     rt::Screen screen{25, 80};
 };
 
-TEST_F(ConsoleOutput, SetModeSizeIsTheWindowTheConsoleShows) {
+int window_rows(const CONSOLE_SCREEN_BUFFER_INFO& i) {
+    return i.srWindow.Bottom - i.srWindow.Top + 1;
+}
+int window_cols(const CONSOLE_SCREEN_BUFFER_INFO& i) {
+    return i.srWindow.Right - i.srWindow.Left + 1;
+}
+
+// The size SETMODE gets is the request clamped to the window the console
+// shows after the resize (a console whose window the program cannot size,
+// as wine's on a terminal, keeps a larger one), and the buffer covers both
+// the window and the screen, the window at its top left.
+TEST_F(ConsoleOutput, SetModeSizeIsTheRequestClampedToTheWindowTheConsoleShows) {
     ActiveBuffer out;
     const CONSOLE_SCREEN_BUFFER_INFO i = probe::info(out.handle());
     EXPECT_EQ(i.srWindow.Left, 0);
     EXPECT_EQ(i.srWindow.Top, 0);
-    EXPECT_EQ(i.srWindow.Bottom + 1, size.rows);
-    EXPECT_EQ(i.srWindow.Right + 1, size.cols);
-    EXPECT_EQ(i.dwSize.Y, size.rows);
-    EXPECT_EQ(i.dwSize.X, size.cols);
-    const COORD largest = ::GetLargestConsoleWindowSize(out.handle());
-    EXPECT_EQ(size.rows, std::min<int>(25, largest.Y));
-    EXPECT_EQ(size.cols, std::min<int>(80, largest.X));
+    EXPECT_EQ(size.rows, std::min(25, window_rows(i)));
+    EXPECT_EQ(size.cols, std::min(80, window_cols(i)));
+    EXPECT_EQ(i.dwSize.Y, std::max(window_rows(i), size.rows));
+    EXPECT_EQ(i.dwSize.X, std::max(window_cols(i), size.cols));
     // Far beyond the largest window: clamped to it, and the driver says so.
+    const COORD largest = ::GetLargestConsoleWindowSize(out.handle());
     const rt::DeviceSize huge = driver.set_size(1000, 1000);
     EXPECT_LE(huge.rows, largest.Y);
     EXPECT_LE(huge.cols, largest.X);
-    EXPECT_EQ(driver.device_size().rows, huge.rows);
-    EXPECT_EQ(driver.device_size().cols, huge.cols);
+    const CONSOLE_SCREEN_BUFFER_INFO after = probe::info(out.handle());
+    EXPECT_EQ(driver.device_size().rows, window_rows(after));
+    EXPECT_EQ(driver.device_size().cols, window_cols(after));
+    EXPECT_EQ(huge.rows, window_rows(after));
+    EXPECT_EQ(huge.cols, window_cols(after));
+}
+
+// The operator makes the window smaller, and the console the buffer with
+// it (as a console window that wraps its text on resize does): the buffer
+// grows back to the whole screen, so that the window's scroll bars reach
+// the status line. Made larger again, the whole screen is there at the top
+// left with blanks around it.
+TEST_F(ConsoleOutput, WindowMadeSmallerKeepsTheWholeScreenInTheBuffer) {
+    screen.write(size.rows - 1, 0, "status", attr_of(0, 7));
+    screen.write(0, size.cols - 3, "top", attr_of(0, 7));
+    driver.show(screen);
+    ActiveBuffer out;
+    const CONSOLE_SCREEN_BUFFER_INFO found = probe::info(out.handle());
+    auto resized_by_hand = [&](SHORT rows, SHORT cols) {
+        const SMALL_RECT window{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
+        if (rows < probe::info(out.handle()).dwSize.Y)
+            ::SetConsoleWindowInfo(out.handle(), TRUE, &window);
+        ::SetConsoleScreenBufferSize(out.handle(), COORD{cols, rows});
+        ::SetConsoleWindowInfo(out.handle(), TRUE, &window);
+        INPUT_RECORD resized{};
+        resized.EventType = WINDOW_BUFFER_SIZE_EVENT;
+        resized.Event.WindowBufferSizeEvent.dwSize = COORD{cols, rows};
+        probe::send({resized});
+        EXPECT_EQ(driver.read_key(screen, std::chrono::milliseconds(100)), std::nullopt);
+    };
+
+    const SHORT small_rows = static_cast<SHORT>(size.rows / 2);
+    const SHORT small_cols = static_cast<SHORT>(size.cols / 2);
+    resized_by_hand(small_rows, small_cols);
+    CONSOLE_SCREEN_BUFFER_INFO i = probe::info(out.handle());
+    EXPECT_EQ(window_rows(i), small_rows);
+    EXPECT_EQ(window_cols(i), small_cols);
+    EXPECT_EQ(i.dwSize.Y, size.rows);
+    EXPECT_EQ(i.dwSize.X, size.cols);
+    EXPECT_EQ(probe::text(out.handle(), size.rows - 1, 0, 6), L"status");
+    EXPECT_EQ(probe::text(out.handle(), 0, size.cols - 3, 3), L"top");
+
+    resized_by_hand(found.dwSize.Y, found.dwSize.X);
+    i = probe::info(out.handle());
+    EXPECT_EQ(i.dwSize.Y, found.dwSize.Y);
+    EXPECT_EQ(i.dwSize.X, found.dwSize.X);
+    EXPECT_EQ(probe::text(out.handle(), size.rows - 1, 0, 6), L"status");
+    EXPECT_EQ(probe::text(out.handle(), 0, size.cols - 3, 3), L"top");
+    for (int r = 0; r < found.dwSize.Y; ++r)
+        for (int c = r < size.rows ? size.cols : 0; c < found.dwSize.X; ++c)
+            EXPECT_EQ(probe::cell(out.handle(), r, c), (Glyph{L' ', 0x07})) << r << "," << c;
 }
 
 TEST_F(ConsoleOutput, CellsAreTheModelsGlyphsInItsAttributes) {

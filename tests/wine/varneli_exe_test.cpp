@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -223,6 +224,58 @@ TEST_F(VarneliExe, EveryColumnEditedShowsTheLinuxScreensAndLeavesTheSameBytes) {
     put(4, "20280229");
     EXPECT_EQ(file_bytes(table()), expected);
     EXPECT_EQ(file_bytes(table()), file_bytes(linux_dir.path() / "ITENS.dbf"));
+}
+
+// The whole terminal, row by row, each row ended by '\n'.
+std::string whole_screen(const PtyTerminal& t) {
+    std::string s;
+    for (int row = 0; row < t.rows(); ++row) {
+        for (int col = 0; col < t.cols(); ++col) s += t.cell(row, col).text;
+        s += '\n';
+    }
+    return s;
+}
+
+// In a console larger than the screen (40 x 120, which wine on a terminal
+// cannot shrink), started over a terminal full of an earlier program's
+// text: the whole terminal shows what the Linux build shows in a terminal
+// of that size, the 25 x 80 screen at the top left and nothing else.
+// (Wine on a terminal does not repaint the terminal when it is resized, so
+// a window made smaller and larger again is the console tests' case, read
+// from the console's buffer.)
+TEST_F(VarneliExe, InALargerConsoleTheScreenIsAtTheTopLeftAndNothingElseShows) {
+    TempDir linux_dir;
+    e2e::write_items_table(linux_dir.path());
+    Launch native_launch;
+    native_launch.cwd = linux_dir.path();
+    native_launch.rows = 40;
+    native_launch.cols = 120;
+    PtyTerminal native(e2e::varneli_binary(), native_launch);
+    ASSERT_TRUE(status_is(native, kGridStatus)) << screen(native) << native.error_output();
+
+    {
+        std::ofstream fill(dir_.path() / "fill.txt", std::ios::binary);
+        for (int row = 0; row < 39; ++row) fill << std::string(119, '#') << "\r\n";
+    }
+    Launch l;
+    l.cwd = dir_.path();
+    l.rows = 40;
+    l.cols = 120;
+    l.args = {"/c", "type fill.txt & " + varneli_exe().string()};
+    auto [program, launch] = prefix_->launch("cmd", l);
+    PtyTerminal t(program, launch);
+    ASSERT_TRUE(status_is(t, kGridStatus)) << whole_screen(t) << t.error_output();
+    auto same_as_linux = [&](const PtyTerminal& w) {
+        return whole_screen(w) == whole_screen(native);
+    };
+    ASSERT_TRUE(t.wait_until(same_as_linux, kWinePatience)) << "Linux:\n"
+                                                            << whole_screen(native) << "Windows:\n"
+                                                            << whole_screen(t);
+
+    native.send(xterm::Esc);
+    EXPECT_TRUE(e2e::ended_with(native, 0));
+    t.send(xterm::Esc);
+    EXPECT_TRUE(e2e::ended_with(t, 0));
 }
 
 // While one varneli.exe holds the table, a second one is refused by the

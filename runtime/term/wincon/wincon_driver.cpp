@@ -3,9 +3,22 @@
 // Output: the shown frame tells which cells changed since the last show;
 // each rectangle of changed rows goes out with one WriteConsoleOutputW (a
 // whole frame is one), which places cells and moves no cursor, so nothing
-// ever scrolls. The buffer is kept as large as its window, with the window
-// at the top left, so that the model's cell (r, c) is the window's cell
-// (r, c).
+// ever scrolls. The model's cell (r, c) is the buffer's cell (r, c), the
+// window at the buffer's top left; the buffer is as large as the window and
+// never smaller than the model, so that whatever the operator makes of the
+// window, its scroll bars reach every row of the screen, and every cell of
+// the buffer outside the model is blank.
+//
+// Size: a console in a window of its own on the desktop (conhost, wine's
+// console window) takes the size the program asks for, clamped to the
+// largest window it can show, and is read back afterwards. A console whose
+// window belongs to another program (Windows Terminal's pseudoconsole, wine
+// on a terminal) has a window the program cannot size: the calls that would
+// resize it may succeed and change nothing there, and its largest window
+// can be wrong. Where the console has no window or cannot show one larger
+// than it shows, the buffer stays as large as the window and the request
+// is clamped to it, as on a terminal: a larger window shows the screen at
+// its top left with everything else blank.
 //
 // Input: the wait is on the console input handle and on the control events'
 // wake event together, with the timeout; the input is then read up to what
@@ -25,6 +38,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <stdexcept>
 #include <vector>
@@ -47,21 +61,66 @@ bool same_rect(const SMALL_RECT& a, const SMALL_RECT& b) {
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
-// Gives `buffer` the size rows x cols with its window over all of it: the
-// window shrinks first where it must, so that it never lies outside the
-// buffer at any step. False when the console refused a step.
-bool fit(HANDLE buffer, int rows, int cols) {
+DeviceSize buffer_size(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+    return DeviceSize{info.dwSize.Y, info.dwSize.X};
+}
+
+bool same_size(DeviceSize a, DeviceSize b) { return a.rows == b.rows && a.cols == b.cols; }
+
+DeviceSize at_least(DeviceSize a, DeviceSize b) {
+    return DeviceSize{std::max(a.rows, b.rows), std::max(a.cols, b.cols)};
+}
+
+DeviceSize at_most(DeviceSize a, DeviceSize b) {
+    return DeviceSize{std::min(a.rows, b.rows), std::min(a.cols, b.cols)};
+}
+
+// Gives `buffer` the size `size` with a window of `window` (no larger) at
+// its top left: the window shrinks first where it must, so that it never
+// lies outside the buffer at any step. False when the console refused a
+// step.
+bool fit(HANDLE buffer, DeviceSize size, DeviceSize window) {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!::GetConsoleScreenBufferInfo(buffer, &info)) return false;
-    const DeviceSize now = window_size(info);
-    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min(now.cols, cols) - 1),
-                             static_cast<SHORT>(std::min(now.rows, rows) - 1)};
-    const SMALL_RECT whole{0, 0, static_cast<SHORT>(cols - 1), static_cast<SHORT>(rows - 1)};
-    const COORD size{static_cast<SHORT>(cols), static_cast<SHORT>(rows)};
+    const DeviceSize inside = at_most(at_most(window_size(info), size), window);
+    const SMALL_RECT smaller{0, 0, static_cast<SHORT>(inside.cols - 1),
+                             static_cast<SHORT>(inside.rows - 1)};
+    const SMALL_RECT wanted{0, 0, static_cast<SHORT>(window.cols - 1),
+                            static_cast<SHORT>(window.rows - 1)};
+    const COORD dimensions{static_cast<SHORT>(size.cols), static_cast<SHORT>(size.rows)};
     const bool window_inside = ::SetConsoleWindowInfo(buffer, TRUE, &smaller) != 0;
-    const bool sized = ::SetConsoleScreenBufferSize(buffer, size) != 0;
-    const bool window_whole = ::SetConsoleWindowInfo(buffer, TRUE, &whole) != 0;
-    return window_inside && sized && window_whole;
+    const bool sized = ::SetConsoleScreenBufferSize(buffer, dimensions) != 0;
+    const bool window_set = ::SetConsoleWindowInfo(buffer, TRUE, &wanted) != 0;
+    return window_inside && sized && window_set;
+}
+
+// Whether the console's window follows the sizes the program sets. It
+// does not where the console has no window (a pseudoconsole of an older
+// Windows), nor where the largest window it can show is the window it
+// shows already: a terminal around the console gives its own size as the
+// largest (wine on a terminal does), and a console window as large as the
+// screen allows cannot grow either. User32, which could tell a hidden
+// window, is never loaded: a process that loads it no longer gets the
+// log-off and shut-down events.
+bool window_follows_the_program(HANDLE buffer, DeviceSize found) {
+    if (::GetConsoleWindow() == nullptr) return false;
+    const COORD largest = ::GetLargestConsoleWindowSize(buffer);
+    return largest.Y != found.rows || largest.X != found.cols;
+}
+
+// The colours of the blanks around a screen smaller than the window: those
+// most of the screen's own blanks have, which is what a terminal that
+// clears in the colours in force shows there (the Linux driver clears so),
+// so that both show the same picture; light grey on black on a screen
+// without blanks.
+WORD cleared_attribute(const Screen& screen) {
+    std::array<int, 256> blanks{};
+    for (int r = 0; r < screen.rows(); ++r)
+        for (int c = 0; c < screen.cols(); ++c)
+            if (const Cell& cell = screen.at(r, c); cell.ch == U' ') ++blanks[cell.attr];
+    const auto most = std::max_element(blanks.begin(), blanks.end());
+    if (*most == 0) return attr_of(7, 0);
+    return static_cast<WORD>(most - blanks.begin());
 }
 
 // The console cursor for a shape: visible or not, and its height in percent
@@ -102,6 +161,10 @@ struct WinConsoleDriver::State {
     CONSOLE_SCREEN_BUFFER_INFO found_info{};
     CONSOLE_CURSOR_INFO found_cursor{};
     bool activated = false;
+    // Whether the console's window takes the sizes the program sets (see
+    // the file's head), and the size the runtime's screen has.
+    bool window_follows = false;
+    DeviceSize model{};
 
     wincon::ControlSignals signals;
     std::deque<int> keys;
@@ -126,23 +189,38 @@ struct WinConsoleDriver::State {
         shown_cursor_valid = false;
     }
 
+    // The window the console shows now.
     DeviceSize size_now() const {
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (::GetConsoleScreenBufferInfo(own, &info)) return window_size(info);
         return DeviceSize{std::max(shown.rows(), 1), std::max(shown.cols(), 1)};
     }
 
-    // After the operator resized the window: the buffer follows the window,
-    // which goes back to the top left, and everything is written anew.
+    // The cells the output may write: the whole buffer.
+    DeviceSize drawable() const {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (::GetConsoleScreenBufferInfo(own, &info)) return buffer_size(info);
+        return DeviceSize{std::max(shown.rows(), 1), std::max(shown.cols(), 1)};
+    }
+
+    // The buffer as large as the window and the model, the window at its
+    // top left; a console that refuses is left as it is.
+    void fit_to_window() {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!::GetConsoleScreenBufferInfo(own, &info)) return;
+        const DeviceSize w = window_size(info);
+        const DeviceSize need = at_least(w, model);
+        if (info.srWindow.Left != 0 || info.srWindow.Top != 0 ||
+            !same_size(buffer_size(info), need))
+            fit(own, need, w);
+    }
+
+    // After the operator (or the terminal around the console) resized the
+    // window: the buffer follows the window but never becomes smaller than
+    // the screen, and everything is written anew.
     void apply_resize() {
         resize_pending = false;
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (::GetConsoleScreenBufferInfo(own, &info)) {
-            const DeviceSize w = window_size(info);
-            if (info.srWindow.Left != 0 || info.srWindow.Top != 0 || info.dwSize.X != w.cols ||
-                info.dwSize.Y != w.rows)
-                fit(own, w.rows, w.cols);
-        }
+        fit_to_window();
         forget_shown();
     }
 
@@ -219,7 +297,9 @@ void WinConsoleDriver::start() {
         throw std::runtime_error("the console gives no screen buffer of its own");
     // The run starts on the window as the operator had it.
     const DeviceSize found = window_size(s.found_info);
-    fit(s.own, found.rows, found.cols);
+    fit(s.own, found, found);
+    s.model = found;
+    s.window_follows = window_follows_the_program(s.own, found);
     // Processed output only for the bell; nothing is written as text.
     ::SetConsoleMode(s.own, ENABLE_PROCESSED_OUTPUT);
     const CONSOLE_CURSOR_INFO hidden{25, FALSE};
@@ -304,39 +384,44 @@ DeviceSize WinConsoleDriver::device_size() {
 DeviceSize WinConsoleDriver::set_size(int rows, int cols) {
     State& s = *state_;
     if (!s.started || s.own == INVALID_HANDLE_VALUE) return Driver::set_size(rows, cols);
-    const COORD largest = ::GetLargestConsoleWindowSize(s.own);
-    if (largest.X > 0 && largest.Y > 0) {
-        const int r = std::min(rows, static_cast<int>(largest.Y));
-        const int c = std::min(cols, static_cast<int>(largest.X));
-        const DeviceSize now = s.size_now();
-        if (now.rows != r || now.cols != c) {
-            if (!fit(s.own, r, c)) {
-                // Refused somewhere: the buffer goes back to the window it
-                // is left with, so that the two stay one.
-                const DeviceSize left = s.size_now();
-                fit(s.own, left.rows, left.cols);
-            }
-            s.forget_shown();
-        }
+    const DeviceSize asked{rows, cols};
+    if (s.window_follows) {
+        // Clamped to the largest window the console can show; a window it
+        // showed already counts as possible whatever that size says.
+        const COORD largest = ::GetLargestConsoleWindowSize(s.own);
+        const DeviceSize found = window_size(s.found_info);
+        const DeviceSize limit = largest.X > 0 && largest.Y > 0
+                                     ? at_least(DeviceSize{largest.Y, largest.X}, found)
+                                     : found;
+        const DeviceSize target = at_most(asked, limit);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (::GetConsoleScreenBufferInfo(s.own, &info) &&
+            !(same_size(window_size(info), target) && same_size(buffer_size(info), target)))
+            fit(s.own, target, target);
     }
-    return s.size_now();
+    // What the console really shows now, whatever the calls said: the
+    // screen is the request clamped to it, and the buffer covers both.
+    s.model = at_most(asked, s.size_now());
+    s.fit_to_window();
+    s.forget_shown();
+    return s.model;
 }
 
 void WinConsoleDriver::show(const Screen& screen) {
     State& s = *state_;
     if (!s.started || s.own == INVALID_HANDLE_VALUE) return;
     if (s.resize_pending) s.apply_resize();
-    const DeviceSize device = s.size_now();
+    const DeviceSize device = s.drawable();
     const FrameChanges changes = s.shown.take(screen, device.rows, device.cols);
     if (changes.cleared && (s.shown.rows() < device.rows || s.shown.cols() < device.cols)) {
         // A model smaller than the window: whatever lies outside it goes
-        // blank.
+        // blank, in the colours a terminal of that size shows there.
         CONSOLE_SCREEN_BUFFER_INFO info;
         if (::GetConsoleScreenBufferInfo(s.own, &info)) {
             const DWORD all = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
             DWORD done = 0;
             ::FillConsoleOutputCharacterW(s.own, L' ', all, COORD{0, 0}, &done);
-            ::FillConsoleOutputAttribute(s.own, attr_of(7, 0), all, COORD{0, 0}, &done);
+            ::FillConsoleOutputAttribute(s.own, cleared_attribute(screen), all, COORD{0, 0}, &done);
         }
     }
 
