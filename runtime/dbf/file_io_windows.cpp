@@ -14,6 +14,12 @@
 // backoff, for about 2.5 s before the failure goes up to the operator's
 // alert (whose Retry starts the same again); nothing else is tried again.
 //
+// A file on a network volume (a UNC path, or a drive the system reports as
+// remote) is not kept safe by its exclusive open: a server such as Samba
+// enforces share modes only among its own clients of the same kind, so
+// another program may still replace or cut the file. There the table checks
+// the name and the size before each write, as on POSIX.
+//
 // Names: a path that is valid UTF-8 is read as UTF-8 (plain ASCII names
 // among them), any other in the system's ANSI code page, which is what the
 // C runtime's narrow names (the current folder) are in; a folder's names
@@ -107,6 +113,26 @@ DWORD clamp(std::size_t n) {
     return static_cast<DWORD>(n < most ? n : most);
 }
 
+// Whether `name` lies on a network volume: a UNC path (\\server\share or
+// \\?\UNC\...), or a path on a drive of type remote.
+bool on_network(const std::wstring& name) {
+    const DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return false;
+    std::wstring full(n, L'\0');
+    const DWORD got = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return false;
+    full.resize(got);
+    auto starts = [&](std::wstring_view p) { return full.compare(0, p.size(), p) == 0; };
+    if (starts(L"\\\\?\\UNC\\")) return true;
+    if (starts(L"\\\\?\\") || starts(L"\\\\.\\"))
+        full.erase(0, 4);
+    else if (starts(L"\\\\"))
+        return true;
+    if (full.size() < 2 || full[1] != L':') return false;
+    const wchar_t root[] = {full[0], L':', L'\\', L'\0'};
+    return GetDriveTypeW(root) == DRIVE_REMOTE;
+}
+
 StatResult stat_of(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(h, &info)) return StatResult{{}, last_error()};
@@ -122,7 +148,7 @@ StatResult stat_of(HANDLE h) {
 class WindowsFile final : public File {
   public:
     WindowsFile(HANDLE h, bool exclusive, std::wstring name)
-        : h_(h), exclusive_(exclusive), name_(std::move(name)) {}
+        : h_(h), exclusive_(exclusive && !on_network(name)), name_(std::move(name)) {}
     ~WindowsFile() override {
         if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
     }
@@ -161,7 +187,7 @@ class WindowsFile final : public File {
         return stat_of(h_);
     }
     // Sharing nothing, the open keeps every other open of the file out, and
-    // with it any rename, removal or cut.
+    // with it any rename, removal or cut; not so on a network volume.
     bool others_kept_out() const override { return exclusive_; }
     IoResult close() override {
         if (closed()) return gone();
@@ -178,7 +204,7 @@ class WindowsFile final : public File {
     static IoResult gone() { return IoResult{-1, ERROR_INVALID_HANDLE}; }
 
     HANDLE h_;
-    bool exclusive_; // opened sharing nothing
+    bool exclusive_; // opened sharing nothing, on a volume of this machine
     std::wstring name_;
 };
 

@@ -78,6 +78,7 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
     auto table = std::unique_ptr<Table>(
         new Table(io, std::move(o.file), rq, settings, std::move(path), std::move(header)));
     table->window_.keep_first_records(head);
+    table->held_ = s.stat;
     return table;
 }
 

@@ -158,9 +158,14 @@ class Table {
     // One try at bringing the change's ranges, new or (restoring) old, to
     // the disk: the file checked, written, flushed. 0, or the failure's code.
     int put_on_disk(Change& change);
+    int write_change(Change& change);
     // 0 when the name still leads to the open file and it holds `end`
     // bytes; else the code to show.
     int check_file(std::uint64_t end);
+    // After the connection to the file's server was lost: the file opened
+    // anew as the table opened it, taken only when it is the same file
+    // (the same identity and size); 0, or the code to show.
+    int reopen();
     // The change as the disk now holds it: new or old.
     void settle(const Change& change, bool stored);
     // A change that Quit left outgoing: its old bytes back, one try.
@@ -185,6 +190,8 @@ class Table {
     std::vector<std::uint8_t> blank_;  // the blank record after the last one
     std::vector<ByteRange> changed_;   // of record_, sorted and apart; empty: unchanged
     std::optional<Change> outgoing_;   // set while a change is stored; left by a Quit
+    FileStat held_;                    // the file as opened: its identity and size
+    bool reconnect_ = false;           // the handle's connection was lost: reopen first
 
     // The longest stretch of records a scan found all marked deleted, so
     // that crossing it again (the grid runs back over it to fill its page

@@ -6,6 +6,10 @@
 // flush reports success without them): whatever is retried is written
 // again before it is flushed again, and nothing counts as stored, or
 // shows as stored, before a flush of it succeeded.
+//
+// A lost connection to the file's server leaves the handle dead: writing
+// through it again reaches nothing. So a retry after one opens the file
+// anew, and writes only when that is the same file, of the same size.
 #include "dbf/table.hpp"
 
 #include "dbf/field_codec.hpp"
@@ -14,6 +18,15 @@
 #include <cstring>
 
 namespace rt::dbf {
+
+namespace {
+
+bool connection_lost(int code) {
+    return code == dos::NetnameDeleted || code == dos::UnexpectedNetError ||
+           code == dos::BadNetpath;
+}
+
+} // namespace
 
 void Table::put(int index, const Value& v) {
     const auto i = static_cast<std::size_t>(index);
@@ -120,6 +133,14 @@ void Table::store(Change change) {
 }
 
 int Table::put_on_disk(Change& c) {
+    if (reconnect_)
+        if (int code = reopen()) return code;
+    const int code = write_change(c);
+    if (connection_lost(code)) reconnect_ = true;
+    return code;
+}
+
+int Table::write_change(Change& c) {
     const std::vector<std::uint8_t>& bytes = c.restoring ? c.before : c.after;
     const std::uint64_t at = header_.record_offset(c.recno);
     if (int code = check_file(at + header_.record_length)) return code;
@@ -158,6 +179,22 @@ int Table::check_file(std::uint64_t end) {
     return 0;
 }
 
+int Table::reopen() {
+    // The dead handle goes first: it would keep the new open out.
+    file_->close();
+    OpenedFile o = files_.open(path_, OpenMode{!request_.read_only, !request_.shared});
+    if (!o.ok()) return o.error;
+    const StatResult s = o.file->stat();
+    if (!s.ok()) return s.error;
+    // Another file at the name, or the file changed while the connection
+    // was gone: none of the change goes into it.
+    if (s.stat.device != held_.device || s.stat.file != held_.file || s.stat.size != held_.size)
+        return dos::FileNotFound;
+    file_ = std::move(o.file);
+    reconnect_ = false;
+    return 0;
+}
+
 void Table::settle(const Change& c, bool stored) {
     const std::vector<std::uint8_t>& now = stored ? c.after : c.before;
     window_.store(c.recno, now.data());
@@ -176,9 +213,18 @@ void Table::put_back() {
 }
 
 void Table::sync_all() {
+    // Every change stored was flushed when it was written: a handle whose
+    // connection is lost has nothing left to bring to the disk, and a retry
+    // through it would reach nothing.
+    if (reconnect_) return;
     for (;;) {
         IoResult r = file_->flush();
         if (r.ok()) return;
+        if (connection_lost(r.error)) {
+            reconnect_ = true;
+            raise(error(errcode::dbf::Write, r.error).allow_default());
+            return;
+        }
         if (raise(error(errcode::dbf::Write, r.error).allow_retry().allow_default()) ==
             Recovery::Default)
             return;
@@ -191,7 +237,9 @@ void Table::close() {
         flush();
         sync_all();
     }
-    IoResult r = file_->close();
+    // A handle whose connection was lost is dead or closed already: its
+    // close tells nothing.
+    IoResult r = reconnect_ ? IoResult{} : file_->close();
     file_.reset();
     place_eof(true);
     if (!r.ok()) {

@@ -4,7 +4,8 @@
 // afterwards and the exit code. Retry stores the change, Default leaves the
 // field as it was (on the disk, not only on the screen), Quit leaves the
 // file as the message says; a file replaced or removed under the grid
-// never gets the change; and a field that another program changed in the
+// never gets the change, nor does another file found at the name when a
+// lost connection to a network share comes back; and a field that another program changed in the
 // same record meanwhile keeps that change.
 #include "edit_screens.hpp"
 #include "support/faulty_file_io.hpp"
@@ -37,6 +38,7 @@ struct Outcome {
     int os_code;              // shown by every alert
     bool stored;              // the file and the grid hold the 7 typed, else the 20 there was
     int exit_code;
+    int retried_os_code = 0; // when set, shown by the alerts after the first instead
 };
 
 std::ostream& operator<<(std::ostream& o, const Outcome& c) { return o << c.name; }
@@ -54,6 +56,18 @@ void replace(FaultyFileIo&, const std::filesystem::path& table) {
 
 void remove_table(FaultyFileIo&, const std::filesystem::path& table) {
     std::filesystem::remove(table);
+}
+
+// The network share goes away under the open table, as when its server or
+// the way to it fails.
+auto connection_lost(int code) {
+    return [=](FaultyFileIo& io, const std::filesystem::path&) { io.lose_connection(code); };
+}
+
+// Gone, and when it is back another file stands at the name.
+void connection_lost_and_replaced(FaultyFileIo& io, const std::filesystem::path& table) {
+    io.lose_connection(rt::dos::NetnameDeleted);
+    replace(io, table);
 }
 
 class EditWriteFailure : public ::testing::TestWithParam<Outcome> {};
@@ -76,7 +90,10 @@ TEST_P(EditWriteFailure, LeavesTheFileTheGridAndTheExitCodeAsAnswered) {
     const auto alerts = screens_where(r, alerting);
     ASSERT_EQ(alerts.size(), c.answers.size()) << screen_text(r.final_screen);
     const std::string os_line = "(DOS Error " + std::to_string(c.os_code) + ")";
-    for (const rt::Screen* a : alerts) EXPECT_TRUE(shows(*a, os_line)) << screen_text(*a);
+    const std::string retried_line =
+        c.retried_os_code == 0 ? os_line : "(DOS Error " + std::to_string(c.retried_os_code) + ")";
+    for (const rt::Screen* a : alerts)
+        EXPECT_TRUE(shows(*a, a == alerts.front() ? os_line : retried_line)) << screen_text(*a);
     EXPECT_TRUE(shows(*alerts.front(), " Quit    Retry    Default "))
         << screen_text(*alerts.front());
     if (c.os_code == rt::dos::FileNotFound) {
@@ -135,7 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         Outcome{"replaced_retry_then_default", replace, {kRetry, kDefault}, 2, false, 0},
         Outcome{"replaced_quit", replace, {kQuit}, 2, false, 1},
-        Outcome{"removed_default", remove_table, {kDefault}, 2, false, 0}),
+        Outcome{"removed_default", remove_table, {kDefault}, 2, false, 0},
+        // A lost connection: Retry and Default reach the file through a
+        // new open of it, and only when it is the same file.
+        Outcome{"lost_connection_retry", connection_lost(64), {kRetry}, 64, true, 0},
+        Outcome{"lost_connection_default", connection_lost(59), {kDefault}, 59, false, 0},
+        Outcome{"lost_connection_quit", connection_lost(53), {kQuit}, 53, false, 1},
+        Outcome{"lost_connection_replaced_retry_then_default",
+                connection_lost_and_replaced,
+                {kRetry, kDefault},
+                64,
+                false,
+                0,
+                2}),
     testing_support::PrintedName());
 
 // A field of the same record that another program changed after the grid

@@ -1,6 +1,8 @@
 // Injected file failures.
 #include "support/faulty_file_io.hpp"
 
+#include <algorithm>
+
 namespace testing_support {
 
 namespace {
@@ -12,37 +14,51 @@ std::size_t index(Op op) { return static_cast<std::size_t>(op); }
 class FaultyFile final : public rt::File {
   public:
     FaultyFile(std::unique_ptr<rt::File> inner, std::shared_ptr<FaultyFileIo::Faults> faults)
-        : inner_(std::move(inner)), faults_(std::move(faults)) {}
+        : inner_(std::move(inner)), faults_(std::move(faults)) {
+        faults_->opened(inner_.get());
+    }
+    ~FaultyFile() override { faults_->closed(inner_.get()); }
+    FaultyFile(const FaultyFile&) = delete;
+    FaultyFile& operator=(const FaultyFile&) = delete;
 
     rt::IoResult read(void* buf, std::size_t n, std::int64_t offset) override {
-        if (int e = faults_->take(Op::Read)) return rt::IoResult{-1, e};
+        if (int e = failure(Op::Read)) return rt::IoResult{-1, e};
         return inner_->read(buf, n, offset);
     }
     rt::IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
-        if (int e = faults_->take(Op::Write)) return rt::IoResult{-1, e};
+        if (int e = failure(Op::Write)) return rt::IoResult{-1, e};
         return inner_->write(buf, faults_->cut_write() ? n / 2 : n, offset);
     }
     rt::IoResult flush_data() override {
-        if (int e = faults_->take(Op::FlushData)) return rt::IoResult{-1, e};
+        if (int e = failure(Op::FlushData)) return rt::IoResult{-1, e};
         return inner_->flush_data();
     }
     rt::IoResult flush() override {
-        if (int e = faults_->take(Op::Flush)) return rt::IoResult{-1, e};
+        if (int e = failure(Op::Flush)) return rt::IoResult{-1, e};
         return inner_->flush();
     }
     rt::StatResult stat() override {
-        if (int e = faults_->take(Op::Stat)) return rt::StatResult{{}, e};
+        if (int e = failure(Op::Stat)) return rt::StatResult{{}, e};
         return inner_->stat();
     }
     bool others_kept_out() const override { return inner_->others_kept_out(); }
+    // A file whose connection is lost closes without a word: the handle
+    // goes, whatever the server knew of it.
     rt::IoResult close() override {
         int e = faults_->take(Op::Close);
+        if (faults_->lost(inner_.get()) != 0) return rt::IoResult{0, e == 0 ? 0 : e};
         rt::IoResult r = inner_->close();
         if (e) return rt::IoResult{-1, e};
         return r;
     }
 
   private:
+    int failure(Op op) {
+        const int e = faults_->take(op);
+        if (const int lost = faults_->lost(inner_.get())) return lost;
+        return e;
+    }
+
     std::unique_ptr<rt::File> inner_;
     std::shared_ptr<FaultyFileIo::Faults> faults_;
 };
@@ -65,6 +81,22 @@ bool FaultyFileIo::Faults::cut_write() {
     return true;
 }
 
+void FaultyFileIo::Faults::opened(rt::File* file) {
+    std::lock_guard lock(mutex);
+    live.push_back(file);
+}
+
+void FaultyFileIo::Faults::closed(rt::File* file) {
+    std::lock_guard lock(mutex);
+    std::erase(live, file);
+    std::erase(dead, file);
+}
+
+int FaultyFileIo::Faults::lost(rt::File* file) {
+    std::lock_guard lock(mutex);
+    return std::find(dead.begin(), dead.end(), file) != dead.end() ? lost_code : 0;
+}
+
 FaultyFileIo::FaultyFileIo(std::shared_ptr<rt::FileIo> inner)
     : inner_(std::move(inner)), faults_(std::make_shared<Faults>()) {}
 
@@ -76,6 +108,16 @@ void FaultyFileIo::fail(Op op, int code, int times) {
 void FaultyFileIo::short_write(int times) {
     std::lock_guard lock(faults_->mutex);
     faults_->short_writes = times;
+}
+
+void FaultyFileIo::lose_connection(int code) {
+    std::lock_guard lock(faults_->mutex);
+    faults_->lost_code = code;
+    for (rt::File* f : faults_->live)
+        if (std::find(faults_->dead.begin(), faults_->dead.end(), f) == faults_->dead.end()) {
+            f->close();
+            faults_->dead.push_back(f);
+        }
 }
 
 void FaultyFileIo::heal() {

@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace testing_support {
 
@@ -35,6 +36,12 @@ class FaultyFileIo final : public rt::FileIo {
     // The next `times` writes write only the first half of their bytes and
     // report that count, with no error.
     void short_write(int times = 1);
+    // The connection to the server the files lie on is lost, as when a
+    // network share goes away: every file open now is closed underneath
+    // (the server has dropped it, so that others may open, replace or
+    // remove it) and fails each later call with `code`; files opened from
+    // now on work.
+    void lose_connection(int code);
     // Every fault off.
     void heal();
     // Calls of `op` seen so far, failed ones included.
@@ -55,7 +62,16 @@ class FaultyFileIo final : public rt::FileIo {
             int error = 0;
             int times = 0; // 0: off
         };
+        // Registers an open file of the layer below, and forgets it; the
+        // code its calls fail with once its connection is lost, or 0.
+        void opened(rt::File* file);
+        void closed(rt::File* file);
+        int lost(rt::File* file);
+
         mutable std::mutex mutex;
+        std::vector<rt::File*> live;
+        std::vector<rt::File*> dead;
+        int lost_code = 0;
         std::array<Fault, kOps> faults{};
         std::array<int, kOps> calls{};
         int short_writes = 0;

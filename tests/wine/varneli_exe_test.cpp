@@ -278,6 +278,39 @@ TEST_F(VarneliExe, InALargerConsoleTheScreenIsAtTheTopLeftAndNothingElseShows) {
     EXPECT_TRUE(e2e::ended_with(t, 0));
 }
 
+// On a network volume the exclusive open does not keep every other program
+// out (a server may enforce share modes only among its own kind of
+// clients): here the table lies on a drive of type network, and a program
+// beside wine replaces the file while an edit is open. The write sees that
+// the name leads to another file and says so, instead of writing into the
+// file no longer there; Default leaves the new file as it was.
+TEST_F(VarneliExe, OnANetworkDriveAFileReplacedUnderTheEditIsAWriteError) {
+    prefix_->add_network_drive('n', dir_.path());
+    const std::string before = file_bytes(table());
+    Launch l;
+    l.cwd = dir_.path();
+    l.rows = 26;
+    l.cols = 81;
+    l.args = {"/c", "n: && " + varneli_exe().string()};
+    auto [program, launch] = prefix_->launch("cmd", l);
+    PtyTerminal t(program, launch);
+    ASSERT_TRUE(status_is(t, kGridStatus)) << screen(t) << t.error_output();
+    t.send("\r");
+    ASSERT_TRUE(status_is(t, "Alterando campo COD da coluna 1")) << screen(t);
+    t.send("7");
+    const std::filesystem::path copy = dir_.path() / "copy.dbf";
+    std::filesystem::copy_file(table(), copy);
+    std::filesystem::rename(copy, table());
+    t.send("\r");
+    ASSERT_TRUE(t.wait_for_text("Write error: ITENS.dbf", kWinePatience)) << screen(t);
+    EXPECT_TRUE(t.screen_contains("(DOS Error 2)")) << screen(t);
+    t.send("D");
+    ASSERT_TRUE(status_is(t, kGridStatus)) << screen(t);
+    t.send(xterm::Esc);
+    EXPECT_TRUE(e2e::ended_with(t, 0));
+    EXPECT_EQ(file_bytes(table()), before);
+}
+
 // While one varneli.exe holds the table, a second one is refused by the
 // system's own sharing check: the alert with "(DOS Error 32)" and Retry;
 // once the first has ended, Retry opens the table and the grid shows.

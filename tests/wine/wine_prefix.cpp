@@ -2,6 +2,7 @@
 #include "wine/wine_prefix.hpp"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,33 @@ std::pair<std::string, e2e::Launch> WinePrefix::launch(const fs::path& exe,
     base.env.emplace_back("WINEDEBUG", "-all");
     base.env.emplace_back("WINEDLLOVERRIDES", "mscoree,mshtml=");
     return {env_or_empty("VARNELI_WINE"), base};
+}
+
+void WinePrefix::add_network_drive(char letter, const fs::path& folder) const {
+    const std::string drive = std::string(1, letter) + ":";
+    fs::create_directory_symlink(folder, path_ / "dosdevices" / drive);
+    const std::string wine = env_or_empty("VARNELI_WINE");
+    const std::string server = fs::path(wine).parent_path() / "wineserver";
+    for (const std::vector<std::string>& argv :
+         {std::vector<std::string>{wine, "reg", "add", "HKLM\\Software\\Wine\\Drives", "/v", drive,
+                                   "/d", "network", "/f"},
+          std::vector<std::string>{server, "-w"}}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("WINEPREFIX", path_.c_str(), 1);
+            ::setenv("WINEDEBUG", "-all", 1);
+            // reg says that it succeeded: nothing the test's output needs.
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            ::execv(argv[0].c_str(), args.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (pid > 0) ::waitpid(pid, &status, 0);
+    }
 }
 
 std::string missing_setup() {

@@ -33,6 +33,11 @@ class WinePrefix {
     std::pair<std::string, e2e::Launch> launch(const std::filesystem::path& exe,
                                                e2e::Launch base) const;
 
+    // Drive `letter` (lower case) leads to `folder` and is of the type
+    // network, as a share mapped to a drive letter is; wine reads the type
+    // at its start, so this comes before anything is launched.
+    void add_network_drive(char letter, const std::filesystem::path& folder) const;
+
   private:
     std::filesystem::path path_;
 };
