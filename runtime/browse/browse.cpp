@@ -24,7 +24,7 @@ int max_lines(const std::vector<BrowseColumn>& cols, bool heading) {
 
 Browse::Browse(Screen& screen, Vm& vm, Workspace& db, Region region,
                std::vector<BrowseColumn> columns, GridColors colors)
-    : screen_(screen), vm_(vm), walk_(db), region_(region), columns_(std::move(columns)),
+    : screen_(screen), vm_(vm), db_(db), walk_(db), region_(region), columns_(std::move(columns)),
       colors_(colors) {}
 
 bool Browse::configure() {
@@ -46,7 +46,7 @@ bool Browse::configure() {
     widths_.clear();
     separator_widths_.clear();
     for (auto& c : columns_) {
-        c.size(vm_);
+        c.size(vm_, db_);
         widths_.push_back(c.width());
         separator_widths_.push_back(static_cast<int>(c.separators().column.size()));
     }
@@ -283,7 +283,7 @@ void Browse::lay_window() {
 
 Browse::Row Browse::row_here() const {
     Row r{walk_.current_record(), true, RowState::Dirty, {}};
-    for (const auto& c : columns_) r.cells.push_back(c.read(vm_));
+    for (const auto& c : columns_) r.cells.push_back(c.read(vm_, db_));
     return r;
 }
 
@@ -292,7 +292,7 @@ void Browse::read_row(Row& row) {
     if (!row.filled) return;
     const RecNo here = walk_.current_record();
     walk_.walk_to(row.rec);
-    for (const auto& c : columns_) row.cells.push_back(c.read(vm_));
+    for (const auto& c : columns_) row.cells.push_back(c.read(vm_, db_));
     walk_.walk_to(here);
 }
 

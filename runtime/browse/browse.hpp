@@ -121,6 +121,7 @@ class Browse {
 
     Screen& screen_;
     Vm& vm_;
+    Workspace& db_;
     RecordWalk walk_;
     Region region_;
     std::vector<BrowseColumn> columns_;

@@ -44,14 +44,24 @@ CellText BrowseColumn::format(const Value& v) const {
     return c;
 }
 
-CellText BrowseColumn::size(Vm& vm) {
-    CellText c = format(vm.read_name(name_, CallSite::none()));
+Value BrowseColumn::value(Vm& vm, Workspace& db) const {
+    if (field_.table && db.table() == field_.table && db.tables_closed() == field_.tables_closed)
+        return field_.table->get(field_.index);
+    return vm.read_name(name_, CallSite::none());
+}
+
+CellText BrowseColumn::size(Vm& vm, Workspace& db) {
+    field_ = FieldBinding{};
+    if (const dbf::Table* t = db.table())
+        if (const int i = t->field_index(symbol_name(name_)); i >= 0)
+            field_ = FieldBinding{t, db.tables_closed(), i};
+    CellText c = format(value(vm, db));
     width_ = std::max({1, widest(heading_), widest(footing_), static_cast<int>(c.text.size())});
     return c;
 }
 
-CellText BrowseColumn::read(Vm& vm) const {
-    CellText c = format(vm.read_name(name_, CallSite::none()));
+CellText BrowseColumn::read(Vm& vm, Workspace& db) const {
+    CellText c = format(value(vm, db));
     if (c.text.size() > static_cast<std::size_t>(width_))
         c.text.resize(static_cast<std::size_t>(width_));
     return c;

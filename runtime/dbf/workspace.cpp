@@ -80,6 +80,7 @@ void Workspace::close_area() {
     // holding what it could not write, for the next close to try again.
     it->second->close();
     areas_.erase(it);
+    ++tables_closed_;
 }
 
 void Workspace::close_all() {
@@ -87,6 +88,7 @@ void Workspace::close_all() {
         auto it = areas_.begin();
         it->second->close();
         areas_.erase(it);
+        ++tables_closed_;
     }
     current_ = 1;
 }

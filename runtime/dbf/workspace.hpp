@@ -16,6 +16,7 @@
 #include "vm/value.hpp"
 #include "vm/vm.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ class Workspace final : public FieldResolver {
 
     // The table of the current area, or nullptr.
     dbf::Table* table();
+    // How many tables have been closed here so far: a table that was open
+    // when the count was taken is open while the count stays the same.
+    std::uint64_t tables_closed() const { return tables_closed_; }
 
     // Closes the current area's table.
     void close_area();
@@ -76,6 +80,7 @@ class Workspace final : public FieldResolver {
     std::shared_ptr<FileIo> files_;
     std::map<int, std::unique_ptr<dbf::Table>> areas_;
     int current_ = 1;
+    std::uint64_t tables_closed_ = 0;
     Vm* vm_;
 };
 

@@ -6,6 +6,7 @@
 // given.
 #include "browse/browse.hpp"
 
+#include "dbf/workarea.hpp"
 #include "dbf_fixture.hpp"
 #include "text/cp437.hpp"
 
@@ -57,18 +58,30 @@ void settle(Browse& b) {
     while (!b.stabilize()) {}
 }
 
+// Three items on a 10 x 40 screen, the browse over rows 1 to 8 of the
+// whole width (not yet configured).
+struct ItemGrid {
+    ItemGrid() { testing_support::write_items(env.dir.path(), testing_support::numbered_items(3)); }
+    Env env;
+    rt::Screen screen{10, 40};
+    Browse b{screen, env.vm, *env.ws, {1, 0, 8, 39}, item_columns(), {kStandard, kEnhanced}};
+    // Opens the table and brings the grid up on it.
+    bool shown() {
+        if (!env.open() || !b.configure()) return false;
+        settle(b);
+        return true;
+    }
+};
+
 // Three items on a 10 x 40 screen; the region is rows 1 to 8 of the whole
 // width: headings on 1, their line on 2, five rows of records on 3 to 7,
 // the footing line on 8. The columns take 6, 10 and 3 cells with two
 // separators of 3: 25 of 40, so 7 free columns stand before the first.
 TEST(BrowseOnAScreen, PaintsTheGridAndHighlightsTheCurrentCell) {
-    Env env;
-    testing_support::write_items(env.dir.path(), testing_support::numbered_items(3));
-    ASSERT_TRUE(env.open());
-    rt::Screen screen(10, 40);
-    Browse b(screen, env.vm, *env.ws, {1, 0, 8, 39}, item_columns(), {kStandard, kEnhanced});
-    ASSERT_TRUE(b.configure());
-    settle(b);
+    ItemGrid g;
+    ASSERT_TRUE(g.shown());
+    rt::Screen& screen = g.screen;
+    Browse& b = g.b;
 
     const std::string pad(7, ' '), tail(8, ' ');
     EXPECT_EQ(row(screen, 0), std::string(40, ' ')) << "above the region nothing is painted";
@@ -106,6 +119,30 @@ TEST(BrowseOnAScreen, PaintsTheGridAndHighlightsTheCurrentCell) {
     EXPECT_EQ(screen.cursor_col(), 16);
     EXPECT_EQ(rt::RECNO(), 2);
     EXPECT_EQ(row(screen, 4), pad + "     2 \xB3 Item 2     \xB3   2" + tail) << "the text stays";
+}
+
+// The columns read their fields on the table they were sized on; a table
+// opened in its place under the browse (closed and opened again by the user
+// function) is read as it is, not through the fields of the one before.
+TEST(BrowseOnAScreen, ATableOpenedInPlaceOfTheOneSizedOnIsReadAsItIs) {
+    ItemGrid g;
+    ASSERT_TRUE(g.shown());
+    rt::Screen& screen = g.screen;
+    Browse& b = g.b;
+
+    rt::DBCLOSEALL();
+    // The same fields in another order, so that no index of the first
+    // table's fits the second's.
+    tools::TableWriter other(
+        {{"QTD", 'N', 3}, {"DESCRICAO", 'C', 10}, {"COD", 'N', 5}, {"EXTRA", 'C', 1}});
+    other.add({7LL, std::string("Other"), 7LL, std::string("x")});
+    g.env.write_table(other);
+    ASSERT_TRUE(g.env.open());
+    b.refresh_all();
+    settle(b);
+    const std::string pad(7, ' '), tail(8, ' ');
+    EXPECT_EQ(row(screen, 3), pad + "     7 \xB3 Other      \xB3   7" + tail);
+    EXPECT_EQ(row(screen, 4), pad + "       \xB3            \xB3    " + tail);
 }
 
 // A region with no room for a record row is refused before anything is
