@@ -51,11 +51,7 @@ TEST_P(EditWritten, OnlyThatFieldsBytesChange) {
     ASSERT_FALSE(r.script_exhausted);
     const std::string after = file_bytes(path);
     const Range field = field_range(items_layout(), 20, static_cast<std::size_t>(c.column - 1));
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t at : differing(before, after))
-        EXPECT_TRUE(at >= field.first && at < field.end)
-            << "byte " << at << " outside the field changed";
-    EXPECT_EQ(after.substr(field.first, field.end - field.first), c.bytes);
+    expect_only_field_changed(before, after, field, c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

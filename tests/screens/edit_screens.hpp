@@ -5,6 +5,7 @@
 #pragma once
 
 #include "browse_screens.hpp"
+#include "support/byte_ranges.hpp"
 #include "term/keys.hpp"
 
 #include <cstddef>
@@ -78,22 +79,9 @@ struct Place {
 // N(9,2) shown in 10 by its picture, QTD N(3), DATA as MM/DD/YYYY.
 inline const std::vector<Place> kPlaces = {{10, 5}, {18, 30}, {41, 9}, {54, 3}, {60, 10}};
 
-// The offsets of the bytes of field `field` (0-based) of record `recno`
-// (1-based) in a file laid out as `layout`.
-struct Range {
-    std::size_t first, end;
-};
-inline Range field_range(const tools::TableWriter& layout, std::size_t recno, std::size_t field) {
-    const std::size_t at = layout.field_position(recno, field);
-    return {at, at + static_cast<std::size_t>(layout.fields()[field].width)};
-}
-
-// The offsets at which two files differ (a longer file's tail counts).
-inline std::vector<std::size_t> differing(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> out;
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i)
-        if (i >= a.size() || i >= b.size() || a[i] != b[i]) out.push_back(i);
-    return out;
-}
+using testing_support::differing;
+using testing_support::expect_only_field_changed;
+using testing_support::field_range;
+using testing_support::Range;
 
 } // namespace edit_screens

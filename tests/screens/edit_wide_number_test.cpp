@@ -62,11 +62,7 @@ TEST_P(EditWideNumber, ShowsAndStoresEveryDigit) {
 
     const std::string after = file_bytes(path);
     const Range field = field_range(layout, 1, 2);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t at : differing(before, after))
-        EXPECT_TRUE(at >= field.first && at < field.end)
-            << "byte " << at << " outside the field changed";
-    EXPECT_EQ(after.substr(field.first, field.end - field.first), c.stored);
+    expect_only_field_changed(before, after, field, c.stored);
 }
 
 const std::vector<int> kEnter = {key::Enter};
