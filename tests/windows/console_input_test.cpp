@@ -84,10 +84,20 @@ TEST_F(ConsoleInput, KeyTypedDuringTheWaitEndsIt) {
     EXPECT_EQ(k, std::optional<int>('x'));
 }
 
-TEST_F(ConsoleInput, CtrlBreakIsTheBreakKey) {
-    if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0))
-        GTEST_SKIP() << "this console cannot raise Ctrl+Break on request";
-    EXPECT_EQ(driver.read_key(screen, 5s), std::optional<int>(key::CtrlBreak));
+// Ctrl+Break pressed while the program waits: the console calls the
+// handler on a thread of its own, which wakes the wait, and the wait ends
+// with the break key. Where the console cannot raise the event on request
+// (wine's cannot), the handler is called as the console calls it, on a
+// thread of its own during the wait.
+TEST_F(ConsoleInput, CtrlBreakDuringTheWaitIsTheBreakKey) {
+    std::thread console([] {
+        std::this_thread::sleep_for(100ms);
+        if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0))
+            rt::wincon::ControlSignals::on_console_event(CTRL_BREAK_EVENT);
+    });
+    const std::optional<int> k = driver.read_key(screen, 5s);
+    console.join();
+    EXPECT_EQ(k, std::optional<int>(key::CtrlBreak));
 }
 
 TEST_F(ConsoleInput, CtrlBreakTakenByTheHandlerIsTheBreakKeyOnce) {
