@@ -253,7 +253,7 @@ void Browse::mark_all(RowState s) {
 void Browse::lay_window() {
     window_stale_ = false;
     rows_.assign(static_cast<std::size_t>(row_count_), Row{});
-    if (!walk_.settle()) {
+    if (!walk_.leave_the_end()) {
         empty_ = true;
         row_ = 0;
         rows_[0] = Row{walk_.current_record(), true, RowState::Stale, {}};

@@ -5,7 +5,7 @@
 // waiting; once it is stable with no key waiting, make the idle call that is
 // due (at start, after each movement key, after a full redraw), then wait
 // for a key. A movement key is acted on by the browse itself; any other key
-// goes to the user function in mode 4, after the grid has settled. At every
+// goes to the user function in mode 4, once the grid is stable. At every
 // call the current cell is shown unhighlighted with the cursor on its value,
 // and the user function is looked up by name again, so that the program can
 // replace it while the browse runs.

@@ -49,7 +49,7 @@ void RecordWalk::walk_to(RecNo r) {
     if (current_record() != r) go_to(r);
 }
 
-bool RecordWalk::settle() {
+bool RecordWalk::leave_the_end() {
     if (!at_end()) return true;
     walk_to_last();
     return !at_end();

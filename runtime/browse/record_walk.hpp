@@ -34,7 +34,7 @@ class RecordWalk {
     // When the pointer has been left on the end-of-file record (by the user
     // function, or because nothing is visible) puts it on the last visible
     // record. False when there is none: the table shows no record.
-    bool settle();
+    bool leave_the_end();
 
   private:
     bool at_end() const;

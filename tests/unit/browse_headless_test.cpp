@@ -54,7 +54,7 @@ std::vector<BrowseColumn> item_columns() {
     return cols;
 }
 
-void settle(Browse& b) {
+void stabilize(Browse& b) {
     while (!b.stabilize()) {}
 }
 
@@ -68,7 +68,7 @@ struct ItemGrid {
     // Opens the table and brings the grid up on it.
     bool shown() {
         if (!env.open() || !b.configure()) return false;
-        settle(b);
+        stabilize(b);
         return true;
     }
 };
@@ -112,7 +112,7 @@ TEST(BrowseOnAScreen, PaintsTheGridAndHighlightsTheCurrentCell) {
 
     b.down();
     b.right();
-    settle(b);
+    stabilize(b);
     EXPECT_EQ(span_of(screen, 3, kEnhanced), "-") << "the highlight left the first row";
     EXPECT_EQ(span_of(screen, 4, kEnhanced), "16..25");
     EXPECT_EQ(screen.cursor_row(), 4);
@@ -139,7 +139,7 @@ TEST(BrowseOnAScreen, ATableOpenedInPlaceOfTheOneSizedOnIsReadAsItIs) {
     g.env.write_table(other);
     ASSERT_TRUE(g.env.open());
     b.refresh_all();
-    settle(b);
+    stabilize(b);
     const std::string pad(7, ' '), tail(8, ' ');
     EXPECT_EQ(row(screen, 3), pad + "     7 \xB3 Other      \xB3   7" + tail);
     EXPECT_EQ(row(screen, 4), pad + "       \xB3            \xB3    " + tail);
