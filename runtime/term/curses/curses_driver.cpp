@@ -268,23 +268,70 @@ struct Noting final : KeySink {
     bool any = false;
 };
 
+// How long the poll of a key wait may wait: not at all while a read that
+// filled the buffer may have left bytes behind, else until the wait's end
+// or the decoder's deadline for a lone ESC, whichever comes first (-1: as
+// long as it takes), a minute at the most.
+int poll_wait_ms(std::optional<Clock::time_point> until, std::optional<Clock::time_point> deadline,
+                 bool more_there) {
+    if (more_there) return 0;
+    std::optional<Clock::time_point> wake = until;
+    if (deadline) wake = wake ? std::min(*wake, *deadline) : *deadline;
+    if (!wake) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
+}
+
 } // namespace
 
-void CursesDriver::read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
-                             KeySink& sink) {
+void CursesDriver::begin_wait(const Screen& screen, bool waits) {
     State& s = *state_;
-    if (!s.started) return;
     // Signals that came while the program was busy count at this wait. A
     // look without waiting (the runtime asks for typed-ahead keys many times
-    // while it draws) leaves the signal pipe to the poll below, which reports
-    // it readable when a signal came, instead of two empty reads of it.
-    const bool waits = !timeout || timeout->count() > 0;
+    // while it draws) leaves the signal pipe to the poll, which reports it
+    // readable when a signal came, instead of two empty reads of it.
     if (waits) s.take_signals();
     if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
     if (waits) {
         s.resize_if_pending();
         show(screen);
     }
+}
+
+void CursesDriver::take_signal_pipe(const Screen& screen, bool waits) {
+    State& s = *state_;
+    s.take_signals();
+    if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
+    // A look without waiting comes in the middle of the program's drawing:
+    // the repaint waits for the next key wait.
+    if (s.resize_if_pending() && waits) show(screen);
+}
+
+bool CursesDriver::read_input(short revents, KeySink& keys, bool& more_there) {
+    State& s = *state_;
+    more_there = false;
+    if (revents & POLLIN) {
+        char buf[512];
+        const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+        if (got == 0) throw TerminateSignal{SIGHUP};
+        if (got < 0) {
+            if (errno != EINTR && errno != EAGAIN) throw TerminateSignal{SIGHUP};
+            return false;
+        }
+        s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), Clock::now(), keys);
+        more_there = static_cast<std::size_t>(got) == sizeof buf;
+        return true;
+    }
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminateSignal{SIGHUP};
+    return false;
+}
+
+void CursesDriver::read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                             KeySink& sink) {
+    State& s = *state_;
+    if (!s.started) return;
+    const bool waits = !timeout || timeout->count() > 0;
+    begin_wait(screen, waits);
     const std::optional<Clock::time_point> until =
         timeout ? std::optional(Clock::now() + *timeout) : std::nullopt;
 
@@ -293,48 +340,14 @@ void CursesDriver::read_keys(const Screen& screen, std::optional<std::chrono::mi
     // taken at once, before anything waits.
     bool more_there = false;
     for (;;) {
-        std::optional<Clock::time_point> wake = until;
-        if (auto d = s.decoder.deadline()) wake = wake ? std::min(*wake, *d) : *d;
-        int wait_ms = -1;
-        if (more_there) {
-            wait_ms = 0;
-        } else if (wake) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
-            wait_ms = static_cast<int>(std::clamp<long long>(left.count(), 0, 60'000));
-        }
-
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {s.signals.fd(), POLLIN, 0}};
-        const int n = ::poll(fds, 2, wait_ms);
+        const int n = ::poll(fds, 2, poll_wait_ms(until, s.decoder.deadline(), more_there));
         if (n < 0) {
             if (errno == EINTR) continue;
             throw std::system_error(errno, std::generic_category(), "poll");
         }
-
-        if (fds[1].revents & POLLIN) {
-            s.take_signals();
-            if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
-            // A look without waiting comes in the middle of the program's
-            // drawing: the repaint waits for the next key wait.
-            if (s.resize_if_pending() && waits) show(screen);
-        }
-
-        bool input = false;
-        more_there = false;
-        if (fds[0].revents & POLLIN) {
-            char buf[512];
-            const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
-            if (got == 0) throw TerminateSignal{SIGHUP};
-            if (got < 0) {
-                if (errno != EINTR && errno != EAGAIN) throw TerminateSignal{SIGHUP};
-            } else {
-                input = true;
-                s.decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), Clock::now(),
-                               keys);
-                more_there = static_cast<std::size_t>(got) == sizeof buf;
-            }
-        } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-            throw TerminateSignal{SIGHUP};
-        }
+        if (fds[1].revents & POLLIN) take_signal_pipe(screen, waits);
+        const bool input = read_input(fds[0].revents, keys, more_there);
         if (!input) s.decoder.poll(Clock::now(), keys);
 
         if (more_there) continue;

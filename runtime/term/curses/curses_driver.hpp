@@ -47,6 +47,17 @@ class CursesDriver final : public Driver {
 
   private:
     struct State;
+    // The steps of a key wait (read_keys). At its start: the signals that
+    // came while the program was busy, and at a wait that waits, a resize
+    // and the screen shown.
+    void begin_wait(const Screen& screen, bool waits);
+    // The signal pipe became readable: a terminating signal throws, a
+    // resize repaints at a wait that waits.
+    void take_signal_pipe(const Screen& screen, bool waits);
+    // Reads what the terminal sent into the key decoder, which hands the
+    // keys to `keys`; the end of the input throws. True when bytes came;
+    // `more_there` when the read filled the buffer.
+    bool read_input(short revents, KeySink& keys, bool& more_there);
     std::unique_ptr<State> state_;
 };
 
