@@ -254,11 +254,21 @@ int main(int argc, char** argv) {
         std::printf("\nbytes sent to the terminal (xterm-256color, 25 x 80, terminal driver)\n");
         count_at_most("first whole frame", t.first_frame, 6144);
         count_at_most("Down, highlight one row lower", t.down_move, 45);
-        count_at_most("Down on the last row (scroll)", t.down_scroll, 400);
+        count_at_most("Down on the last row (scroll)", t.down_scroll, 300);
+        count_at_most("Up on the top row (scroll)", t.up_scroll, 300);
+        count_at_most("ESC, the way out", t.way_out, 96);
+        std::printf("the same scrolls by a bare curses program, from the program's frame before "
+                    "to the one after\n");
+        std::printf("  %-34s %10zu\n", "Down on the last row (scroll)",
+                    bench::bare_curses_bytes(grid, t.down_scroll_frames));
+        std::printf("  %-34s %10zu\n", "Up on the top row (scroll)",
+                    bench::bare_curses_bytes(grid, t.up_scroll_frames));
         std::printf("write() calls (the kernel's count of the process)\n");
         count_at_most("first whole frame", t.first_frame_writes, 1);
         count_at_most("Down, highlight one row lower", t.down_writes, 1);
         count_at_most("PgDn a page further", t.pgdn_writes, 1);
+        count_at_most("Down on the last row (scroll)", t.down_scroll_writes, 1);
+        count_at_most("Up on the top row (scroll)", t.up_scroll_writes, 1);
 
         const bench::KeyAnswer key = bench::compare_down_with_echo(grid, t.down_bytes, runs);
         std::printf("\nDown from the key to its answer on the terminal, against an echo of the "

@@ -1,6 +1,7 @@
 // The item tables the measurements run on, streamed straight to disk: the
 // five fields the program shows, codes 1, 2, ... (modulo the field's five
-// digits), optionally with a run of records marked deleted.
+// digits), rows that differ from each other, optionally with a run of
+// records marked deleted.
 #pragma once
 
 #include "table_writer.hpp"

@@ -42,6 +42,30 @@ void settle(e2e::PtyTerminal& t, int row, const char* what) {
     t.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
 }
 
+// The terminal's screen as bench/bare_curses_scroll reads a frame.
+std::string frame_of(const e2e::PtyTerminal& t) {
+    std::string out;
+    for (int r = 0; r < t.rows(); ++r) out += t.row_text(r) + "\n";
+    auto hex = [](int colour) {
+        static const char digits[] = "0123456789abcdef";
+        if (colour < 0 || colour > 255) return std::string("--");
+        return std::string{digits[colour / 16], digits[colour % 16]};
+    };
+    for (int r = 0; r < t.rows(); ++r) {
+        for (int c = 0; c < t.cols(); ++c) {
+            const e2e::ShownCell cell = t.cell(r, c);
+            out += hex(cell.fg) + hex(cell.bg);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// Until the program has been quiet for a while.
+void quiet(e2e::PtyTerminal& t) {
+    t.wait_until([](const e2e::PtyTerminal&) { return false; }, std::chrono::milliseconds(300));
+}
+
 } // namespace
 
 TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
@@ -79,17 +103,59 @@ TerminalBytes measure_terminal_bytes(const std::filesystem::path& dir) {
     settle(t, 5, "the first record");
     for (int i = 0; i < 14; ++i) t.send(e2e::xterm::Down);
     settle(t, 19, "the last row of the first page");
+    b.down_scroll_frames.before = frame_of(t);
     before = t.bytes_received();
+    writes = t.write_calls().value_or(0);
     t.send(e2e::xterm::Down);
     t.wait_until([](const e2e::PtyTerminal& s) {
         return s.row_text(19).find("   16 ") != std::string::npos;
     });
     settle(t, 19, "the grid scrolled by one");
     b.down_scroll = t.bytes_received() - before;
+    b.down_scroll_writes = t.write_calls().value_or(0) - writes;
+    b.down_scroll_frames.after = frame_of(t);
 
+    // Up to the top row, then one more: the grid scrolls back.
+    for (int i = 0; i < 14; ++i) t.send(e2e::xterm::Up);
+    settle(t, 5, "the top row");
+    b.up_scroll_frames.before = frame_of(t);
+    before = t.bytes_received();
+    writes = t.write_calls().value_or(0);
+    t.send(e2e::xterm::Up);
+    t.wait_until([](const e2e::PtyTerminal& s) {
+        return s.row_text(5).find("    1 \xe2\x94\x82") != std::string::npos;
+    });
+    settle(t, 5, "the grid scrolled back by one");
+    b.up_scroll = t.bytes_received() - before;
+    b.up_scroll_writes = t.write_calls().value_or(0) - writes;
+    b.up_scroll_frames.after = frame_of(t);
+
+    before = t.bytes_received();
     t.send(e2e::xterm::Esc);
     if (t.wait_exit() != 0) throw std::runtime_error("the program did not end with exit code 0");
+    b.way_out = t.bytes_received() - before;
     return b;
+}
+
+std::size_t bare_curses_bytes(const std::filesystem::path& dir, const FramePair& frames) {
+    const std::filesystem::path before = dir / "scroll_before.txt",
+                                after = dir / "scroll_after.txt";
+    std::ofstream(before, std::ios::binary) << frames.before;
+    std::ofstream(after, std::ios::binary) << frames.after;
+    e2e::Launch launch;
+    launch.cwd = dir;
+    launch.args = {before.string(), after.string()};
+    e2e::PtyTerminal t(BARE_CURSES_SCROLL_BIN, launch);
+    quiet(t);
+    if (t.bytes_received() == 0)
+        throw std::runtime_error("the curses program showed nothing:\n" + t.error_output());
+    const std::size_t shown = t.bytes_received();
+    t.send("x");
+    quiet(t);
+    const std::size_t scroll = t.bytes_received() - shown;
+    t.send("x");
+    t.wait_exit();
+    return scroll;
 }
 
 namespace {

@@ -83,10 +83,8 @@ std::optional<int> Terminal::take_key(std::optional<std::chrono::milliseconds> t
                     std::max(std::chrono::milliseconds(0),
                              std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()));
             driver_.read_keys(screen_, left, *this);
-            if (typeahead_.empty()) {
-                if (!until || Clock::now() < *until) continue;
-                return std::nullopt;
-            }
+            // Nothing came: the wait ran out.
+            if (typeahead_.empty()) return std::nullopt;
         }
         k = typeahead_.front();
         typeahead_.pop_front();

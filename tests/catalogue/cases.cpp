@@ -56,6 +56,19 @@ std::vector<Step> insert_mode_edit() {
             {"{Enter}", editing(1)}};
 }
 
+// The grid scrolled by one record: Down on the last row of the first page,
+// or Up on the top row of the last page.
+std::vector<Step> scrolled_down() {
+    std::string downs;
+    for (int i = 0; i < 15; ++i) downs += "{Down}";
+    return {{"", grid(0, 1)}, {"{CtrlPgUp}{Up}", grid(1, 1)}, {downs, grid(0, 1)}};
+}
+std::vector<Step> scrolled_up() {
+    std::string ups;
+    for (int i = 0; i < 15; ++i) ups += "{Up}";
+    return {{"", grid(0, 1)}, {ups, grid(0, 1)}};
+}
+
 // The alert the open of the table raises, as it first shows.
 std::vector<Step> open_alert(const std::string& text) { return {{"", text}}; }
 
@@ -111,6 +124,8 @@ const std::vector<ScreenCase> kCases = {
     {"empty_table", T::Empty, {{"", grid(3, 1)}}},
     {"every_record_deleted", T::AllDeleted, {{"", grid(3, 1)}}},
     {"last_column", T::Items, at_column(5)},
+    {"scrolled_down_one_record", T::Items, scrolled_down()},
+    {"scrolled_up_one_record", T::Items, scrolled_up()},
     // Each column's edit field: open, a value typed, accepted, left with ESC.
     {"edit_code_open", T::Items, edit(1, S::Open)},
     {"edit_code_typed", T::Items, edit(1, S::Typed, "77")},
@@ -175,12 +190,16 @@ const std::vector<ScreenCase> kCases = {
     {"vt100_first_frame", T::Items, at_column(1), D::Linux, line_drawing("vt100")},
     {"vt100_edit_open", T::Items, edit(3, S::Typed, "3,5"), D::Linux, line_drawing("vt100")},
     {"vt100_alert", T::None, open_alert(kOpenError), D::Linux, line_drawing("vt100")},
+    {"vt100_scrolled_down", T::Items, scrolled_down(), D::Linux, line_drawing("vt100")},
+    {"vt100_scrolled_up", T::Items, scrolled_up(), D::Linux, line_drawing("vt100")},
     {"first_frame_without_a_locale", T::Items, at_column(1), D::Linux, without_a_locale()},
     {"open_missing_table_without_a_locale", T::None, open_alert(kOpenError), D::Linux,
      without_a_locale()},
     {"linux_console_first_frame", T::Items, at_column(1), D::Linux, typed_as("linux")},
     {"linux_console_edit_open", T::Items, edit(2, S::Typed, "Café"), D::Linux, typed_as("linux")},
     {"linux_console_alert", T::None, open_alert(kOpenError), D::Linux, typed_as("linux")},
+    {"linux_console_scrolled_down", T::Items, scrolled_down(), D::Linux, typed_as("linux")},
+    {"linux_console_scrolled_up", T::Items, scrolled_up(), D::Linux, typed_as("linux")},
     // Terminal multiplexers, whose very visible cursor alone leaves a hidden
     // one hidden.
     {"tmux_insert_mode_edit", T::Items, insert_mode_edit(), D::Linux, typed_as("tmux-256color")},

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -46,8 +47,9 @@ const rt::Attr kTitle = attr_of(0, 7), kBar = attr_of(15, 1), kGrid = attr_of(7,
                kHighlight = attr_of(15, 4);
 
 // The browse's frame in small: title, bar, the grid's rules and records
-// with an accented name, the highlight on `highlighted`, the status line.
-Screen browse_frame(int highlighted) {
+// with an accented name, each record's row its own, the highlight on
+// `highlighted`, the status line; the first row shows record `first`.
+Screen browse_frame(int highlighted, int first = 16) {
     Screen s(kRows, kCols);
     s.fill(0, 0, 0, kCols - 1, kTitle);
     s.write(0, 13, "Varneli altera coluna", kTitle);
@@ -57,11 +59,20 @@ Screen browse_frame(int highlighted) {
     s.write(4, 1, rule, kGrid);
     rule[15] = '\xCF'; // ╧
     s.write(20, 1, rule, kGrid);
+    auto record = [first](int row) { return std::to_string(first + row - 5); };
+    // Rows as distinct as a shop's items.
+    static const char* const names[] = {"L\x83mpada fluorescente", "Parafuso sextavado",
+                                        "Cola de contato",         "Fita isolante preta",
+                                        "Trena de a\x87o",         "Disjuntor bipolar",
+                                        "Broca para concreto"};
     for (int r = 5; r <= 19; ++r) {
-        s.write(r, 13, std::to_string(r + 11), kGrid);
-        s.write(r, 16, "\xB3 L\x83mpada fluorescente", kGrid); // │ Lâmpada
+        const int n = first + r - 5;
+        s.write(r, 13, record(r), kGrid);
+        s.write(r, 16, "\xB3 " + std::string(names[n % 7]) + " " + std::to_string(n * 37 % 1000),
+                kGrid); // │ Lâmpada
+        s.write(r, 50, "\xB3 " + std::to_string(n * 131 % 997) + ",50", kGrid);
     }
-    s.write(highlighted, 9, "    " + std::to_string(highlighted + 11), kHighlight);
+    s.write(highlighted, 9, "    " + record(highlighted), kHighlight);
     s.fill(24, 0, 24, kCols - 1, kTitle);
     s.write(24, 26, "Mod_1: 0 Mod_2: 1 Campo: COD", kTitle);
     s.set_cursor_shape(CursorShape::None);
@@ -97,6 +108,7 @@ class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
         const Case& c = GetParam();
         d_ = rt::curses::load_description(c.term, STDERR_FILENO);
         writer_ = rt::curses::FrameWriter(d_, rt::curses::Glyphs(c.glyphs, d_));
+        frame_.allow_shifts(writer_.shift_cost(kRows).value_or(-1));
         std::string enter;
         writer_.enter(enter);
         emulator_.feed(enter);
@@ -174,6 +186,39 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     EXPECT_EQ(emulator_.cursor_col(), 12);
 }
 
+// The grid scrolled, as the browse does it and more: the rows shifted on
+// the terminal where it can, repainted where it cannot, show as the screen.
+TEST_P(FrameWriterOnATerminal, ScrolledRowsShowAsTheScreen) {
+    Screen s = browse_frame(19, 1);
+    show(s);
+    auto whole_screen_up = [](Screen& screen, int by) {
+        Screen up(kRows, kCols);
+        for (int r = 0; r + by < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) up.put(r, c, screen.at(r + by, c));
+        for (int c = 0; c < kCols; ++c)
+            up.put(kRows - 1, c, {static_cast<char32_t>('a' + c % 26), kTitle});
+        up.set_cursor_shape(CursorShape::None);
+        screen = up;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Screen&)> make;
+    };
+    const Step steps[] = {
+        {"Down on the last row", [](Screen& screen) { screen = browse_frame(19, 2); }},
+        {"three more at once", [](Screen& screen) { screen = browse_frame(19, 5); }},
+        {"Up on the top row", [](Screen& screen) { screen = browse_frame(5, 4); }},
+        {"two rows down with the highlight", [](Screen& screen) { screen = browse_frame(7, 2); }},
+        {"the whole screen up by two", [&](Screen& screen) { whole_screen_up(screen, 2); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.make(s);
+        show(s);
+        expect_shown(s);
+    }
+}
+
 TEST_P(FrameWriterOnATerminal, TheBottomRightCellDoesNotScroll) {
     Screen s = browse_frame(18);
     s.put(kRows - 1, kCols - 1, {'Z', kTitle});
@@ -235,6 +280,7 @@ const Case kCases[] = {
     {"xterm-256color in UTF-8", "xterm-256color", GlyphSet::Utf8},
     {"xterm-256color with the line-drawing set", "xterm-256color", GlyphSet::Utf8LineDrawing},
     {"vt100 in UTF-8", "vt100", GlyphSet::Utf8},
+    {"screen in UTF-8", "screen", GlyphSet::Utf8},
     {"vt100 with the line-drawing set", "vt100", GlyphSet::Utf8LineDrawing},
     {"linux with the line-drawing set", "linux", GlyphSet::Utf8LineDrawing},
     {"ansi in UTF-8", "ansi", GlyphSet::Utf8},

@@ -1,7 +1,8 @@
 // The shown frame: for a table of (what was shown, what the screen holds
-// now) it reports exactly the changed runs, the cursor, and a clear where
-// the device's contents are unknown; and the runs group into the fewest
-// rectangles that hold only changed rows.
+// now) it reports exactly the changed runs, the cursor, a clear where the
+// device's contents are unknown, and a band of rows shifted where the
+// device can shift rows and that saves more than it costs; and the runs
+// group into the fewest rectangles that hold only changed rows.
 #include "term/shown_frame.hpp"
 
 #include "support/case_names.hpp"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +36,16 @@ Screen base() {
     return s;
 }
 
+// The rows shown before a shift: a third row of text.
+void third_row(Screen& s) { s.write(3, 0, "row three", attr_of(7, 0)); }
+
+// Rows 1 to 3 one row up, a new one in the last.
+void scrolled_up(Screen& s) {
+    s.write(1, 0, "row two  ", attr_of(7, 0));
+    s.write(2, 0, "row three", attr_of(7, 0));
+    s.write(3, 0, "row four ", attr_of(7, 0));
+}
+
 struct Case {
     std::string name;
     std::function<void(Screen&)> change; // applied to a copy of base()
@@ -43,6 +55,9 @@ struct Case {
     std::vector<CellRun> runs;
     bool cursor_changed = false;
     ShownCursor cursor{};
+    int shift_cost = -1; // what a shift costs the device, in cells; -1: it cannot shift
+    std::optional<rt::RowShift> shift = std::nullopt;
+    std::function<void(Screen&)> prepare = nullptr; // applied to what was shown
 };
 
 std::ostream& operator<<(std::ostream& o, const Case& c) { return o << c.name; }
@@ -133,6 +148,42 @@ const Case kCases[] = {
      true,
      {}},
     {"the frame forgotten", [](Screen&) {}, 4, 10, true, true, whole(4, 10), true, {}},
+    {.name = "a band scrolled up by one",
+     .change = scrolled_up,
+     .runs = {{3, 0, 9}},
+     .shift_cost = 1,
+     .shift = rt::RowShift{1, 3, -1},
+     .prepare = third_row},
+    {.name = "a band scrolled down by one",
+     .change =
+         [](Screen& s) {
+             s.write(1, 0, "row zero  ", attr_of(7, 0));
+             s.write(2, 0, "row one   ", attr_of(7, 0));
+             s.write(3, 0, "row two   ", attr_of(7, 0));
+         },
+     .runs = {{1, 0, 9}},
+     .shift_cost = 0,
+     .shift = rt::RowShift{1, 3, 1},
+     .prepare = third_row},
+    {.name = "a band widened over a row that changed",
+     .change =
+         [](Screen& s) {
+             scrolled_up(s);
+             s.put(2, 8, {'E', attr_of(7, 0)});
+         },
+     .runs = {{2, 8, 8}, {3, 0, 9}},
+     .shift_cost = 0,
+     .shift = rt::RowShift{1, 3, -1},
+     .prepare = third_row},
+    {.name = "a shift that costs more than it saves",
+     .change = scrolled_up,
+     .runs = {{1, 4, 6}, {2, 5, 8}, {3, 4, 8}},
+     .shift_cost = 5,
+     .prepare = third_row},
+    {.name = "a device that cannot shift",
+     .change = scrolled_up,
+     .runs = {{1, 4, 6}, {2, 5, 8}, {3, 4, 8}},
+     .prepare = third_row},
 };
 
 class ShownFrameChanges : public ::testing::TestWithParam<Case> {};
@@ -140,7 +191,9 @@ class ShownFrameChanges : public ::testing::TestWithParam<Case> {};
 TEST_P(ShownFrameChanges, ReportsWhatDiffers) {
     const Case& c = GetParam();
     ShownFrame frame;
-    const Screen before = base();
+    frame.allow_shifts(c.shift_cost);
+    Screen before = base();
+    if (c.prepare) c.prepare(before);
     const rt::FrameChanges first = frame.take(before, 4, 10);
     EXPECT_TRUE(first.cleared);
     EXPECT_EQ(first.runs, whole(4, 10));
@@ -151,6 +204,7 @@ TEST_P(ShownFrameChanges, ReportsWhatDiffers) {
     if (c.forget_between) frame.forget();
     const rt::FrameChanges got = frame.take(after, c.rows, c.cols);
     EXPECT_EQ(got.cleared, c.cleared);
+    EXPECT_EQ(got.shift, c.shift);
     EXPECT_EQ(got.runs, c.runs);
     EXPECT_EQ(got.cursor_changed, c.cursor_changed);
     EXPECT_EQ(got.cursor, c.cursor);

@@ -199,6 +199,8 @@ void CursesDriver::start() {
     s.pending.clear();
     s.writer.enter(s.pending);
     s.shown.forget();
+    // Rows the grid scrolled are shifted on the terminal where that is shorter.
+    s.shown.allow_shifts(s.writer.shift_cost(s.size.rows).value_or(-1));
 }
 
 void CursesDriver::stop() {

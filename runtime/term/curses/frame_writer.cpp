@@ -2,6 +2,7 @@
 #include "term/curses/frame_writer.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 
@@ -372,10 +373,76 @@ void FrameWriter::write(const FrameChanges& changes, const Screen& screen, int d
         row_ = col_ = 0;
         wraps_to_row_ = -1;
     }
+    if (changes.shift) shift(*changes.shift, device_rows, out);
     for (const CellRun& run : changes.runs)
         write_run(screen, run, device_rows, device_cols, by_clear ? &cleared : nullptr, out);
     if (changes.cursor_changed || changes.cleared || !changes.runs.empty())
         show_cursor(changes.cursor, out);
+}
+
+std::string FrameWriter::times(Cap one, Cap counted, int n) const {
+    std::string each;
+    if (!t_[one].empty())
+        for (int i = 0; i < n; ++i) each += t_[one];
+    return shorter(each, filled(counted, n));
+}
+
+// The band scrolled inside a scroll region set around it (none for the
+// whole screen), from its bottom row up or its top row down. The cursor's
+// place is unknown once a region is set.
+std::string FrameWriter::shift_by_region(const RowShift& s, int device_rows) const {
+    const int n = std::abs(s.by);
+    const std::string scrolls =
+        s.by < 0 ? times(Cap::ind, Cap::indn, n) : times(Cap::ri, Cap::rin, n);
+    const bool whole = s.top == 0 && s.bottom == device_rows - 1;
+    if (scrolls.empty() || (!whole && t_[Cap::csr].empty())) return {};
+    const int from = s.by < 0 ? s.bottom : s.top;
+    if (whole) return movement(from, 0) + scrolls;
+    return filled(Cap::csr, s.top, s.bottom) + filled(Cap::cup, from, 0) + scrolls +
+           filled(Cap::csr, 0, device_rows - 1);
+}
+
+// Up: the band's top rows deleted, which pulls up everything below, and as
+// many blank ones inserted under the band to push the rest back; down: the
+// band's bottom rows deleted and blank ones inserted at its top. At the
+// screen's bottom nothing below needs pushing back.
+std::string FrameWriter::shift_by_lines(const RowShift& s, int device_rows) const {
+    const int n = std::abs(s.by);
+    const std::string remove = times(Cap::dl1, Cap::dl, n), add = times(Cap::il1, Cap::il, n);
+    if (remove.empty() || add.empty()) return {};
+    const bool at_bottom = s.bottom == device_rows - 1;
+    const int below = s.bottom - n + 1;
+    if (s.by < 0) {
+        std::string out = movement(s.top, 0) + remove;
+        if (!at_bottom) out += filled(Cap::cup, below, 0) + add;
+        return out;
+    }
+    if (at_bottom) return movement(s.top, 0) + add;
+    return movement(below, 0) + remove + filled(Cap::cup, s.top, 0) + add;
+}
+
+std::optional<int> FrameWriter::shift_cost(int rows) const {
+    if (rows < 4) return std::nullopt;
+    const bool region = !t_[Cap::csr].empty() && !(t_[Cap::ind].empty() && t_[Cap::indn].empty()) &&
+                        !(t_[Cap::ri].empty() && t_[Cap::rin].empty());
+    const bool lines = !(t_[Cap::dl1].empty() && t_[Cap::dl].empty()) &&
+                       !(t_[Cap::il1].empty() && t_[Cap::il].empty());
+    if (!region && !lines) return std::nullopt;
+    // A band in the middle of the screen, from a cursor somewhere else.
+    FrameWriter probe(*this);
+    probe.row_ = probe.col_ = -1;
+    const RowShift middle{1, rows - 2, -1};
+    const std::string a = probe.shift_by_region(middle, rows),
+                      b = probe.shift_by_lines(middle, rows);
+    return static_cast<int>(shorter(a, b).size());
+}
+
+void FrameWriter::shift(const RowShift& s, int device_rows, std::string& out) {
+    // A terminal that cannot move in an attribute cannot scroll in one
+    // either.
+    if (!t_.move_in_standout && (!pen_known_ || !(pen_ == Pen{}))) reset_pen(out);
+    out += shorter(shift_by_region(s, device_rows), shift_by_lines(s, device_rows));
+    row_ = col_ = wraps_to_row_ = -1;
 }
 
 void FrameWriter::blank_beyond(int rows, int cols, int device_rows, int device_cols,

@@ -18,6 +18,10 @@
 // have, which are then set before the clear. A terminal that cannot clear
 // has every cell written instead, and its cells beyond the screen blanked.
 //
+// Rows that the shown frame found shifted are moved on the terminal first,
+// by whichever way is shorter: the scroll region with its scrolls, or lines
+// deleted and inserted; the rows the shift leaves behind come with the runs.
+//
 // Invariants: no byte of a cell's character reaches the terminal but its
 // glyph's (glyphs.hpp); the bottom-right cell of the terminal is written
 // without scrolling it (the wrap that waits, auto margins switched off, an
@@ -33,6 +37,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -53,6 +58,12 @@ class FrameWriter {
     bool shows_highlight() const {
         return palette_ != Palette::Mono || !t_[Cap::bold].empty() || !t_[Cap::rev].empty();
     }
+
+    // What shifting a band of rows costs on this terminal, in bytes, on a
+    // screen of `rows` rows; nothing when the description offers no way to
+    // shift any band (a scroll region with its scrolls both ways, or lines
+    // inserted and deleted).
+    std::optional<int> shift_cost(int rows) const;
 
     // The terminal taken over: its alternate screen where it has one, the
     // line-drawing set made ready where the glyphs use it, pastes marked
@@ -112,6 +123,14 @@ class FrameWriter {
     // movement, when that is shorter: appended to `out`, true when done.
     bool reprint_gap(const Screen& screen, int row, int first, std::string& out);
     void show_cursor(const ShownCursor& cursor, std::string& out);
+    // A shift made with the scroll region, or with lines deleted and
+    // inserted; empty where the description has not what it needs.
+    std::string shift_by_region(const RowShift& shift, int device_rows) const;
+    std::string shift_by_lines(const RowShift& shift, int device_rows) const;
+    // n times a string of one step, or the counted one, the shorter.
+    std::string times(Cap one, Cap counted, int n) const;
+    // Makes the shift on the terminal.
+    void shift(const RowShift& shift, int device_rows, std::string& out);
 
     TerminalDescription t_;
     // The filled-in strings by capability and parameters.
