@@ -117,7 +117,7 @@ FileCounts joined(FileCounts a, const FileCounts& b) {
     a.opens += b.opens;
     a.stats += b.stats;
     a.writes += b.writes;
-    a.flushes += b.flushes;
+    a.syncs += b.syncs;
     a.closes += b.closes;
     a.lists += b.lists;
     a.bytes_written += b.bytes_written;

@@ -124,7 +124,7 @@ void MinimalReader::edit() {
     if (file_->write(code, 5,
                      static_cast<std::int64_t>(header_length_ + (r - 1) * record_length_ + 1))
                 .value != 5 ||
-        !file_->flush_data().ok())
+        !file_->sync_data().ok())
         throw std::runtime_error("the minimal reader's write failed");
 }
 

@@ -8,7 +8,7 @@
 namespace rt::dos {
 inline constexpr int FileNotFound = 2;
 inline constexpr int AccessDenied = 5;
-inline constexpr int WriteFault = 29; // an I/O error while writing or flushing
+inline constexpr int WriteFault = 29; // an I/O error while writing or syncing
 inline constexpr int ReadFault = 30;  // an I/O error while reading
 inline constexpr int GeneralFailure = 31;
 inline constexpr int SharingViolation = 32; // the file is in use

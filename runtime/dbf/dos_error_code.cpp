@@ -7,7 +7,7 @@ namespace rt {
 
 int dos_error_code(FileOp op, int err) {
     const bool locking = op == FileOp::Open || op == FileOp::Lock;
-    const bool writing = op == FileOp::Write || op == FileOp::Flush || op == FileOp::Close;
+    const bool writing = op == FileOp::Write || op == FileOp::Sync || op == FileOp::Close;
     if (err == 0) return 0;
     if (err == EWOULDBLOCK || err == EAGAIN || err == EBUSY || err == ETXTBSY)
         return locking ? 32 : 33;

@@ -13,7 +13,7 @@
 //   ENOMEM                      8    not enough memory
 //   EROFS                       19   the medium is write-protected
 //   ENXIO, ENODEV               21   the device is not ready
-//   EIO                         29   write fault (write, flush, close)
+//   EIO                         29   write fault (write, sync, close)
 //                               30   read fault (open, size, read)
 //   EWOULDBLOCK (EAGAIN), EBUSY, ETXTBSY
 //                               32   in use by another process (open, lock)
@@ -34,7 +34,7 @@
 namespace rt {
 
 // The operation that failed, where the same errno means different things.
-enum class FileOp { Open, Lock, Size, Read, Write, Flush, Close };
+enum class FileOp { Open, Lock, Size, Read, Write, Sync, Close };
 
 int dos_error_code(FileOp op, int err);
 

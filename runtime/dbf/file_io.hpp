@@ -1,7 +1,7 @@
 // The table driver's one door to the operating system's files. FileIo is
 // the file system: it opens a file (taking the table's locks in the same
 // step), tells what a name is, and lists a folder. File is one open file,
-// owning its handle: reads and writes at 64-bit offsets, two flushes to
+// owning its handle: reads and writes at 64-bit offsets, two syncs to
 // disk, what the open file is, and close. Each platform has a layer of its
 // own behind the two; the run hands the layer to the workspace (through its
 // configuration), and tests hand in counting or fault-injecting layers
@@ -26,8 +26,8 @@
 // - read and write move up to n bytes at an offset and may move fewer (a
 //   read at the end of the file moves 0); write may extend the file, so the
 //   caller checks the size first where it must not;
-// - flush_data returns once the bytes written so far are on the disk (what
-//   is needed to read them back after a power cut); flush also brings the
+// - sync_data returns once the bytes written so far are on the disk (what
+//   is needed to read them back after a power cut); sync also brings the
 //   file's metadata there;
 // - stat tells the file's identity (device and file number), its link count
 //   and size, for an open file and for a name, so that a caller can see
@@ -79,8 +79,8 @@ class File {
 
     virtual IoResult read(void* buf, std::size_t n, std::int64_t offset) = 0;
     virtual IoResult write(const void* buf, std::size_t n, std::int64_t offset) = 0;
-    virtual IoResult flush_data() = 0;
-    virtual IoResult flush() = 0;
+    virtual IoResult sync_data() = 0;
+    virtual IoResult sync() = 0;
     virtual StatResult stat() = 0;
     // True when the system lets no other open of the file in while this
     // one lasts (not only other lockers): then no other program can

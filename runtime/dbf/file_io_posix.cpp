@@ -71,11 +71,11 @@ class PosixFile final : public File {
         return done(FileOp::Write,
                     again([&] { return ::pwrite(fd_, buf, n, static_cast<off_t>(offset)); }));
     }
-    IoResult flush_data() override {
-        return done(FileOp::Flush, again([&] { return ::fdatasync(fd_); }));
+    IoResult sync_data() override {
+        return done(FileOp::Sync, again([&] { return ::fdatasync(fd_); }));
     }
-    IoResult flush() override {
-        return done(FileOp::Flush, again([&] { return ::fsync(fd_); }));
+    IoResult sync() override {
+        return done(FileOp::Sync, again([&] { return ::fsync(fd_); }));
     }
     StatResult stat() override {
         struct stat st {};

@@ -175,9 +175,9 @@ class WindowsFile final : public File {
             return IoResult{static_cast<std::int64_t>(put), 0};
         });
     }
-    // The system has one flush: the data and the file's metadata together.
-    IoResult flush_data() override { return flush(); }
-    IoResult flush() override {
+    // The system has one sync: the data and the file's metadata together.
+    IoResult sync_data() override { return sync(); }
+    IoResult sync() override {
         if (closed()) return gone();
         if (!FlushFileBuffers(h_)) return failed();
         return IoResult{0, 0};

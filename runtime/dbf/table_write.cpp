@@ -156,7 +156,7 @@ int Table::write_change(Change& c) {
     }
     // At once, not at the end: a value the grid shows as stored survives a
     // power cut.
-    return file_->flush_data().error;
+    return file_->sync_data().error;
 }
 
 int Table::check_file(std::uint64_t end) {
@@ -218,7 +218,7 @@ void Table::sync_all() {
     // through it would reach nothing.
     if (reconnect_) return;
     for (;;) {
-        IoResult r = file_->flush();
+        IoResult r = file_->sync();
         if (r.ok()) return;
         if (connection_lost(r.error)) {
             reconnect_ = true;

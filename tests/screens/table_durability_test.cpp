@@ -24,7 +24,7 @@ TEST(TableDurability, AFailedFlushOfAnEditedRecordIsReportedAtTheEdit) {
     run.files(seam);
     const auto path = write_items(run.dir().path(), numbered_items(20));
     run.keys({key::Enter, '7', key::Enter});
-    run.driver().on_wait(2, [&] { seam->fail(FaultyFileIo::Op::FlushData, rt::dos::WriteFault); });
+    run.driver().on_wait(2, [&] { seam->fail(FaultyFileIo::Op::SyncData, rt::dos::WriteFault); });
     run.keys({'R', key::Esc});
     auto r = run.run();
     ASSERT_GE(r.waits.size(), 5u);

@@ -127,15 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
             "full_disk_default", fails(Op::Write, rt::dos::DiskFull), {kDefault}, 112, false, 0},
         Outcome{"full_disk_quit", fails(Op::Write, rt::dos::DiskFull), {kQuit}, 112, false, 1},
         Outcome{
-            "failed_flush_retry", fails(Op::FlushData, rt::dos::WriteFault), {kRetry}, 29, true, 0},
+            "failed_flush_retry", fails(Op::SyncData, rt::dos::WriteFault), {kRetry}, 29, true, 0},
         Outcome{"failed_flush_default",
-                fails(Op::FlushData, rt::dos::WriteFault),
+                fails(Op::SyncData, rt::dos::WriteFault),
                 {kDefault},
                 29,
                 false,
                 0},
         Outcome{
-            "failed_flush_quit", fails(Op::FlushData, rt::dos::WriteFault), {kQuit}, 29, false, 1},
+            "failed_flush_quit", fails(Op::SyncData, rt::dos::WriteFault), {kQuit}, 29, false, 1},
         // The old bytes fail too: the alert again; Default there leaves
         // them one more try at the grid's next move, which offers no Retry.
         Outcome{"full_disk_for_good_default",
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false,
                 0},
         Outcome{"failed_flushes_default_then_quit",
-                fails(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways),
+                fails(Op::SyncData, rt::dos::WriteFault, FaultyFileIo::kAlways),
                 {kDefault, kQuit},
                 29,
                 false,

@@ -36,13 +36,13 @@ class CountingFile final : public rt::File {
         });
         return r;
     }
-    rt::IoResult flush_data() override {
-        count(*shared_, [](FileCounts& c) { ++c.flushes; });
-        return inner_->flush_data();
+    rt::IoResult sync_data() override {
+        count(*shared_, [](FileCounts& c) { ++c.syncs; });
+        return inner_->sync_data();
     }
-    rt::IoResult flush() override {
-        count(*shared_, [](FileCounts& c) { ++c.flushes; });
-        return inner_->flush();
+    rt::IoResult sync() override {
+        count(*shared_, [](FileCounts& c) { ++c.syncs; });
+        return inner_->sync();
     }
     rt::StatResult stat() override {
         count(*shared_, [](FileCounts& c) { ++c.stats; });

@@ -27,11 +27,11 @@ struct ReadCall {
 struct FileCounts {
     std::vector<ReadCall> reads;
     std::int64_t bytes_read = 0;
-    int opens = 0, stats = 0, writes = 0, flushes = 0, closes = 0, lists = 0;
+    int opens = 0, stats = 0, writes = 0, syncs = 0, closes = 0, lists = 0;
     std::int64_t bytes_written = 0;
     // Every call to the operating system, reads included.
     int calls() const {
-        return static_cast<int>(reads.size()) + opens + stats + writes + flushes + closes + lists;
+        return static_cast<int>(reads.size()) + opens + stats + writes + syncs + closes + lists;
     }
 };
 

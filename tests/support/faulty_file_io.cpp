@@ -29,13 +29,13 @@ class FaultyFile final : public rt::File {
         if (int e = failure(Op::Write)) return rt::IoResult{-1, e};
         return inner_->write(buf, faults_->cut_write() ? n / 2 : n, offset);
     }
-    rt::IoResult flush_data() override {
-        if (int e = failure(Op::FlushData)) return rt::IoResult{-1, e};
-        return inner_->flush_data();
+    rt::IoResult sync_data() override {
+        if (int e = failure(Op::SyncData)) return rt::IoResult{-1, e};
+        return inner_->sync_data();
     }
-    rt::IoResult flush() override {
-        if (int e = failure(Op::Flush)) return rt::IoResult{-1, e};
-        return inner_->flush();
+    rt::IoResult sync() override {
+        if (int e = failure(Op::Sync)) return rt::IoResult{-1, e};
+        return inner_->sync();
     }
     rt::StatResult stat() override {
         if (int e = failure(Op::Stat)) return rt::StatResult{{}, e};

@@ -23,7 +23,7 @@ namespace testing_support {
 class FaultyFileIo final : public rt::FileIo {
   public:
     // Stat is the open file's, StatName a name's.
-    enum class Op { Open, Stat, Read, Write, FlushData, Flush, Close, List, StatName };
+    enum class Op { Open, Stat, Read, Write, SyncData, Sync, Close, List, StatName };
     static constexpr int kOps = 9;
     // Number of calls a fault lasts: `times` calls from now, or every call.
     static constexpr int kAlways = -1;

@@ -31,7 +31,7 @@ const char* op_name(FileOp op) {
     case FileOp::Size: return "Size";
     case FileOp::Read: return "Read";
     case FileOp::Write: return "Write";
-    case FileOp::Flush: return "Flush";
+    case FileOp::Sync: return "Sync";
     case FileOp::Close: return "Close";
     }
     return "?";
@@ -54,14 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ENOMEM", ENOMEM, FileOp::Read, 8}, Row{"EROFS", EROFS, FileOp::Open, 19},
         Row{"EROFS", EROFS, FileOp::Write, 19}, Row{"ENXIO", ENXIO, FileOp::Open, 21},
         Row{"ENODEV", ENODEV, FileOp::Open, 21}, Row{"EIO", EIO, FileOp::Write, 29},
-        Row{"EIO", EIO, FileOp::Flush, 29}, Row{"EIO", EIO, FileOp::Close, 29},
+        Row{"EIO", EIO, FileOp::Sync, 29}, Row{"EIO", EIO, FileOp::Close, 29},
         Row{"EIO", EIO, FileOp::Read, 30}, Row{"EIO", EIO, FileOp::Open, 30},
         Row{"EIO", EIO, FileOp::Size, 30}, Row{"EWOULDBLOCK", EWOULDBLOCK, FileOp::Lock, 32},
         Row{"EAGAIN", EAGAIN, FileOp::Open, 32}, Row{"EBUSY", EBUSY, FileOp::Open, 32},
         Row{"ETXTBSY", ETXTBSY, FileOp::Open, 32}, Row{"EAGAIN", EAGAIN, FileOp::Read, 33},
         Row{"EAGAIN", EAGAIN, FileOp::Write, 33}, Row{"EEXIST", EEXIST, FileOp::Open, 80},
         Row{"EINVAL", EINVAL, FileOp::Write, 87}, Row{"ENOSPC", ENOSPC, FileOp::Write, 112},
-        Row{"ENOSPC", ENOSPC, FileOp::Flush, 112}, Row{"EDQUOT", EDQUOT, FileOp::Write, 112},
+        Row{"ENOSPC", ENOSPC, FileOp::Sync, 112}, Row{"EDQUOT", EDQUOT, FileOp::Write, 112},
         Row{"ENAMETOOLONG", ENAMETOOLONG, FileOp::Open, 206},
         Row{"ELOOP", ELOOP, FileOp::Open, 1921}, Row{"EFBIG", EFBIG, FileOp::Write, 223},
         Row{"EOVERFLOW", EOVERFLOW, FileOp::Open, 223}, Row{"ESPIPE", ESPIPE, FileOp::Read, 31}),

@@ -84,7 +84,7 @@ TEST(FileIo, AClosedFileRefusesEveryCall) {
     EXPECT_FALSE(o.file->read(b, sizeof b, 0).ok());
     EXPECT_FALSE(o.file->write("x", 1, 0).ok());
     EXPECT_FALSE(o.file->stat().ok());
-    EXPECT_FALSE(o.file->flush().ok());
+    EXPECT_FALSE(o.file->sync().ok());
     EXPECT_FALSE(o.file->close().ok());
     // The lock went with the close: the file opens again.
     EXPECT_TRUE(rt::platform_file_io()->open(path, {true, true}).ok());

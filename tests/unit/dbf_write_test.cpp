@@ -361,39 +361,38 @@ INSTANTIATE_TEST_SUITE_P(
                 3,
                 false},
         Failure{"flush of the record fails once, Retry",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); },
                 {Answer::Retry},
                 {29},
                 1,
                 true},
         Failure{"flush of the record fails once, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); },
                 {Answer::Default},
                 {29},
                 1,
                 false},
-        Failure{
-            "flush of the record fails for good, Default",
-            [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault, FaultyFileIo::kAlways); },
-            {Answer::Default, Answer::Default, Answer::Default},
-            {29, 29, 29},
-            2,
-            false},
+        Failure{"flush of the record fails for good, Default",
+                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault, FaultyFileIo::kAlways); },
+                {Answer::Default, Answer::Default, Answer::Default},
+                {29, 29, 29},
+                2,
+                false},
         Failure{"flush of the record fails, its rewrite comes out short, Default",
-                [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); },
+                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); },
                 {Answer::Retry, Answer::Default},
                 {29, 112},
                 2,
                 false,
                 [](auto& io) { io.short_write(1); }},
         Failure{"flush at the end fails once, Retry",
-                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault); },
+                [](auto& io) { io.fail(Op::Sync, rt::dos::WriteFault); },
                 {Answer::Retry},
                 {29},
                 1,
                 true},
         Failure{"flush at the end fails for good, Default",
-                [](auto& io) { io.fail(Op::Flush, rt::dos::WriteFault, FaultyFileIo::kAlways); },
+                [](auto& io) { io.fail(Op::Sync, rt::dos::WriteFault, FaultyFileIo::kAlways); },
                 {Answer::Default},
                 {29},
                 1,
@@ -415,11 +414,11 @@ TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
     FaultyTable t;
     rt::field_put("QTD", rt::Value::of(7));
     const int writes = t.seam->calls(Op::Write);
-    t.seam->fail(Op::FlushData, rt::dos::WriteFault);
+    t.seam->fail(Op::SyncData, rt::dos::WriteFault);
     t.env.answers = {Answer::Retry};
     rt::DBSKIP(1);
     EXPECT_EQ(t.seam->calls(Op::Write), writes + 2);
-    EXPECT_EQ(t.seam->calls(Op::FlushData), 2);
+    EXPECT_EQ(t.seam->calls(Op::SyncData), 2);
 }
 
 // Quit at a failed write or flush: the close on the way out leaves the
@@ -435,7 +434,7 @@ TEST(FieldPut, QuitAtAFailedWriteOrFlushLeavesTheFileWithoutTheChange) {
     const Case cases[] = {
         {"full disk", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, 1},
         {"short write", [](auto& io) { io.short_write(1); }, 1},
-        {"failed flush", [](auto& io) { io.fail(Op::FlushData, rt::dos::WriteFault); }, 1},
+        {"failed flush", [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -463,9 +462,9 @@ TEST(FieldPut, EveryRecordWrittenIsFlushedToDiskAtOnce) {
         rt::DBGOTO(recno);
         rt::field_put("QTD", rt::Value::of(40 + recno));
         rt::DBSKIP(1);
-        EXPECT_EQ(t.seam->calls(Op::FlushData), recno);
+        EXPECT_EQ(t.seam->calls(Op::SyncData), recno);
     }
-    EXPECT_EQ(t.seam->calls(Op::Flush), 0);
+    EXPECT_EQ(t.seam->calls(Op::Sync), 0);
 }
 
 // Another program that ignores the lock cuts the file short while the
