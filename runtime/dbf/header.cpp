@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace rt::dbf {
 
@@ -108,8 +109,11 @@ struct RawField {
 // Bit 1 of a field's flags: it can hold NULL.
 constexpr std::uint8_t kNullable = 0x02;
 
-HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
-                          const DescriptorLayout& l, std::uint64_t file_size) {
+// The descriptors up to the terminator, their bytes read where the layout
+// keeps them; the widths and decimals as the bytes stand.
+std::variant<std::vector<RawField>, HeaderFailure>
+read_descriptors(const TableHeader& h, std::span<const std::uint8_t> bytes,
+                 const DescriptorLayout& l) {
     std::vector<RawField> raw;
     std::size_t pos = l.first;
     bool terminated = false;
@@ -141,11 +145,15 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
     }
     if (!terminated) return corrupt("no field terminator within the header");
     if (raw.empty()) return corrupt("no fields");
+    return raw;
+}
 
-    // A text field's decimals byte is the high byte of a width above 255
-    // where the widths read that way fill the record exactly; where only the
-    // plain widths do, the byte means nothing. Otherwise it is read as the
-    // high byte, and the checks below decide.
+// A text field's decimals byte is the high byte of a width above 255
+// where the widths read that way fill the record exactly; where only the
+// plain widths do, the byte means nothing. Otherwise it is read as the
+// high byte, and the checks of each field decide.
+bool text_decimals_are_high_width_bytes(const std::vector<RawField>& raw,
+                                        std::uint64_t record_length) {
     std::uint64_t plain = 1, wide = 1;
     bool any_high = false;
     for (const auto& r : raw) {
@@ -156,8 +164,14 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
             any_high = true;
         }
     }
-    const bool high_byte = !any_high || wide == h.record_length || plain != h.record_length;
+    return !any_high || wide == record_length || plain != record_length;
+}
 
+// Gives each field its width, decimals, offset in the record and null
+// bits, and adds it to the header; the first field that its type or the
+// record cannot hold is the failure.
+std::optional<HeaderFailure> place_fields(TableHeader& h, std::vector<RawField>& raw,
+                                          bool high_byte) {
     std::uint64_t used = 1; // the deletion flag
     int null_bits = 0;
     for (auto& r : raw) {
@@ -195,7 +209,17 @@ HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
                           h.fields[static_cast<std::size_t>(h.null_flags)].width * 8 >= null_bits;
         if (!fits) return corrupt("fields that can be NULL without null flags to hold their bits");
     }
+    return std::nullopt;
+}
 
+HeaderResult parse_fields(TableHeader h, std::span<const std::uint8_t> bytes,
+                          const DescriptorLayout& l, std::uint64_t file_size) {
+    auto read = read_descriptors(h, bytes, l);
+    if (auto* failure = std::get_if<HeaderFailure>(&read)) return std::move(*failure);
+    auto& raw = std::get<std::vector<RawField>>(read);
+    if (auto failure =
+            place_fields(h, raw, text_decimals_are_high_width_bytes(raw, h.record_length)))
+        return std::move(*failure);
     const std::uint64_t held = (file_size - h.header_length) / h.record_length;
     h.records = std::min<std::uint64_t>(h.declared_records, held);
     return h;
