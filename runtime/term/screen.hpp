@@ -56,7 +56,7 @@ class Screen {
 
     // Counts every change of a cell and every resize, not the cursor: a
     // measure of how much drawing a piece of work did. No driver takes it
-    // for "nothing to send": the curses driver compares each cell with what
+    // for "nothing to send": the terminal driver compares each cell with what
     // it last showed, which stays right whichever screen it is handed.
     std::uint64_t generation() const { return generation_; }
 
