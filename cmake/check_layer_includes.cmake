@@ -1,6 +1,6 @@
 # Closes the one way around the layers' include folders (cmake/layer.cmake):
 # a quoted include is looked for next to the including file first, so
-# "curses/curses_driver.hpp" in a source of term/, or "../term/screen.hpp" in
+# "tty/tty_driver.hpp" in a source of term/, or "../term/screen.hpp" in
 # one of dbf/, would find a header of a layer the target does not link. Every
 # quoted include in the runtime must therefore not resolve next to its file,
 # and no quoted include anywhere climbs out of its folder with "..".

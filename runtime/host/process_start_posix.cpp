@@ -3,7 +3,7 @@
 // takes UTF-8, and a file or pipe gets the bytes unchanged.
 #include "host/process_start.hpp"
 
-#include "term/curses/curses_driver.hpp"
+#include "term/tty/tty_driver.hpp"
 
 #include <cerrno>
 
@@ -29,7 +29,7 @@ class StandardError final : public ErrorStream {
 
 } // namespace
 
-std::unique_ptr<Driver> platform_driver() { return std::make_unique<CursesDriver>(); }
+std::unique_ptr<Driver> platform_driver() { return std::make_unique<TtyDriver>(); }
 
 ErrorStream& process_error_stream() {
     static StandardError stream;

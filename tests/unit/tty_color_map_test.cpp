@@ -1,6 +1,6 @@
 // How the runtime's colours reach terminals of each colour depth: exact on
 // 16 and 256 colours, readable on 8, told apart by reverse video without any.
-#include "term/curses/color_map.hpp"
+#include "term/tty/color_map.hpp"
 
 #include "support/case_names.hpp"
 
@@ -11,9 +11,9 @@
 namespace {
 
 using rt::attr_of;
-using rt::curses::device_colors;
-using rt::curses::DeviceColors;
-using rt::curses::Palette;
+using rt::tty::device_colors;
+using rt::tty::DeviceColors;
+using rt::tty::Palette;
 
 struct Case {
     int fg, bg;

@@ -1,8 +1,8 @@
 // The console's colour order is blue-green-red (CGA); the terminal's is
 // red-green-blue (ANSI), hence the table.
-#include "term/curses/color_map.hpp"
+#include "term/tty/color_map.hpp"
 
-namespace rt::curses {
+namespace rt::tty {
 
 namespace {
 
@@ -57,4 +57,4 @@ DeviceColors device_colors(Attr attr, Palette palette) {
     return out;
 }
 
-} // namespace rt::curses
+} // namespace rt::tty

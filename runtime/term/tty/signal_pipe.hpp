@@ -18,7 +18,7 @@
 #include <termios.h>
 #include <vector>
 
-namespace rt::curses {
+namespace rt::tty {
 
 // Every signal whose default action ends the process, except the faults
 // below and the two that cannot be caught: each ends the run as SIGTERM
@@ -80,4 +80,4 @@ class FaultRestore {
     stack_t old_stack_{};
 };
 
-} // namespace rt::curses
+} // namespace rt::tty

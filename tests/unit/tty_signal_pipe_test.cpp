@@ -1,7 +1,7 @@
 // The terminal driver's signal pipe: a signal this process may not catch
 // (SIGKILL here; under valgrind one real-time signal) is passed over, and
 // the others are still caught and reach the pipe.
-#include "term/curses/signal_pipe.hpp"
+#include "term/tty/signal_pipe.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 TEST(SignalPipe, PassesOverASignalThatCannotBeCaught) {
-    rt::curses::SignalPipe pipe;
+    rt::tty::SignalPipe pipe;
     ASSERT_NO_THROW(pipe.install({SIGKILL, SIGUSR1, SIGSTOP, SIGUSR2}));
     ASSERT_EQ(::raise(SIGUSR2), 0);
     ASSERT_EQ(::raise(SIGUSR1), 0);

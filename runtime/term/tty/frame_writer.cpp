@@ -1,12 +1,12 @@
 // The frame writer's movement, attribute and cell output.
-#include "term/curses/frame_writer.hpp"
+#include "term/tty/frame_writer.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <utility>
 
-namespace rt::curses {
+namespace rt::tty {
 
 namespace {
 
@@ -506,4 +506,4 @@ void FrameWriter::write_cells(const Screen& screen, int row, int first, int last
     if (corner) put_bottom_right(screen.at(row, last), screen.at(row, last - 1), row, last, out);
 }
 
-} // namespace rt::curses
+} // namespace rt::tty

@@ -1,6 +1,6 @@
 // The glyphs: made from the character, the glyph set and the terminal's
 // line-drawing pairs.
-#include "term/curses/glyphs.hpp"
+#include "term/tty/glyphs.hpp"
 
 #include "text/utf8.hpp"
 
@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <langinfo.h>
 
-namespace rt::curses {
+namespace rt::tty {
 
 namespace {
 
@@ -187,4 +187,4 @@ Glyph Glyphs::make(char32_t c) const {
     return g;
 }
 
-} // namespace rt::curses
+} // namespace rt::tty

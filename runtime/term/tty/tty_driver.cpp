@@ -14,14 +14,14 @@
 // program draws is seen at the next look. A pending ESC bounds the wait by
 // its deadline; the decoder is asked to expire it only after a look at the
 // input found nothing more.
-#include "term/curses/curses_driver.hpp"
+#include "term/tty/tty_driver.hpp"
 
-#include "term/curses/frame_writer.hpp"
-#include "term/curses/glyphs.hpp"
-#include "term/curses/signal_pipe.hpp"
-#include "term/curses/terminal_description.hpp"
 #include "term/key_decoder.hpp"
 #include "term/shown_frame.hpp"
+#include "term/tty/frame_writer.hpp"
+#include "term/tty/glyphs.hpp"
+#include "term/tty/signal_pipe.hpp"
+#include "term/tty/terminal_description.hpp"
 #include "vm/exit.hpp"
 
 #include <algorithm>
@@ -49,15 +49,14 @@ using Clock = KeyDecoder::Clock;
 // character set is not one the terminal is taken to show, UTF-8 if the
 // system has it, so that widths are known. The other categories stay "C",
 // so numbers keep their point whatever the user's locale.
-curses::GlyphSet take_ctype() {
+tty::GlyphSet take_ctype() {
     std::setlocale(LC_CTYPE, "");
-    const curses::GlyphSet set = curses::glyph_set_of_environment();
-    if (set == curses::GlyphSet::Locale || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
-        return set;
+    const tty::GlyphSet set = tty::glyph_set_of_environment();
+    if (set == tty::GlyphSet::Locale || std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return set;
     if (std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr ||
         std::setlocale(LC_CTYPE, "C.utf8") != nullptr)
         return set;
-    return curses::GlyphSet::Locale;
+    return tty::GlyphSet::Locale;
 }
 
 // Writes all of `bytes`: a short write continues, an interrupted one is
@@ -84,18 +83,18 @@ DeviceSize terminal_size() {
 
 } // namespace
 
-struct CursesDriver::State {
+struct TtyDriver::State {
     bool started = false;
     struct termios found_mode {};
     bool mode_taken = false;
     std::string pending;  // what start() sends with the first show
     bool entered = false; // the terminal was taken over: stop() gives it back
 
-    curses::SignalPipe signals;
-    curses::FaultRestore fault_restore;
+    tty::SignalPipe signals;
+    tty::FaultRestore fault_restore;
     KeyDecoder decoder;
 
-    curses::FrameWriter writer;
+    tty::FrameWriter writer;
     ShownFrame shown;
     DeviceSize size;
     std::string out;
@@ -151,11 +150,11 @@ struct CursesDriver::State {
     }
 };
 
-CursesDriver::CursesDriver() : state_(std::make_unique<State>()) {}
+TtyDriver::TtyDriver() : state_(std::make_unique<State>()) {}
 
-CursesDriver::~CursesDriver() { stop(); }
+TtyDriver::~TtyDriver() { stop(); }
 
-void CursesDriver::start() {
+void TtyDriver::start() {
     State& s = *state_;
     if (s.started) return;
     if (!::isatty(STDIN_FILENO)) throw std::runtime_error("standard input is not a terminal");
@@ -163,9 +162,9 @@ void CursesDriver::start() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') throw std::runtime_error("TERM is not set");
 
-    const curses::GlyphSet glyph_set = take_ctype();
-    curses::TerminalDescription d = curses::load_description(term, STDOUT_FILENO);
-    if (d[curses::Cap::cup].empty())
+    const tty::GlyphSet glyph_set = take_ctype();
+    tty::TerminalDescription d = tty::load_description(term, STDOUT_FILENO);
+    if (d[tty::Cap::cup].empty())
         throw std::runtime_error(std::string("the terminal \"") + term +
                                  "\" cannot place the cursor");
     KeyDecoder::Options keys;
@@ -173,12 +172,12 @@ void CursesDriver::start() {
     keys.described = d.keys;
     keys.esc_timeout = KeyDecoder::esc_timeout_of(std::getenv("ESCDELAY"));
     // Typed bytes in the character set the glyphs are written in.
-    if (glyph_set == curses::GlyphSet::Locale) keys.high_bytes = curses::locale_high_bytes();
+    if (glyph_set == tty::GlyphSet::Locale) keys.high_bytes = tty::locale_high_bytes();
     s.decoder = KeyDecoder(std::move(keys));
-    curses::Glyphs glyphs(glyph_set, d);
-    s.writer = curses::FrameWriter(std::move(d), std::move(glyphs));
+    tty::Glyphs glyphs(glyph_set, d);
+    s.writer = tty::FrameWriter(std::move(d), std::move(glyphs));
 
-    std::vector<int> caught = curses::ending_signals();
+    std::vector<int> caught = tty::ending_signals();
     caught.push_back(SIGWINCH);
     try {
         s.signals.install(caught);
@@ -203,7 +202,7 @@ void CursesDriver::start() {
     s.shown.allow_shifts(s.writer.shift_cost(s.size.rows).value_or(-1));
 }
 
-void CursesDriver::stop() {
+void TtyDriver::stop() {
     State& s = *state_;
     s.fault_restore.uninstall();
     if (s.entered) {
@@ -225,7 +224,7 @@ void CursesDriver::stop() {
     s.shown.forget();
 }
 
-DeviceSize CursesDriver::device_size() {
+DeviceSize TtyDriver::device_size() {
     if (state_->started) {
         state_->apply_resize();
         return state_->size;
@@ -233,7 +232,7 @@ DeviceSize CursesDriver::device_size() {
     return terminal_size();
 }
 
-void CursesDriver::show(const Screen& screen) {
+void TtyDriver::show(const Screen& screen) {
     State& s = *state_;
     if (!s.started) return;
     const FrameChanges changes = s.shown.take(screen, s.size.rows, s.size.cols);
@@ -245,9 +244,9 @@ void CursesDriver::show(const Screen& screen) {
     send_all(s.out);
 }
 
-void CursesDriver::show_last(const Screen&) {}
+void TtyDriver::show_last(const Screen&) {}
 
-void CursesDriver::bell() {
+void TtyDriver::bell() {
     State& s = *state_;
     if (!s.started) return;
     std::string out;
@@ -255,7 +254,7 @@ void CursesDriver::bell() {
     send_all(out);
 }
 
-bool CursesDriver::shows_highlight() const { return state_->writer.shows_highlight(); }
+bool TtyDriver::shows_highlight() const { return state_->writer.shows_highlight(); }
 
 namespace {
 
@@ -286,7 +285,7 @@ int poll_wait_ms(std::optional<Clock::time_point> until, std::optional<Clock::ti
 
 } // namespace
 
-void CursesDriver::begin_wait(const Screen& screen, bool waits) {
+void TtyDriver::begin_wait(const Screen& screen, bool waits) {
     State& s = *state_;
     // Signals that came while the program was busy count at this wait. A
     // look without waiting (the runtime asks for typed-ahead keys many times
@@ -300,7 +299,7 @@ void CursesDriver::begin_wait(const Screen& screen, bool waits) {
     }
 }
 
-void CursesDriver::take_signal_pipe(const Screen& screen, bool waits) {
+void TtyDriver::take_signal_pipe(const Screen& screen, bool waits) {
     State& s = *state_;
     s.take_signals();
     if (s.terminate_pending != 0) throw TerminateSignal{s.terminate_pending};
@@ -309,7 +308,7 @@ void CursesDriver::take_signal_pipe(const Screen& screen, bool waits) {
     if (s.resize_if_pending() && waits) show(screen);
 }
 
-bool CursesDriver::read_input(short revents, KeySink& keys, bool& more_there) {
+bool TtyDriver::read_input(short revents, KeySink& keys, bool& more_there) {
     State& s = *state_;
     more_there = false;
     if (revents & POLLIN) {
@@ -328,8 +327,8 @@ bool CursesDriver::read_input(short revents, KeySink& keys, bool& more_there) {
     return false;
 }
 
-void CursesDriver::read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
-                             KeySink& sink) {
+void TtyDriver::read_keys(const Screen& screen, std::optional<std::chrono::milliseconds> timeout,
+                          KeySink& sink) {
     State& s = *state_;
     if (!s.started) return;
     const bool waits = !timeout || timeout->count() > 0;

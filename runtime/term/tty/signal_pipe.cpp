@@ -9,7 +9,7 @@
 // ends the process as the fault would have (a core file where the system
 // makes one). Everything it touches is static and filled before the
 // handlers are installed.
-#include "term/curses/signal_pipe.hpp"
+#include "term/tty/signal_pipe.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +19,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace rt::curses {
+namespace rt::tty {
 
 std::vector<int> ending_signals() {
     std::vector<int> out = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
@@ -198,4 +198,4 @@ void FaultRestore::uninstall() {
     stack_set_ = false;
 }
 
-} // namespace rt::curses
+} // namespace rt::tty

@@ -11,10 +11,10 @@
 // terminal showed before; the terminal's own attributes and cursor given
 // back; which descriptions can show a highlight at all.
 #include "e2e/emulator.hpp"
-#include "term/curses/frame_writer.hpp"
-#include "term/curses/glyphs.hpp"
-#include "term/curses/terminal_description.hpp"
 #include "term/shown_frame.hpp"
+#include "term/tty/frame_writer.hpp"
+#include "term/tty/glyphs.hpp"
+#include "term/tty/terminal_description.hpp"
 #include "text/utf8.hpp"
 
 #include "support/case_names.hpp"
@@ -40,7 +40,7 @@ namespace {
 using rt::attr_of;
 using rt::CursorShape;
 using rt::Screen;
-using rt::curses::GlyphSet;
+using rt::tty::GlyphSet;
 
 constexpr int kRows = 25, kCols = 80;
 const rt::Attr kTitle = attr_of(0, 7), kBar = attr_of(15, 1), kGrid = attr_of(7, 0),
@@ -106,8 +106,8 @@ class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
         ::unsetenv("TERMINFO");
         ::setenv("TERMINFO_DIRS", VARNELI_MADE_UP_TERMINFO ":", 1);
         const Case& c = GetParam();
-        d_ = rt::curses::load_description(c.term, STDERR_FILENO);
-        writer_ = rt::curses::FrameWriter(d_, rt::curses::Glyphs(c.glyphs, d_));
+        d_ = rt::tty::load_description(c.term, STDERR_FILENO);
+        writer_ = rt::tty::FrameWriter(d_, rt::tty::Glyphs(c.glyphs, d_));
         frame_.allow_shifts(writer_.shift_cost(kRows).value_or(-1));
         std::string enter;
         writer_.enter(enter);
@@ -126,17 +126,17 @@ class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
     // colour terminal (bright foregrounds as bold on eight colours), or
     // bold and reverse on one without.
     void expect_shown(const Screen& s, int rows = kRows) {
-        const rt::curses::Palette palette = writer_.palette();
+        const rt::tty::Palette palette = writer_.palette();
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kCols; ++c) {
                 SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
                 const rt::Cell& want = s.at(r, c);
                 const e2e::ShownCell got = emulator_.cell(r, c);
                 ASSERT_EQ(got.text, seen_glyph(want.ch, GetParam().glyphs));
-                if (palette == rt::curses::Palette::Sixteen) {
+                if (palette == rt::tty::Palette::Sixteen) {
                     ASSERT_EQ(got.fg, rt::fg_of(want.attr));
                     ASSERT_EQ(got.bg, rt::bg_of(want.attr));
-                } else if (palette == rt::curses::Palette::Eight) {
+                } else if (palette == rt::tty::Palette::Eight) {
                     ASSERT_EQ(got.fg, rt::fg_of(want.attr) & 7);
                     ASSERT_EQ(got.bold, (rt::fg_of(want.attr) & 8) != 0);
                     ASSERT_EQ(got.bg, rt::bg_of(want.attr));
@@ -147,8 +147,8 @@ class FrameWriterOnATerminal : public ::testing::TestWithParam<Case> {
             }
     }
 
-    rt::curses::TerminalDescription d_;
-    rt::curses::FrameWriter writer_;
+    rt::tty::TerminalDescription d_;
+    rt::tty::FrameWriter writer_;
     rt::ShownFrame frame_;
     e2e::Emulator emulator_{kRows, kCols};
 };
@@ -157,7 +157,7 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     const Screen first = browse_frame(18);
     show(first);
     expect_shown(first);
-    if (!d_[rt::curses::Cap::civis].empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
+    if (!d_[rt::tty::Cap::civis].empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
 
     const Screen down = browse_frame(19);
     const std::string bytes = show(down);
@@ -176,7 +176,7 @@ TEST_P(FrameWriterOnATerminal, AFirstFrameAndADownShowAsTheScreen) {
     // Back in the grid, then an edit in insert mode: from the hidden cursor
     // straight to the very visible one.
     show(down);
-    if (!d_[rt::curses::Cap::civis].empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
+    if (!d_[rt::tty::Cap::civis].empty()) { EXPECT_FALSE(emulator_.cursor_visible()); }
     Screen inserting = down;
     inserting.set_cursor_shape(CursorShape::Insert);
     inserting.set_cursor(19, 12);
@@ -306,15 +306,15 @@ TEST(FrameWriterHighlight, ShowsWhereTheDescriptionHasColoursBoldOrReverse) {
         {"xterm-256color", true}, {"linux", true}, {"vt100", true}, {"sun", true}, {"vt52", false},
     };
     for (const auto& c : cases) {
-        const auto d = rt::curses::load_description(c.term, STDERR_FILENO);
-        const rt::curses::FrameWriter writer(d, rt::curses::Glyphs(GlyphSet::Utf8, d));
+        const auto d = rt::tty::load_description(c.term, STDERR_FILENO);
+        const rt::tty::FrameWriter writer(d, rt::tty::Glyphs(GlyphSet::Utf8, d));
         EXPECT_EQ(writer.shows_highlight(), c.shows) << c.term;
     }
 }
 
 TEST(TerminalDescription, AnUnknownTypeIsNamed) {
     try {
-        rt::curses::load_description("no-such-terminal-type", STDERR_FILENO);
+        rt::tty::load_description("no-such-terminal-type", STDERR_FILENO);
         FAIL() << "loaded";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "unknown terminal type \"no-such-terminal-type\"");
@@ -335,7 +335,7 @@ TEST(TerminalDescription, ADescriptionThatCannotBeOpenedNamesTheReason) {
     // sanitizers' own checks of it need one.
     std::exception_ptr error;
     try {
-        rt::curses::load_description("xterm-256color", STDERR_FILENO);
+        rt::tty::load_description("xterm-256color", STDERR_FILENO);
     } catch (...) { error = std::current_exception(); }
     for (int fd : held) ::close(fd);
     ::setrlimit(RLIMIT_NOFILE, &found);

@@ -1,7 +1,7 @@
 // The description's reading through libtinfo. setupterm() builds the
 // library's own terminal; its strings are copied out and it is freed at
 // once, so that no library state lives on between the calls.
-#include "term/curses/terminal_description.hpp"
+#include "term/tty/terminal_description.hpp"
 
 #include "term/keys.hpp"
 
@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace rt::curses {
+namespace rt::tty {
 
 namespace {
 
@@ -150,4 +150,4 @@ TerminalDescription load_description(const char* term, int fd) {
     return d;
 }
 
-} // namespace rt::curses
+} // namespace rt::tty

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace rt::curses {
+namespace rt::tty {
 
 // The strings the writer sends, by their terminfo names.
 enum class Cap : std::uint8_t {
@@ -114,4 +114,4 @@ struct TerminalDescription {
 // system's own words for it) the description could not be read.
 TerminalDescription load_description(const char* term, int fd);
 
-} // namespace rt::curses
+} // namespace rt::tty

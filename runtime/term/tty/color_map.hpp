@@ -11,7 +11,7 @@
 
 #include "term/color.hpp"
 
-namespace rt::curses {
+namespace rt::tty {
 
 enum class Palette { Mono, Eight, Sixteen };
 
@@ -29,4 +29,4 @@ int ansi_of(int console_color);
 
 DeviceColors device_colors(Attr attr, Palette palette);
 
-} // namespace rt::curses
+} // namespace rt::tty

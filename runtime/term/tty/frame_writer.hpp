@@ -30,10 +30,10 @@
 #pragma once
 
 #include "term/color.hpp"
-#include "term/curses/color_map.hpp"
-#include "term/curses/glyphs.hpp"
-#include "term/curses/terminal_description.hpp"
 #include "term/shown_frame.hpp"
+#include "term/tty/color_map.hpp"
+#include "term/tty/glyphs.hpp"
+#include "term/tty/terminal_description.hpp"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +41,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace rt::curses {
+namespace rt::tty {
 
 // The palette a description offers: 16 colours or more, 8, or none.
 Palette palette_of(const TerminalDescription& d);
@@ -149,4 +149,4 @@ class FrameWriter {
     bool entered_ = false;
 };
 
-} // namespace rt::curses
+} // namespace rt::tty

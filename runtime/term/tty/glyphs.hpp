@@ -14,15 +14,15 @@
 // set, its nearest ASCII: '+', '-', '|', '#').
 #pragma once
 
-#include "term/curses/terminal_description.hpp"
 #include "term/screen.hpp"
+#include "term/tty/terminal_description.hpp"
 
 #include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace rt::curses {
+namespace rt::tty {
 
 struct Glyph {
     std::string bytes;
@@ -64,4 +64,4 @@ class Glyphs {
     mutable std::unordered_map<char32_t, Glyph> made_;
 };
 
-} // namespace rt::curses
+} // namespace rt::tty

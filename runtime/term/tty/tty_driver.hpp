@@ -3,7 +3,7 @@
 // library) and reads the keyboard from standard input itself, byte by byte
 // through the key decoder.
 //
-// Invariants: at most one CursesDriver is started at a time (signals reach it
+// Invariants: at most one TtyDriver is started at a time (signals reach it
 // through one process-wide pipe); between start() and stop() the terminal is
 // in raw mode with no echo; every cell goes out as the glyph of its
 // character, never as its byte; each show is one write; stop() gives the
@@ -16,12 +16,12 @@
 
 namespace rt {
 
-class CursesDriver final : public Driver {
+class TtyDriver final : public Driver {
   public:
-    CursesDriver();
-    ~CursesDriver() override;
-    CursesDriver(const CursesDriver&) = delete;
-    CursesDriver& operator=(const CursesDriver&) = delete;
+    TtyDriver();
+    ~TtyDriver() override;
+    TtyDriver(const TtyDriver&) = delete;
+    TtyDriver& operator=(const TtyDriver&) = delete;
 
     // Throws std::runtime_error with a message for the operator when standard
     // input or output is not a terminal, the terminal type is unknown or its
