@@ -214,19 +214,7 @@ void KeyDecoder::poll(Clock::time_point now, KeySink& sink) {
         const auto until = deadline();
         if (!until || now < *until) return;
         if (!held_.empty()) {
-            std::string bytes = std::move(held_);
-            const std::size_t match = held_match_;
-            const int key = held_key_;
-            held_.clear();
-            held_match_ = 0;
-            held_key_ = 0;
-            if (match > 0) {
-                sink.put(key);
-                for (std::size_t i = match; i < bytes.size(); ++i)
-                    step(static_cast<std::uint8_t>(bytes[i]), sink);
-            } else {
-                release(std::move(bytes), sink);
-            }
+            end_held(std::move(held_), sink);
             continue;
         }
         if (state_ == State::Ground) {
@@ -280,8 +268,14 @@ bool KeyDecoder::hold(std::uint8_t b, KeySink& out) {
         return true;
     }
     if (held_.empty()) return false;
-    // The byte ends what was held: the longest described key in it, if
-    // any, and the rest read afresh, this byte with it.
+    // The byte ends what was held, and is read afresh with the rest.
+    end_held(std::move(bytes), out);
+    return true;
+}
+
+void KeyDecoder::end_held(std::string bytes, KeySink& out) {
+    // The longest described key the held bytes begin with, if any, and the
+    // rest read afresh.
     const std::size_t match = held_match_;
     const int key = held_key_;
     held_.clear();
@@ -294,7 +288,6 @@ bool KeyDecoder::hold(std::uint8_t b, KeySink& out) {
     } else {
         release(std::move(bytes), out);
     }
-    return true;
 }
 
 void KeyDecoder::release(std::string bytes, KeySink& out) {

@@ -127,6 +127,8 @@ class KeyDecoder {
     // Holds a byte that may belong to a described key string; false when
     // it cannot, and the decoder's own forms read it.
     bool hold(std::uint8_t b, KeySink& out);
+    // Ends what was held: its longest described key, if any, then the rest.
+    void end_held(std::string bytes, KeySink& out);
     // The held bytes that are no described key: the first read by the own
     // forms, the rest stepped afresh.
     void release(std::string bytes, KeySink& out);

@@ -78,13 +78,13 @@ bool shows(const std::wstring& text) {
     return found;
 }
 
-bool write_keys(const std::string& spec) {
+bool write_keys(const std::string& list) {
     std::vector<INPUT_RECORD> records;
     std::size_t at = 0;
-    while (at < spec.size()) {
-        std::size_t end = spec.find(',', at);
-        if (end == std::string::npos) end = spec.size();
-        const std::string one = spec.substr(at, end - at);
+    while (at < list.size()) {
+        std::size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        const std::string one = list.substr(at, end - at);
         unsigned vk = 0, ch = 0, state = 0;
         if (one.size() < 2 || (one[0] != 'd' && one[0] != 'u') ||
             std::sscanf(one.c_str() + 1, "%x:%x:%x", &vk, &ch, &state) != 3)
