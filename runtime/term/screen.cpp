@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace rt {
 
@@ -24,7 +25,6 @@ void Screen::resize(int rows, int cols) {
     cells_ = std::move(next);
     rows_ = rows;
     cols_ = cols;
-    ++generation_;
 }
 
 const Cell& Screen::at(int row, int col) const {
@@ -35,10 +35,7 @@ const Cell& Screen::at(int row, int col) const {
 void Screen::put(int row, int col, Cell c) {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
     Cell& cell = cells_[static_cast<std::size_t>(row * cols_ + col)];
-    if (cell != c) {
-        cell = c;
-        ++generation_;
-    }
+    cell = c;
 }
 
 void Screen::write(int row, int col, std::string_view bytes, Attr attr, CodePage cp) {

@@ -13,7 +13,6 @@
 #include "term/color.hpp"
 #include "vm/code_page.hpp"
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -54,18 +53,11 @@ class Screen {
     CursorShape cursor_shape() const { return shape_; }
     void set_cursor_shape(CursorShape s) { shape_ = s; }
 
-    // Counts every change of a cell and every resize, not the cursor: a
-    // measure of how much drawing a piece of work did. No driver takes it
-    // for "nothing to send": the terminal driver compares each cell with what
-    // it last showed, which stays right whichever screen it is handed.
-    std::uint64_t generation() const { return generation_; }
-
   private:
     int rows_, cols_;
     std::vector<Cell> cells_;
     int crow_ = 0, ccol_ = 0;
     CursorShape shape_ = CursorShape::Normal;
-    std::uint64_t generation_ = 0;
 };
 
 } // namespace rt

@@ -214,16 +214,16 @@ TEST(BrowseRedraw, KeysTypedAheadInterruptTheRedraw) {
     EXPECT_EQ(codes(to), range(1, 15));
     EXPECT_EQ(highlight(to), (Highlight{19, 1}));
     EXPECT_EQ(status(to), "Mod_1: 0 Mod_2: 1 Campo: COD");
-    // Every change of the screen model on the way: the cells that differ at
-    // the end, and the current cell shown plain for the callback and
-    // highlighted again (6 cells each way).
-    const auto written = to.generation() - from.generation();
+    // The drawing on the way: the cells that differ at the end, and the
+    // current cell shown plain for the callback and highlighted again (6
+    // cells each way).
+    const auto written = ahead.cells_drawn[1] - ahead.cells_drawn[0];
     EXPECT_LE(written, static_cast<std::uint64_t>(cells_differing(from, to) + 12));
 
     auto each = pages_up(false);
     ASSERT_EQ(each.waits.size(), 4u);
     EXPECT_EQ(testing_support::screen_diff(each.waits[3], to), "");
-    EXPECT_GT(each.waits[3].generation() - each.waits[0].generation(), 2 * written)
+    EXPECT_GT(each.cells_drawn[3] - each.cells_drawn[0], 2 * written)
         << "one key at a time draws each page";
 }
 

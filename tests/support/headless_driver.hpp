@@ -5,10 +5,16 @@
 // screen and only then hands out the next batch. A blocking wait with the
 // script used up ends the run as a terminal's closed input does (a hang-up),
 // instead of hanging, and the driver notes that it did.
+//
+// The runtime hands the driver its screen at every look at the keyboard,
+// also between the rows of a redraw; the driver counts the cells that
+// changed from one look to the next, which is how much drawing the program
+// did between two key waits.
 #pragma once
 
 #include "term/driver.hpp"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -48,6 +54,9 @@ class HeadlessDriver : public Driver {
 
     // The screen as it stood at each blocking key wait, in order.
     const std::vector<Screen>& snapshots() const { return snapshots_; }
+    // For each blocking key wait, the cells changed since the run began,
+    // counted from each look at the keyboard to the next.
+    const std::vector<std::uint64_t>& cells_drawn() const { return drawn_at_waits_; }
     bool started() const { return started_; }
     std::size_t batches_left() const { return script_.size(); }
     // Whether the program waited for a key after the last scripted one.
@@ -59,9 +68,14 @@ class HeadlessDriver : public Driver {
     const std::vector<std::size_t>& bells() const { return bells_; }
 
   private:
+    void count_drawing(const Screen& screen);
+
     DeviceSize size_;
     std::deque<std::vector<int>> script_;
     std::vector<Screen> snapshots_;
+    Screen looked_at_;
+    std::uint64_t drawn_ = 0;
+    std::vector<std::uint64_t> drawn_at_waits_;
     std::map<std::size_t, std::function<void()>> actions_;
     Screen shown_;
     int shows_ = 0;

@@ -68,6 +68,7 @@ RunResult ProgramRun::run() {
     r.err = err.text();
     r.driver_started = driver_.started();
     r.waits = driver_.snapshots();
+    r.cells_drawn = driver_.cells_drawn();
     // The headless driver keeps the last screen it was shown; the run shows
     // the final screen when it ends.
     r.final_screen = driver_.last_shown();

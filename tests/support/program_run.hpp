@@ -9,6 +9,7 @@
 #include "support/temp_dir.hpp"
 #include "term/screen.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,9 @@ struct RunResult {
     int exit_code = -1;
     std::string err;               // the error stream
     std::vector<rt::Screen> waits; // the screen at each key wait
+    // At each key wait, the cells changed since the run began (the driver
+    // counts from each look at the keyboard to the next).
+    std::vector<std::uint64_t> cells_drawn;
     rt::Screen final_screen;       // the screen when the run ended
     bool script_exhausted = false; // the program waited for more keys
     bool driver_started = false;   // the device not given back at the end
