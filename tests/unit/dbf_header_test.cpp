@@ -63,107 +63,63 @@ TEST_P(MalformedHeader, IsRefused) {
 }
 
 using K = HeaderFailure::Kind;
-INSTANTIATE_TEST_SUITE_P(Table, MalformedHeader,
-                         ::testing::Values(Malformed{"empty file",
-                                                     [](std::string& b) { b.clear(); }, K::Short},
-                                           Malformed{"20 bytes",
-                                                     [](std::string& b) { b.resize(20); },
-                                                     K::Short},
-                                           Malformed{"32 bytes, no terminator room",
-                                                     [](std::string& b) { b.resize(32); },
-                                                     K::Short},
-                                           Malformed{"version 0x00",
-                                                     [](std::string& b) { b[0] = 0x00; },
-                                                     K::Corruption},
-                                           Malformed{"version 0xFF",
-                                                     [](std::string& b) { b[0] = '\xFF'; },
-                                                     K::Corruption},
-                                           Malformed{"version 0x01",
-                                                     [](std::string& b) { b[0] = 0x01; },
-                                                     K::Corruption},
-                                           Malformed{
-                                               "text file",
-                                               [](std::string& b) { b = std::string(200, 'x'); },
-                                               K::Corruption},
-                                           Malformed{"header length 32",
-                                                     [](std::string& b) { set16(b, 8, 32); },
-                                                     K::Corruption},
-                                           Malformed{"header length 0",
-                                                     [](std::string& b) { set16(b, 8, 0); },
-                                                     K::Corruption},
-                                           Malformed{"header length beyond the file",
-                                                     [](std::string& b) {
-                                                         set16(b, 8,
-                                                               static_cast<unsigned>(b.size() + 1));
-                                                     },
-                                                     K::Corruption},
-                                           Malformed{"header cut short by the end of the file",
-                                                     [](std::string& b) { b.resize(100); },
-                                                     K::Corruption},
-                                           Malformed{"zero fields",
-                                                     [](std::string& b) {
-                                                         b[32] = 0x0D;
-                                                         set16(b, 8, 33);
-                                                     },
-                                                     K::Corruption},
-                                           Malformed{"record length 0",
-                                                     [](std::string& b) { set16(b, 10, 0); },
-                                                     K::Corruption},
-                                           Malformed{"record length without the flag byte",
-                                                     [](std::string& b) { set16(b, 10, 55); },
-                                                     K::Corruption},
-                                           Malformed{"record length 1",
-                                                     [](std::string& b) { set16(b, 10, 1); },
-                                                     K::Corruption},
-                                           Malformed{"a field of width 0",
-                                                     [](std::string& b) { b[kDesc + 32 + 16] = 0; },
-                                                     K::Corruption},
-                                           Malformed{
-                                               "the last field reaching past the record",
-                                               [](std::string& b) { b[kDesc + 4 * 32 + 16] = 9; },
-                                               K::Corruption},
-                                           Malformed{"no terminator",
-                                                     [](std::string& b) { b[kTerm] = ' '; },
-                                                     K::Corruption},
-                                           Malformed{"terminator beyond the header length",
-                                                     [](std::string& b) { set16(b, 8, kTerm); },
-                                                     K::Corruption},
-                                           Malformed{"unknown field type",
-                                                     [](std::string& b) { b[kDesc + 11] = 'X'; },
-                                                     K::Corruption},
-                                           Malformed{"field type NUL",
-                                                     [](std::string& b) { b[kDesc + 11] = '\0'; },
-                                                     K::Corruption},
-                                           Malformed{
-                                               "decimals as wide as the number",
-                                               [](std::string& b) { b[kDesc + 2 * 32 + 17] = 9; },
-                                               K::Corruption},
-                                           Malformed{
-                                               "date field of width 7",
-                                               [](std::string& b) { b[kDesc + 4 * 32 + 16] = 7; },
-                                               K::Corruption},
-                                           Malformed{"logical field of width 2",
-                                                     [](std::string& b) {
-                                                         b[kDesc + 4 * 32 + 11] = 'L';
-                                                         b[kDesc + 4 * 32 + 16] = 2;
-                                                     },
-                                                     K::Corruption},
-                                           Malformed{"a field without a name",
-                                                     [](std::string& b) { b[kDesc] = '\0'; },
-                                                     K::Corruption},
-                                           Malformed{"a text field's decimals byte where neither "
-                                                     "width fills the record",
-                                                     [](std::string& b) {
-                                                         b[kDesc + 32 + 17] = 1;
-                                                         set16(b, 10, 60);
-                                                     },
-                                                     K::Corruption},
-                                           Malformed{"a field that can be NULL without null flags",
-                                                     [](std::string& b) {
-                                                         b[0] = 0x30;
-                                                         b[kDesc + 18] = 0x02;
-                                                     },
-                                                     K::Corruption}),
+const Malformed kMalformed[] = {
+    {"empty file", [](std::string& b) { b.clear(); }, K::Short},
+    {"20 bytes", [](std::string& b) { b.resize(20); }, K::Short},
+    {"32 bytes, no terminator room", [](std::string& b) { b.resize(32); }, K::Short},
+    {"version 0x00", [](std::string& b) { b[0] = 0x00; }, K::Corruption},
+    {"version 0xFF", [](std::string& b) { b[0] = '\xFF'; }, K::Corruption},
+    {"version 0x01", [](std::string& b) { b[0] = 0x01; }, K::Corruption},
+    {"text file", [](std::string& b) { b = std::string(200, 'x'); }, K::Corruption},
+    {"header length 32", [](std::string& b) { set16(b, 8, 32); }, K::Corruption},
+    {"header length 0", [](std::string& b) { set16(b, 8, 0); }, K::Corruption},
+    {"header length beyond the file",
+     [](std::string& b) { set16(b, 8, static_cast<unsigned>(b.size() + 1)); }, K::Corruption},
+    {"header cut short by the end of the file", [](std::string& b) { b.resize(100); },
+     K::Corruption},
+    {"zero fields",
+     [](std::string& b) {
+         b[32] = 0x0D;
+         set16(b, 8, 33);
+     },
+     K::Corruption},
+    {"record length 0", [](std::string& b) { set16(b, 10, 0); }, K::Corruption},
+    {"record length without the flag byte", [](std::string& b) { set16(b, 10, 55); },
+     K::Corruption},
+    {"record length 1", [](std::string& b) { set16(b, 10, 1); }, K::Corruption},
+    {"a field of width 0", [](std::string& b) { b[kDesc + 32 + 16] = 0; }, K::Corruption},
+    {"the last field reaching past the record", [](std::string& b) { b[kDesc + 4 * 32 + 16] = 9; },
+     K::Corruption},
+    {"no terminator", [](std::string& b) { b[kTerm] = ' '; }, K::Corruption},
+    {"terminator beyond the header length", [](std::string& b) { set16(b, 8, kTerm); },
+     K::Corruption},
+    {"unknown field type", [](std::string& b) { b[kDesc + 11] = 'X'; }, K::Corruption},
+    {"field type NUL", [](std::string& b) { b[kDesc + 11] = '\0'; }, K::Corruption},
+    {"decimals as wide as the number", [](std::string& b) { b[kDesc + 2 * 32 + 17] = 9; },
+     K::Corruption},
+    {"date field of width 7", [](std::string& b) { b[kDesc + 4 * 32 + 16] = 7; }, K::Corruption},
+    {"logical field of width 2",
+     [](std::string& b) {
+         b[kDesc + 4 * 32 + 11] = 'L';
+         b[kDesc + 4 * 32 + 16] = 2;
+     },
+     K::Corruption},
+    {"a field without a name", [](std::string& b) { b[kDesc] = '\0'; }, K::Corruption},
+    {"a text field's decimals byte where neither width fills the record",
+     [](std::string& b) {
+         b[kDesc + 32 + 17] = 1;
+         set16(b, 10, 60);
+     },
+     K::Corruption},
+    {"a field that can be NULL without null flags",
+     [](std::string& b) {
+         b[0] = 0x30;
+         b[kDesc + 18] = 0x02;
+     },
+     K::Corruption},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedHeader, ::testing::ValuesIn(kMalformed),
                          testing_support::PrintedName());
 
 TEST(HeaderRead, ReadsTheFieldsAndRecordLayout) {

@@ -52,7 +52,7 @@ struct Case {
     int rows = 4, cols = 10;             // the device's part the second take compares
     bool forget_between = false;
     bool cleared = false;
-    std::vector<CellRun> runs;
+    std::vector<CellRun> runs{};
     bool cursor_changed = false;
     ShownCursor cursor{};
     int shift_cost = -1; // what a shift costs the device, in cells; -1: it cannot shift
@@ -69,85 +69,59 @@ std::vector<CellRun> whole(int rows, int cols) {
 }
 
 const Case kCases[] = {
-    {"nothing changed", [](Screen&) {}, 4, 10, false, false, {}, false, {}},
-    {"one character",
-     [](Screen& s) {
-         s.put(1, 4, {'O', attr_of(7, 0)});
-     },
-     4,
-     10,
-     false,
-     false,
-     {{1, 4, 4}},
-     false,
-     {}},
-    {"only the colour of two cells",
-     [](Screen& s) { s.write(2, 2, "w ", attr_of(15, 4)); },
-     4,
-     10,
-     false,
-     false,
-     {{2, 2, 3}},
-     false,
-     {}},
-    {"two runs in one row and one in another",
-     [](Screen& s) {
-         s.put(1, 0, {'R', attr_of(7, 0)});
-         s.write(1, 5, "XY", attr_of(7, 0));
-         s.put(3, 9, {'#', attr_of(7, 0)});
-     },
-     4,
-     10,
-     false,
-     false,
-     {{1, 0, 0}, {1, 5, 6}, {3, 9, 9}},
-     false,
-     {}},
-    {"a written cell equal to the shown one",
-     [](Screen& s) { s.write(1, 0, "row", attr_of(7, 0)); },
-     4,
-     10,
-     false,
-     false,
-     {},
-     false,
-     {}},
-    {"the cursor shown",
-     [](Screen& s) {
-         s.set_cursor_shape(CursorShape::Normal);
-         s.set_cursor(2, 3);
-     },
-     4,
-     10,
-     false,
-     false,
-     {},
-     true,
-     {true, 2, 3, CursorShape::Normal}},
-    {"a smaller device with the cursor outside it",
-     [](Screen& s) {
-         s.set_cursor_shape(CursorShape::Insert);
-         s.set_cursor(3, 9);
-     },
-     3,
-     10,
-     false,
-     true,
-     whole(3, 10),
-     true,
-     {}},
-    {"the device narrower",
-     [](Screen& s) {
-         s.put(3, 9, {'#', attr_of(7, 0)});
-     },
-     4,
-     9,
-     false,
-     true,
-     whole(4, 9),
-     true,
-     {}},
-    {"the frame forgotten", [](Screen&) {}, 4, 10, true, true, whole(4, 10), true, {}},
+    {.name = "nothing changed", .change = [](Screen&) {}},
+    {.name = "one character",
+     .change =
+         [](Screen& s) {
+             s.put(1, 4, {'O', attr_of(7, 0)});
+         },
+     .runs = {{1, 4, 4}}},
+    {.name = "only the colour of two cells",
+     .change = [](Screen& s) { s.write(2, 2, "w ", attr_of(15, 4)); },
+     .runs = {{2, 2, 3}}},
+    {.name = "two runs in one row and one in another",
+     .change =
+         [](Screen& s) {
+             s.put(1, 0, {'R', attr_of(7, 0)});
+             s.write(1, 5, "XY", attr_of(7, 0));
+             s.put(3, 9, {'#', attr_of(7, 0)});
+         },
+     .runs = {{1, 0, 0}, {1, 5, 6}, {3, 9, 9}}},
+    {.name = "a written cell equal to the shown one",
+     .change = [](Screen& s) { s.write(1, 0, "row", attr_of(7, 0)); }},
+    {.name = "the cursor shown",
+     .change =
+         [](Screen& s) {
+             s.set_cursor_shape(CursorShape::Normal);
+             s.set_cursor(2, 3);
+         },
+     .cursor_changed = true,
+     .cursor = {true, 2, 3, CursorShape::Normal}},
+    {.name = "a smaller device with the cursor outside it",
+     .change =
+         [](Screen& s) {
+             s.set_cursor_shape(CursorShape::Insert);
+             s.set_cursor(3, 9);
+         },
+     .rows = 3,
+     .cleared = true,
+     .runs = whole(3, 10),
+     .cursor_changed = true},
+    {.name = "the device narrower",
+     .change =
+         [](Screen& s) {
+             s.put(3, 9, {'#', attr_of(7, 0)});
+         },
+     .cols = 9,
+     .cleared = true,
+     .runs = whole(4, 9),
+     .cursor_changed = true},
+    {.name = "the frame forgotten",
+     .change = [](Screen&) {},
+     .forget_between = true,
+     .cleared = true,
+     .runs = whole(4, 10),
+     .cursor_changed = true},
     {.name = "a band scrolled up by one",
      .change = scrolled_up,
      .runs = {{3, 0, 9}},
@@ -220,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ShownFrameChanges, ::testing::ValuesIn(kCases),
 
 struct RectCase {
     std::string name;
-    std::vector<CellRun> runs;
+    std::vector<CellRun> runs{};
     std::vector<CellRect> want;
 };
 
