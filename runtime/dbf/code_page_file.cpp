@@ -75,12 +75,12 @@ CodePage code_page_beside(FileIo& io, const std::string& table_path) {
     std::string path = stem + ".cpg";
     const OpenMode mode{false, false};
     OpenedFile o = io.open(path, mode);
-    if (!o.ok() && o.error == dos::FileNotFound) {
+    if (!o.ok() && o.error.code == dos::FileNotFound) {
         auto other = find_ignoring_case(io, "", path);
         if (!other) return CodePage::Cp437;
         o = io.open(*other, mode);
     }
-    if (!o.ok()) return o.error == dos::FileNotFound ? CodePage::Cp437 : CodePage::Unknown;
+    if (!o.ok()) return o.error.code == dos::FileNotFound ? CodePage::Cp437 : CodePage::Unknown;
     std::string contents(kLongest + 1, '\0');
     std::size_t got = 0;
     while (got < contents.size()) {

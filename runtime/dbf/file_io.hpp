@@ -8,11 +8,15 @@
 // that pass the calls on to the platform's.
 //
 // The contract every layer keeps:
-// - no call throws; a failure comes back in its result's `error` as the
-//   code the operator is shown in "(DOS Error n)": on POSIX the errno
+// - no call throws; a failure comes back in its result's `error`: the
+//   code the operator is shown in "(DOS Error n)" (on POSIX the errno
 //   mapped through the one table of dos_error_code.hpp, on Windows the
-//   system's own error code as it is. 0 is success. Above the seam nothing
-//   sees errno or a handle;
+//   system's own error code as it is), and beside it the system's own
+//   error as the call got it (the errno; the GetLastError() value), 0
+//   where no system call failed (a refusal of the layer's own).
+//   A code of 0 is success. Above the seam nothing sees a handle or reads
+//   errno: the system's error goes up as that number, for a maintainer
+//   (system_error_words), never to the operator;
 // - open(path, {writable, exclusive}) opens the file and takes its locks in
 //   the same step, never waiting: exclusive keeps out every other open of
 //   the file that takes a lock of any kind (on POSIX a whole-file flock and
@@ -49,10 +53,18 @@
 
 namespace rt {
 
+// How a call failed: the code the operator is shown, and the system's own
+// error behind it.
+struct FileError {
+    int code = 0;   // shown as "(DOS Error n)"; 0: the call succeeded
+    int system = 0; // errno on POSIX, GetLastError() on Windows; 0: none
+    bool failed() const { return code != 0; }
+};
+
 struct IoResult {
     std::int64_t value = 0; // a byte count
-    int error = 0;          // the code shown as "(DOS Error n)"; 0 on success
-    bool ok() const { return error == 0; }
+    FileError error;
+    bool ok() const { return !error.failed(); }
 };
 
 struct FileStat {
@@ -64,8 +76,8 @@ struct FileStat {
 
 struct StatResult {
     FileStat stat;
-    int error = 0;
-    bool ok() const { return error == 0; }
+    FileError error;
+    bool ok() const { return !error.failed(); }
 };
 
 struct OpenMode {
@@ -91,14 +103,14 @@ class File {
 
 struct OpenedFile {
     std::unique_ptr<File> file; // null on failure
-    int error = 0;
-    bool ok() const { return error == 0; }
+    FileError error;
+    bool ok() const { return !error.failed(); }
 };
 
 struct FolderListing {
     std::vector<std::string> names; // every entry, in no particular order
-    int error = 0;
-    bool ok() const { return error == 0; }
+    FileError error;
+    bool ok() const { return !error.failed(); }
 };
 
 class FileIo {
@@ -116,5 +128,11 @@ class FileIo {
 // The operating system's own files, through the layer of the platform the
 // program is built for.
 std::shared_ptr<FileIo> platform_file_io();
+
+// The platform's own words for its error `system` (a FileError's), with
+// the number, as a maintainer looks it up: "errno 28 ENOSPC: No space left
+// on device" on POSIX, "Windows error 112: There is not enough space on the
+// disk." on Windows; "" for 0.
+std::string system_error_words(int system);
 
 } // namespace rt

@@ -1,12 +1,13 @@
 // The table files through POSIX calls. A PosixFile owns its descriptor.
 // Interrupted calls are repeated here, so that a signal arriving during a
 // write is not taken for a failure, and every errno leaves this file as its
-// code from the one table.
+// code from the one table, with the errno itself beside it.
 #include "dbf/file_io.hpp"
 
 #include "dbf/dos_error_code.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -18,8 +19,10 @@ namespace rt {
 
 namespace {
 
+FileError failure(FileOp op, int err) { return FileError{dos_error_code(op, err), err}; }
+
 IoResult done(FileOp op, std::int64_t v) {
-    return IoResult{v, v < 0 ? dos_error_code(op, errno) : 0};
+    return IoResult{v, v < 0 ? failure(op, errno) : FileError{}};
 }
 
 template <class F> std::int64_t again(F call) {
@@ -33,7 +36,7 @@ StatResult stat_of(const struct stat& st) {
     return StatResult{
         FileStat{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                  static_cast<std::uint64_t>(st.st_nlink), static_cast<std::int64_t>(st.st_size)},
-        0};
+        {}};
 }
 
 // Both kinds of whole-file lock, never waiting. The record lock belongs to
@@ -79,10 +82,11 @@ class PosixFile final : public File {
     }
     StatResult stat() override {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0) return StatResult{{}, dos_error_code(FileOp::Size, errno)};
+        if (::fstat(fd_, &st) != 0) return StatResult{{}, failure(FileOp::Size, errno)};
         // A FIFO or a device has no size to read a table by: it cannot be
-        // read as one, which is a read fault.
-        if (!S_ISREG(st.st_mode)) return StatResult{{}, dos::ReadFault};
+        // read as one, which is a read fault that this layer finds, with no
+        // system error behind it.
+        if (!S_ISREG(st.st_mode)) return StatResult{{}, FileError{dos::ReadFault, 0}};
         return stat_of(st);
     }
     // The locks are advisory: a program that takes none still gets in.
@@ -105,28 +109,27 @@ class PosixFileIo final : public FileIo {
     OpenedFile open(const std::string& path, OpenMode mode) override {
         int flags = (mode.writable ? O_RDWR : O_RDONLY) | O_CLOEXEC;
         const std::int64_t fd = again([&] { return ::open(path.c_str(), flags); });
-        if (fd < 0) return OpenedFile{nullptr, dos_error_code(FileOp::Open, errno)};
+        if (fd < 0) return OpenedFile{nullptr, failure(FileOp::Open, errno)};
         auto file = std::make_unique<PosixFile>(static_cast<int>(fd));
         if (int err = take_locks(static_cast<int>(fd), mode))
-            return OpenedFile{nullptr, dos_error_code(FileOp::Lock, err)};
-        return OpenedFile{std::move(file), 0};
+            return OpenedFile{nullptr, failure(FileOp::Lock, err)};
+        return OpenedFile{std::move(file), {}};
     }
     StatResult stat(const std::string& path) override {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0)
-            return StatResult{{}, dos_error_code(FileOp::Open, errno)};
+        if (::stat(path.c_str(), &st) != 0) return StatResult{{}, failure(FileOp::Open, errno)};
         return stat_of(st);
     }
     FolderListing list(const std::string& folder) override {
         DIR* d = ::opendir(folder.c_str());
-        if (!d) return FolderListing{{}, dos_error_code(FileOp::Open, errno)};
+        if (!d) return FolderListing{{}, failure(FileOp::Open, errno)};
         FolderListing out;
         errno = 0;
         while (const dirent* e = ::readdir(d)) {
             std::string_view n = e->d_name;
             if (n != "." && n != "..") out.names.emplace_back(n);
         }
-        if (errno != 0) out.error = dos_error_code(FileOp::Read, errno);
+        if (errno != 0) out.error = failure(FileOp::Read, errno);
         ::closedir(d);
         return out;
     }
@@ -137,6 +140,17 @@ class PosixFileIo final : public FileIo {
 std::shared_ptr<FileIo> platform_file_io() {
     static const std::shared_ptr<FileIo> io = std::make_shared<PosixFileIo>();
     return io;
+}
+
+// The C library's own name and description of the errno, which, unlike
+// strerror's, are the same in every locale and whichever thread asks.
+std::string system_error_words(int system) {
+    if (system == 0) return {};
+    std::string words = "errno " + std::to_string(system);
+    if (const char* name = ::strerrorname_np(system)) words += std::string(" ") + name;
+    if (const char* description = ::strerrordesc_np(system))
+        words += std::string(": ") + description;
+    return words;
 }
 
 } // namespace rt

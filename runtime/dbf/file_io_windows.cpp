@@ -3,7 +3,9 @@
 // no sharing, so that every other open of it, by any program, fails with
 // the sharing violation (32) for as long as the table holds it; a shared
 // open lets others read and write beside it. Every failure leaves this file
-// as the system's own error code, which is what the operator is shown.
+// as the system's own error code, which is what the operator is shown, and
+// is also the system's error beside it; a refusal of this layer's own (a
+// closed file, a name that cannot be a path) has no system error.
 //
 // Other programs open a file for a moment on their own: a virus scanner, the
 // search indexer, a backup agent, an SMB client that keeps a closed handle
@@ -40,10 +42,13 @@ namespace rt {
 
 namespace {
 
-int last_error() {
-    DWORD e = GetLastError();
-    return e == 0 ? dos::GeneralFailure : static_cast<int>(e);
+// A call that failed without setting the error still shows a code.
+FileError last_error() {
+    const auto e = static_cast<int>(GetLastError());
+    return FileError{e == 0 ? dos::GeneralFailure : e, e};
 }
+
+FileError refused(int code) { return FileError{code, 0}; }
 
 IoResult failed() { return IoResult{-1, last_error()}; }
 
@@ -68,7 +73,8 @@ template <class Attempt> auto quietly_retried(const std::wstring& name, Attempt 
     DWORD waited = 0, next = kFirst;
     for (;;) {
         auto result = attempt();
-        if (result.error == 0 || waited >= kWithin || !may_pass(result.error, name)) return result;
+        if (!result.error.failed() || waited >= kWithin || !may_pass(result.error.code, name))
+            return result;
         const DWORD pause = std::min(next, kWithin - waited);
         Sleep(pause);
         waited += pause;
@@ -142,7 +148,7 @@ StatResult stat_of(HANDLE h) {
     s.links = info.nNumberOfLinks;
     s.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) |
                                        info.nFileSizeLow);
-    return StatResult{s, 0};
+    return StatResult{s, {}};
 }
 
 class WindowsFile final : public File {
@@ -161,10 +167,10 @@ class WindowsFile final : public File {
         DWORD got = 0;
         if (!ReadFile(h_, buf, clamp(n), &got, &o)) {
             // A read that starts at or past the end of the file.
-            if (GetLastError() == ERROR_HANDLE_EOF) return IoResult{0, 0};
+            if (GetLastError() == ERROR_HANDLE_EOF) return IoResult{0, {}};
             return failed();
         }
-        return IoResult{static_cast<std::int64_t>(got), 0};
+        return IoResult{static_cast<std::int64_t>(got), {}};
     }
     IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
         if (closed()) return gone();
@@ -172,7 +178,7 @@ class WindowsFile final : public File {
             OVERLAPPED o = at(offset);
             DWORD put = 0;
             if (!WriteFile(h_, buf, clamp(n), &put, &o)) return failed();
-            return IoResult{static_cast<std::int64_t>(put), 0};
+            return IoResult{static_cast<std::int64_t>(put), {}};
         });
     }
     // The system has one sync: the data and the file's metadata together.
@@ -180,10 +186,10 @@ class WindowsFile final : public File {
     IoResult sync() override {
         if (closed()) return gone();
         if (!FlushFileBuffers(h_)) return failed();
-        return IoResult{0, 0};
+        return IoResult{0, {}};
     }
     StatResult stat() override {
-        if (closed()) return StatResult{{}, ERROR_INVALID_HANDLE};
+        if (closed()) return StatResult{{}, refused(ERROR_INVALID_HANDLE)};
         return stat_of(h_);
     }
     // Sharing nothing, the open keeps every other open of the file out, and
@@ -194,14 +200,14 @@ class WindowsFile final : public File {
         HANDLE h = h_;
         h_ = INVALID_HANDLE_VALUE;
         if (!CloseHandle(h)) return failed();
-        return IoResult{0, 0};
+        return IoResult{0, {}};
     }
 
   private:
     // A closed file holds INVALID_HANDLE_VALUE, which the API takes for the
     // current process: no call may pass it on.
     bool closed() const { return h_ == INVALID_HANDLE_VALUE; }
-    static IoResult gone() { return IoResult{-1, ERROR_INVALID_HANDLE}; }
+    static IoResult gone() { return IoResult{-1, refused(ERROR_INVALID_HANDLE)}; }
 
     HANDLE h_;
     bool exclusive_; // opened sharing nothing, on a volume of this machine
@@ -212,14 +218,14 @@ class WindowsFileIo final : public FileIo {
   public:
     OpenedFile open(const std::string& path, OpenMode mode) override {
         std::wstring name = wide(path);
-        if (name.empty()) return OpenedFile{nullptr, ERROR_INVALID_NAME};
+        if (name.empty()) return OpenedFile{nullptr, refused(ERROR_INVALID_NAME)};
         DWORD access = GENERIC_READ | (mode.writable ? GENERIC_WRITE : 0);
         DWORD share = mode.exclusive ? 0 : (FILE_SHARE_READ | FILE_SHARE_WRITE);
         return quietly_retried(name, [&] {
             HANDLE h = CreateFileW(name.c_str(), access, share, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h == INVALID_HANDLE_VALUE) return OpenedFile{nullptr, last_error()};
-            return OpenedFile{std::make_unique<WindowsFile>(h, mode.exclusive, name), 0};
+            return OpenedFile{std::make_unique<WindowsFile>(h, mode.exclusive, name), {}};
         });
     }
     // An open that asks for no access to the data is not subject to the
@@ -227,7 +233,7 @@ class WindowsFileIo final : public FileIo {
     // looked at by name too.
     StatResult stat(const std::string& path) override {
         std::wstring name = wide(path);
-        if (name.empty()) return StatResult{{}, ERROR_INVALID_NAME};
+        if (name.empty()) return StatResult{{}, refused(ERROR_INVALID_NAME)};
         HANDLE h =
             CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -238,7 +244,7 @@ class WindowsFileIo final : public FileIo {
     }
     FolderListing list(const std::string& folder) override {
         std::wstring pattern = wide(folder.empty() ? std::string(".") : folder);
-        if (pattern.empty()) return FolderListing{{}, ERROR_INVALID_NAME};
+        if (pattern.empty()) return FolderListing{{}, refused(ERROR_INVALID_NAME)};
         if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
         pattern += L'*';
         WIN32_FIND_DATAW found{};
@@ -260,6 +266,22 @@ class WindowsFileIo final : public FileIo {
 std::shared_ptr<FileIo> platform_file_io() {
     static const std::shared_ptr<FileIo> io = std::make_shared<WindowsFileIo>();
     return io;
+}
+
+// The system's message for the code in the language it is set to, its
+// closing line break left out.
+std::string system_error_words(int system) {
+    if (system == 0) return {};
+    std::string words = "Windows error " + std::to_string(system);
+    wchar_t message[512] = {};
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, static_cast<DWORD>(system), 0, message,
+                                   static_cast<DWORD>(std::size(message)), nullptr);
+    std::string text = n == 0 ? std::string() : utf8(message);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    if (!text.empty()) words += ": " + text;
+    return words;
 }
 
 } // namespace rt

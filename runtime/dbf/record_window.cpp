@@ -18,7 +18,7 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
     const std::uint64_t reclen = header_.record_length;
     const std::uint64_t records = header_.records;
     if (find(recno)) return {};
-    if (recno < 1 || recno > records) return LoadResult{false, 0};
+    if (recno < 1 || recno > records) return LoadResult{false, {}};
     const std::uint64_t block =
         std::max<std::uint64_t>(1, std::min<std::uint64_t>(bytes, kMostBytes) / reclen);
 
@@ -70,7 +70,7 @@ RecordWindow::LoadResult RecordWindow::load(File& file, std::uint64_t recno, boo
     while (got < add) {
         IoResult r = file.read(into + got, add - got, at + static_cast<std::int64_t>(got));
         if (!r.ok()) return LoadResult{false, r.error};
-        if (r.value == 0) return LoadResult{false, 0}; // the file is shorter than it was
+        if (r.value == 0) return LoadResult{false, {}}; // the file is shorter than it was
         got += static_cast<std::size_t>(r.value);
     }
     last_visible_ = note_seen(into, n) > 0;

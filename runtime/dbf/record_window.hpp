@@ -46,11 +46,11 @@ class RecordWindow {
 
     // Reads about `bytes` worth of records: from `recno` on (forward) or
     // up to it (backward), leaving out what the window already holds. On
-    // failure the result says why: the code of the failure, or 0 when the
-    // file ended before the block did.
+    // failure the result says why: the failed read's error, or none when
+    // the file ended before the block did.
     struct LoadResult {
         bool ok = true;
-        int error = 0;
+        FileError error;
     };
     LoadResult load(File& file, std::uint64_t recno, bool forward, std::size_t bytes);
 

@@ -13,18 +13,27 @@
 
 namespace rt::dbf {
 
+namespace {
+
+// The error of a failed call on a table's file: the code the operator is
+// shown, and the system's words for a maintainer.
+Error file_error(std::string_view driver, ErrorCode code, std::string file, FileError why) {
+    return Error::of(driver, code, std::move(file))
+        .with_os_code(why.code)
+        .with_system_error(system_error_words(why.system));
+}
+
+} // namespace
+
 OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settings) {
-    auto fail = [&](ErrorCode code, int os_code) {
-        return Error::of(rq.driver, code, rq.file)
-            .with_os_code(os_code)
-            .allow_retry()
-            .allow_default();
+    auto fail = [&](ErrorCode code, FileError why) {
+        return file_error(rq.driver, code, rq.file, why).allow_retry().allow_default();
     };
     const bool writable = !rq.read_only;
     std::string path = join_path(rq.dir, rq.file);
     const OpenMode mode{writable, !rq.shared};
     OpenedFile o = io.open(path, mode);
-    if (!o.ok() && o.error == dos::FileNotFound) {
+    if (!o.ok() && o.error.code == dos::FileNotFound) {
         if (auto other = find_ignoring_case(io, rq.dir, rq.file)) {
             path = *other;
             o = io.open(path, mode);
@@ -45,8 +54,8 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
     // than a small one, and a small one is read whole.
     std::vector<std::uint8_t> head;
     std::size_t got = 0;
-    // Returns the code of a failed read, 0 when it went well.
-    auto read_up_to = [&](std::uint64_t want) -> int {
+    // Returns the failed read's error, none when it went well.
+    auto read_up_to = [&](std::uint64_t want) -> FileError {
         head.resize(static_cast<std::size_t>(std::min(want, size)));
         while (got < head.size()) {
             IoResult r =
@@ -56,18 +65,19 @@ OpenResult Table::open(FileIo& io, const OpenRequest& rq, const Settings& settin
             got += static_cast<std::size_t>(r.value);
         }
         head.resize(got);
-        return 0;
+        return {};
     };
-    int e = read_up_to(RecordWindow::kSmallBlock);
-    if (e == 0 && got == RecordWindow::kSmallBlock && stated_header_length(head) > got)
+    FileError e = read_up_to(RecordWindow::kSmallBlock);
+    if (!e.failed() && got == RecordWindow::kSmallBlock && stated_header_length(head) > got)
         e = read_up_to(std::min<std::uint64_t>(stated_header_length(head), kMaxHeaderBytes));
-    if (e != 0) return fail(errcode::dbf::Read, e);
+    if (e.failed()) return fail(errcode::dbf::Read, e);
 
     HeaderResult parsed = parse_header(head, size);
     if (auto* f = std::get_if<HeaderFailure>(&parsed)) {
         // The file ends before its header does (an empty file too).
-        if (f->kind == HeaderFailure::Kind::Short) return fail(errcode::dbf::Read, dos::HandleEof);
-        return fail(errcode::dbf::Corruption, 0);
+        if (f->kind == HeaderFailure::Kind::Short)
+            return fail(errcode::dbf::Read, FileError{dos::HandleEof, 0});
+        return fail(errcode::dbf::Corruption, {});
     }
     TableHeader header = std::get<TableHeader>(std::move(parsed));
     // A table that declares no code page may name it in a file beside it.
@@ -100,8 +110,8 @@ Table::~Table() { release(); }
 
 void Table::release() noexcept { file_.reset(); }
 
-Error Table::error(ErrorCode code, int os_code) const {
-    return Error::of(request_.driver, code, request_.file).with_os_code(os_code);
+Error Table::error(ErrorCode code, FileError why) const {
+    return file_error(request_.driver, code, request_.file, why);
 }
 
 bool Table::hide_deleted() const { return settings_.on(set::Deleted); }

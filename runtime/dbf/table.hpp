@@ -133,7 +133,7 @@ class Table {
     void remember_hidden(std::uint64_t lo, std::uint64_t hi);
 
     // An error of this table's file, allowing Quit only until more is added.
-    Error error(ErrorCode code, int os_code) const;
+    Error error(ErrorCode code, FileError why) const;
 
     // --- the write path (table_write.cpp)
     // Bytes [first, end) of the record buffer, changed by a put.
@@ -156,16 +156,16 @@ class Table {
     void flush();
     void store(Change change);
     // One try at bringing the change's ranges, new or (restoring) old, to
-    // the disk: the file checked, written, flushed. 0, or the failure's code.
-    int put_on_disk(Change& change);
-    int write_change(Change& change);
-    // 0 when the name still leads to the open file and it holds `end`
-    // bytes; else the code to show.
-    int check_file(std::uint64_t end);
+    // the disk: the file checked, written, flushed. None, or the failure.
+    FileError put_on_disk(Change& change);
+    FileError write_change(Change& change);
+    // None when the name still leads to the open file and it holds `end`
+    // bytes; else the failure to show.
+    FileError check_file(std::uint64_t end);
     // After the connection to the file's server was lost: the file opened
     // anew as the table opened it, taken only when it is the same file
-    // (the same identity and size); 0, or the code to show.
-    int reopen();
+    // (the same identity and size); none, or the failure to show.
+    FileError reopen();
     // The change as the disk now holds it: new or old.
     void settle(const Change& change, bool stored);
     // A change that Quit left outgoing: its old bytes back, one try.

@@ -21,10 +21,13 @@ namespace rt::dbf {
 
 namespace {
 
-bool connection_lost(int code) {
-    return code == dos::NetnameDeleted || code == dos::UnexpectedNetError ||
-           code == dos::BadNetpath;
+bool connection_lost(FileError e) {
+    return e.code == dos::NetnameDeleted || e.code == dos::UnexpectedNetError ||
+           e.code == dos::BadNetpath;
 }
+
+// A failure the table finds itself, with no call of the system behind it.
+FileError found(int code) { return FileError{code, 0}; }
 
 } // namespace
 
@@ -61,7 +64,7 @@ void Table::put(int index, const Value& v) {
         return; // Default: nothing is stored, the field keeps its value
     }
     if (request_.read_only) {
-        raise(error(errcode::dbf::Write, dos::AccessDenied).allow_default());
+        raise(error(errcode::dbf::Write, found(dos::AccessDenied)).allow_default());
         return;
     }
     const std::string& bytes = std::get<std::string>(encoded);
@@ -107,18 +110,18 @@ void Table::store(Change change) {
     Change& c = *outgoing_;
     bool stored = false;
     for (;;) {
-        const int code = put_on_disk(c);
-        if (code == 0) {
+        const FileError failure = put_on_disk(c);
+        if (!failure.failed()) {
             stored = !c.restoring;
             break;
         }
-        if (raise(error(errcode::dbf::Write, code).allow_retry().allow_default()) ==
+        if (raise(error(errcode::dbf::Write, failure).allow_retry().allow_default()) ==
             Recovery::Retry)
             continue;
         // Nothing of the change reached the file, or the name leads
         // elsewhere (the file it leads to never had the change, and the one
         // the table holds is no longer the table): nothing to put back.
-        if (!c.written || code == dos::FileNotFound) break;
+        if (!c.written || failure.code == dos::FileNotFound) break;
         if (c.restoring) {
             // Default again, at the old bytes' own failure: the table shows
             // them, and they get one more try at the next move or the close.
@@ -132,18 +135,18 @@ void Table::store(Change change) {
     settle(done, stored);
 }
 
-int Table::put_on_disk(Change& c) {
+FileError Table::put_on_disk(Change& c) {
     if (reconnect_)
-        if (int code = reopen()) return code;
-    const int code = write_change(c);
-    if (connection_lost(code)) reconnect_ = true;
-    return code;
+        if (FileError e = reopen(); e.failed()) return e;
+    const FileError e = write_change(c);
+    if (connection_lost(e)) reconnect_ = true;
+    return e;
 }
 
-int Table::write_change(Change& c) {
+FileError Table::write_change(Change& c) {
     const std::vector<std::uint8_t>& bytes = c.restoring ? c.before : c.after;
     const std::uint64_t at = header_.record_offset(c.recno);
-    if (int code = check_file(at + header_.record_length)) return code;
+    if (FileError e = check_file(at + header_.record_length); e.failed()) return e;
     c.written = true;
     for (const ByteRange& r : c.ranges) {
         const std::size_t n = r.end - r.first;
@@ -152,17 +155,17 @@ int Table::write_change(Change& c) {
         if (!w.ok()) return w.error;
         // Fewer bytes and no error: the usual reason is a full disk, and
         // the operator is told so.
-        if (static_cast<std::size_t>(w.value) != n) return dos::DiskFull;
+        if (static_cast<std::size_t>(w.value) != n) return found(dos::DiskFull);
     }
     // At once, not at the end: a value the grid shows as stored survives a
     // power cut.
     return file_->sync_data().error;
 }
 
-int Table::check_file(std::uint64_t end) {
+FileError Table::check_file(std::uint64_t end) {
     // Where the system keeps every other open out, neither the name nor the
     // size can have changed: no call is needed.
-    if (file_->others_kept_out()) return 0;
+    if (file_->others_kept_out()) return {};
     // The open file's size and identity come in one call, which the check
     // of the size needs anyway; the name's identity in a second. A file
     // whose last name was removed has no name that leads to it, so the
@@ -172,14 +175,14 @@ int Table::check_file(std::uint64_t end) {
     StatResult named = files_.stat(path_);
     if (!named.ok()) return named.error;
     if (named.stat.device != held.stat.device || named.stat.file != held.stat.file)
-        return dos::FileNotFound;
+        return found(dos::FileNotFound);
     // A record lies inside the file or it is not written: a file that
     // another program cut short must not grow back with a gap of zeros.
-    if (static_cast<std::uint64_t>(held.stat.size) < end) return dos::HandleEof;
-    return 0;
+    if (static_cast<std::uint64_t>(held.stat.size) < end) return found(dos::HandleEof);
+    return {};
 }
 
-int Table::reopen() {
+FileError Table::reopen() {
     // The dead handle goes first: it would keep the new open out.
     file_->close();
     OpenedFile o = files_.open(path_, OpenMode{!request_.read_only, !request_.shared});
@@ -189,10 +192,10 @@ int Table::reopen() {
     // Another file at the name, or the file changed while the connection
     // was gone: none of the change goes into it.
     if (s.stat.device != held_.device || s.stat.file != held_.file || s.stat.size != held_.size)
-        return dos::FileNotFound;
+        return found(dos::FileNotFound);
     file_ = std::move(o.file);
     reconnect_ = false;
-    return 0;
+    return {};
 }
 
 void Table::settle(const Change& c, bool stored) {
@@ -209,7 +212,8 @@ void Table::put_back() {
     c.restoring = true;
     // Nobody may be left to answer (the run is on its way out): one try,
     // and a failure is reported, not retried.
-    if (int code = put_on_disk(c)) raise(error(errcode::dbf::Write, code).allow_default());
+    if (FileError e = put_on_disk(c); e.failed())
+        raise(error(errcode::dbf::Write, e).allow_default());
 }
 
 void Table::sync_all() {

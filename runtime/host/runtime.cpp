@@ -20,12 +20,15 @@ namespace {
 
 // Closes what is still open after the run has been cut short. Errors of the
 // close cannot be answered by anyone any more: they go to the error stream
-// and the close goes on.
-void close_quietly(Vm& vm, Workspace& db, const std::string& who, std::string& notes) {
-    vm.error_handler() = [&notes](const Error& e) {
+// and the close goes on. Each is also kept in `logged` with the system's
+// error behind it, a line of its own, for the fatal log of a fault.
+void close_quietly(Vm& vm, Workspace& db, const std::string& who, std::string& notes,
+                   std::string& logged) {
+    vm.error_handler() = [&notes, &logged](const Error& e) {
         notes += e.text();
         if (auto os = e.os_line(); !os.empty()) notes += " " + os;
         notes += "\n";
+        logged += "\nClosing the tables: " + e.logged_text();
         return Recovery::Default;
     };
     try {
@@ -68,6 +71,8 @@ RunEnd end_of(std::exception_ptr thrown, const std::string& who) {
         return {1, c.message, std::nullopt};
     } catch (const TerminateSignal& t) {
         return {128 + t.signal_number, "", std::nullopt};
+    } catch (const FatalError& f) {
+        return {1, who + "unrecoverable internal error: " + f.what() + "\n", f.logged};
     } catch (const std::exception& x) {
         return {1, who + "unrecoverable internal error: " + x.what() + "\n", x.what()};
     } catch (...) {
@@ -119,8 +124,9 @@ RunEnd run_program(Driver& driver, const RunConfig& config, const ProgramRegistr
         return {};
     } catch (...) {
         RunEnd end = end_of(std::current_exception(), who);
-        if (run.db) close_quietly(*run.vm, *run.db, who, end.message);
-        if (end.fault) append_fatal_log(config.working_dir, *end.fault);
+        std::string closing;
+        if (run.db) close_quietly(*run.vm, *run.db, who, end.message, closing);
+        if (end.fault) append_fatal_log(config.working_dir, *end.fault + closing);
         return end;
     }
 }

@@ -26,12 +26,24 @@ std::string Error::os_line() const {
     return "(DOS Error " + std::to_string(os_code) + ")";
 }
 
+std::string Error::logged_text() const {
+    std::string t = text();
+    if (os_code == 0 && system_error.empty()) return t;
+    t += " (";
+    if (os_code != 0) t += "DOS Error " + std::to_string(os_code);
+    if (os_code != 0 && !system_error.empty()) t += "; ";
+    return t + system_error + ")";
+}
+
 Recovery raise(const Error& e) {
     // Looked up: an error is raised from every layer, the table driver's
     // reads and writes among them, which are handed no VM (they must not
     // depend on one); the handler is the run's.
     auto& h = Vm::current().error_handler();
-    if (!h) throw FatalError("runtime error with no error handler installed: " + e.text());
+    if (!h) {
+        const std::string fault = "runtime error with no error handler installed: ";
+        throw FatalError(fault + e.text(), fault + e.logged_text());
+    }
     return h(e);
 }
 

@@ -54,6 +54,10 @@ struct Error {
     std::string description; // "Open error"
     std::string operation;   // the file or field name concerned
     int os_code = 0;         // 0: no operating-system code
+    // The system's own words for the failure behind the code, for a
+    // maintainer ("errno 28 ENOSPC: No space left on device"); the operator
+    // is not shown them. "" when there is none.
+    std::string system_error;
     bool can_retry = false;
     bool can_default = false;
 
@@ -76,11 +80,19 @@ struct Error {
         os_code = os;
         return *this;
     }
+    Error& with_system_error(std::string words) {
+        system_error = std::move(words);
+        return *this;
+    }
 
     // "Error DBFNTX/1001  Open error: ITENS.dbf"
     std::string text() const;
     // "(DOS Error 2)", or "" when the error carries no OS code.
     std::string os_line() const;
+    // The text with every code behind it, for a log: "Error DBFNTX/1011
+    // Write error: ITENS.dbf (DOS Error 112; errno 28 ENOSPC: No space left
+    // on device)".
+    std::string logged_text() const;
 };
 
 enum class Recovery { Retry, Default };

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace rt {
 
@@ -28,9 +29,13 @@ struct TerminateSignal {
 };
 
 // An internal fault of the runtime that cannot be recovered from: logged to
-// hb_out.log by the start-up code, exit code 1.
+// hb_out.log by the start-up code, exit code 1. The log may keep more than
+// the error stream is told: the codes of a file failure behind the fault.
 struct FatalError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit FatalError(const std::string& what) : FatalError(what, what) {}
+    FatalError(const std::string& what, std::string for_the_log)
+        : std::runtime_error(what), logged(std::move(for_the_log)) {}
+    std::string logged; // the fault as hb_out.log keeps it
 };
 
 } // namespace rt

@@ -1,9 +1,12 @@
 // The ways a run ends other than ESC: cancel with Alt+C, a terminating
 // signal, an internal fault. Each gives the device back, closes the table
-// and says what happened.
+// and says what happened; the log of a fault keeps the system's own error of
+// every file error in it.
+#include "support/faulty_file_io.hpp"
 #include "support/item_tables.hpp"
 #include "support/program_run.hpp"
 
+#include "dbf/workarea.hpp"
 #include "host/runtime.hpp"
 #include "term/keys.hpp"
 #include "vm/exit.hpp"
@@ -12,6 +15,7 @@
 
 #include "support/exclusive_hold.hpp"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +78,68 @@ TEST(RunExit, InternalFaultIsLoggedToHbOutLogWithExitCodeOne) {
     log = file_bytes(dir / "hb_out.log");
     EXPECT_NE(log.find("screen model out of step"), std::string::npos);
     EXPECT_NE(log.find("second"), std::string::npos);
+}
+
+// hb_out.log's one entry, without its first line (the time it was written).
+std::string logged_fault(const std::filesystem::path& dir) {
+    const std::string log = file_bytes(dir / "hb_out.log");
+    EXPECT_EQ(log.rfind("Application Internal Error - ", 0), 0u) << log;
+    return log.substr(log.find('\n') + 1);
+}
+
+#ifdef _WIN32
+constexpr int kNotFound = 2, kNoSpace = 112;
+#else
+constexpr int kNotFound = ENOENT, kNoSpace = ENOSPC;
+#endif
+
+TEST(RunExit, AFileErrorRaisedWithNoHandlerIsLoggedWithTheSystemsError) {
+    TempDir dir;
+    rt::HeadlessDriver driver;
+    rt::RunConfig cfg;
+    cfg.working_dir = dir.path().string();
+    cfg.program_name = "varneli";
+    rt::StringErrorStream err;
+    const int code = rt::run(
+        driver, cfg,
+        [](rt::Vm& vm) {
+            vm.register_routine("MAIN", [](const rt::Args&) -> rt::Value {
+                rt::set_error_handler({});
+                rt::DBUSEAREA(true, rt::Value(), "ITENS", rt::Value(), false, false);
+                return {};
+            });
+        },
+        err);
+    EXPECT_EQ(code, 1);
+    const std::string fault = "runtime error with no error handler installed: "
+                              "Error DBFNTX/1001  Open error: ITENS.dbf";
+    EXPECT_EQ(err.text(), "varneli: unrecoverable internal error: " + fault + "\n")
+        << "the error stream as before";
+    EXPECT_EQ(logged_fault(dir.path()), "Unrecoverable error: " + fault + " (DOS Error 2; " +
+                                            rt::system_error_words(kNotFound) + ")\n\n");
+}
+
+// A fault while a write the disk refused waits for the operator's answer:
+// the close on the way out tries the old bytes again, which fails too.
+TEST(RunExit, AFaultLogsTheSystemsErrorOfEachFailedCloseBesideIt) {
+    auto seam = std::make_shared<FaultyFileIo>();
+    ProgramRun run;
+    run.files(seam);
+    write_items(run.dir().path(), numbered_items(20));
+    run.keys({rt::key::Enter, '7', rt::key::Enter});
+    run.when_shown(
+        [](const rt::Screen& s) { return screen_text(s).find("Write error") != std::string::npos; },
+        [] { throw std::logic_error("screen model out of step"); });
+    seam->fail(FaultyFileIo::Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways);
+    const auto r = run.run();
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "varneli: unrecoverable internal error: screen model out of step\n"
+                     "Error DBFNTX/1011  Write error: ITENS.dbf (DOS Error 112)\n")
+        << "the error stream as before";
+    EXPECT_EQ(logged_fault(run.dir().path()),
+              "Unrecoverable error: screen model out of step\n"
+              "Closing the tables: Error DBFNTX/1011  Write error: ITENS.dbf (DOS Error 112; " +
+                  rt::system_error_words(kNoSpace) + ")\n\n");
 }
 
 TEST(RunExit, InternalFaultLeavesALinkAtHbOutLogAlone) {

@@ -2,6 +2,7 @@
 #include "support/faulty_file_io.hpp"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace testing_support {
 
@@ -10,6 +11,22 @@ namespace {
 using Op = FaultyFileIo::Op;
 
 std::size_t index(Op op) { return static_cast<std::size_t>(op); }
+
+// The system's error that the platform's layer reports beside `code`.
+int system_error_for(int code) {
+#ifdef _WIN32
+    return code;
+#else
+    switch (code) {
+    case rt::dos::FileNotFound: return ENOENT;
+    case rt::dos::AccessDenied: return EACCES;
+    case rt::dos::WriteFault:
+    case rt::dos::ReadFault: return EIO;
+    case rt::dos::DiskFull: return ENOSPC;
+    default: return 0;
+    }
+#endif
+}
 
 class FaultyFile final : public rt::File {
   public:
@@ -22,40 +39,40 @@ class FaultyFile final : public rt::File {
     FaultyFile& operator=(const FaultyFile&) = delete;
 
     rt::IoResult read(void* buf, std::size_t n, std::int64_t offset) override {
-        if (int e = failure(Op::Read)) return rt::IoResult{-1, e};
+        if (auto e = failure(Op::Read); e.failed()) return rt::IoResult{-1, e};
         return inner_->read(buf, n, offset);
     }
     rt::IoResult write(const void* buf, std::size_t n, std::int64_t offset) override {
-        if (int e = failure(Op::Write)) return rt::IoResult{-1, e};
+        if (auto e = failure(Op::Write); e.failed()) return rt::IoResult{-1, e};
         return inner_->write(buf, faults_->cut_write() ? n / 2 : n, offset);
     }
     rt::IoResult sync_data() override {
-        if (int e = failure(Op::SyncData)) return rt::IoResult{-1, e};
+        if (auto e = failure(Op::SyncData); e.failed()) return rt::IoResult{-1, e};
         return inner_->sync_data();
     }
     rt::IoResult sync() override {
-        if (int e = failure(Op::Sync)) return rt::IoResult{-1, e};
+        if (auto e = failure(Op::Sync); e.failed()) return rt::IoResult{-1, e};
         return inner_->sync();
     }
     rt::StatResult stat() override {
-        if (int e = failure(Op::Stat)) return rt::StatResult{{}, e};
+        if (auto e = failure(Op::Stat); e.failed()) return rt::StatResult{{}, e};
         return inner_->stat();
     }
     bool others_kept_out() const override { return inner_->others_kept_out(); }
     // A file whose connection is lost closes without a word: the handle
     // goes, whatever the server knew of it.
     rt::IoResult close() override {
-        int e = faults_->take(Op::Close);
-        if (faults_->lost(inner_.get()) != 0) return rt::IoResult{0, e == 0 ? 0 : e};
+        const rt::FileError e = faults_->take(Op::Close);
+        if (faults_->lost(inner_.get()).failed()) return rt::IoResult{0, e};
         rt::IoResult r = inner_->close();
-        if (e) return rt::IoResult{-1, e};
+        if (e.failed()) return rt::IoResult{-1, e};
         return r;
     }
 
   private:
-    int failure(Op op) {
-        const int e = faults_->take(op);
-        if (const int lost = faults_->lost(inner_.get())) return lost;
+    rt::FileError failure(Op op) {
+        const rt::FileError e = faults_->take(op);
+        if (const rt::FileError lost = faults_->lost(inner_.get()); lost.failed()) return lost;
         return e;
     }
 
@@ -65,11 +82,11 @@ class FaultyFile final : public rt::File {
 
 } // namespace
 
-int FaultyFileIo::Faults::take(Op op) {
+rt::FileError FaultyFileIo::Faults::take(Op op) {
     std::lock_guard lock(mutex);
     ++calls[index(op)];
     Fault& f = faults[index(op)];
-    if (f.times == 0) return 0;
+    if (f.times == 0) return {};
     if (f.times > 0) --f.times;
     return f.error;
 }
@@ -92,9 +109,9 @@ void FaultyFileIo::Faults::closed(rt::File* file) {
     std::erase(dead, file);
 }
 
-int FaultyFileIo::Faults::lost(rt::File* file) {
+rt::FileError FaultyFileIo::Faults::lost(rt::File* file) {
     std::lock_guard lock(mutex);
-    return std::find(dead.begin(), dead.end(), file) != dead.end() ? lost_code : 0;
+    return std::find(dead.begin(), dead.end(), file) != dead.end() ? lost_error : rt::FileError{};
 }
 
 FaultyFileIo::FaultyFileIo(std::shared_ptr<rt::FileIo> inner)
@@ -102,7 +119,7 @@ FaultyFileIo::FaultyFileIo(std::shared_ptr<rt::FileIo> inner)
 
 void FaultyFileIo::fail(Op op, int code, int times) {
     std::lock_guard lock(faults_->mutex);
-    faults_->faults[index(op)] = Faults::Fault{code, times};
+    faults_->faults[index(op)] = Faults::Fault{{code, system_error_for(code)}, times};
 }
 
 void FaultyFileIo::short_write(int times) {
@@ -112,7 +129,7 @@ void FaultyFileIo::short_write(int times) {
 
 void FaultyFileIo::lose_connection(int code) {
     std::lock_guard lock(faults_->mutex);
-    faults_->lost_code = code;
+    faults_->lost_error = {code, system_error_for(code)};
     for (rt::File* f : faults_->live)
         if (std::find(faults_->dead.begin(), faults_->dead.end(), f) == faults_->dead.end()) {
             f->close();
@@ -132,19 +149,19 @@ int FaultyFileIo::calls(Op op) const {
 }
 
 rt::OpenedFile FaultyFileIo::open(const std::string& path, rt::OpenMode mode) {
-    if (int e = faults_->take(Op::Open)) return rt::OpenedFile{nullptr, e};
+    if (auto e = faults_->take(Op::Open); e.failed()) return rt::OpenedFile{nullptr, e};
     rt::OpenedFile o = inner_->open(path, mode);
     if (o.ok()) o.file = std::make_unique<FaultyFile>(std::move(o.file), faults_);
     return o;
 }
 
 rt::StatResult FaultyFileIo::stat(const std::string& path) {
-    if (int e = faults_->take(Op::StatName)) return rt::StatResult{{}, e};
+    if (auto e = faults_->take(Op::StatName); e.failed()) return rt::StatResult{{}, e};
     return inner_->stat(path);
 }
 
 rt::FolderListing FaultyFileIo::list(const std::string& folder) {
-    if (int e = faults_->take(Op::List)) return rt::FolderListing{{}, e};
+    if (auto e = faults_->take(Op::List); e.failed()) return rt::FolderListing{{}, e};
     return inner_->list(folder);
 }
 

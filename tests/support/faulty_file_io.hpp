@@ -1,8 +1,11 @@
 // A file layer that passes every call to another one and makes chosen calls
 // fail the way a full or broken disk makes them fail: with the code the
 // operator is shown for that failure (dos_codes.hpp: the disk is full, a
-// write or read fault), which is the same on every platform, or (for
-// writes) by moving only part of the bytes. A test hands it to the run or
+// write or read fault), which is the same on every platform, and beside it
+// the system's error the platform's layer reports with that code (on POSIX
+// ENOSPC for a full disk, EIO for a fault; on Windows the code itself; none
+// for a code the layer never gives, such as a lost connection on POSIX),
+// or (for writes) by moving only part of the bytes. A test hands it to the run or
 // the workspace in place of the platform's layer; the faults can be armed
 // after the table is open, and reach the files already open.
 //
@@ -30,8 +33,8 @@ class FaultyFileIo final : public rt::FileIo {
 
     explicit FaultyFileIo(std::shared_ptr<rt::FileIo> inner = rt::platform_file_io());
 
-    // The next `times` calls of `op` fail with the shown code `code`, and
-    // move nothing.
+    // The next `times` calls of `op` fail with the shown code `code` (and
+    // its system error), and move nothing.
     void fail(Op op, int code, int times = 1);
     // The next `times` writes write only the first half of their bytes and
     // report that count, with no error.
@@ -53,25 +56,25 @@ class FaultyFileIo final : public rt::FileIo {
 
     // What the layer and its open files share: the faults armed.
     struct Faults {
-        // Counts the call; the code to fail it with, or 0.
-        int take(Op op);
+        // Counts the call; the failure to fail it with, or none.
+        rt::FileError take(Op op);
         // Counts a write; true when it is to be cut short.
         bool cut_write();
 
         struct Fault {
-            int error = 0;
+            rt::FileError error;
             int times = 0; // 0: off
         };
         // Registers an open file of the layer below, and forgets it; the
-        // code its calls fail with once its connection is lost, or 0.
+        // failure its calls fail with once its connection is lost, or none.
         void opened(rt::File* file);
         void closed(rt::File* file);
-        int lost(rt::File* file);
+        rt::FileError lost(rt::File* file);
 
         mutable std::mutex mutex;
         std::vector<rt::File*> live;
         std::vector<rt::File*> dead;
-        int lost_code = 0;
+        rt::FileError lost_error;
         std::array<Fault, kOps> faults{};
         std::array<int, kOps> calls{};
         int short_writes = 0;

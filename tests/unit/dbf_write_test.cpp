@@ -8,6 +8,7 @@
 #include "support/faulty_file_io.hpp"
 #include "text/dates.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <ostream>
 
@@ -419,6 +420,41 @@ TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
     rt::DBSKIP(1);
     EXPECT_EQ(t.seam->calls(Op::Write), writes + 2);
     EXPECT_EQ(t.seam->calls(Op::SyncData), 2);
+}
+
+// Beside the code the operator is shown, a write error keeps the system's
+// own error behind it for a maintainer, in the system's words; a failure
+// the table finds itself (a write that moved fewer bytes) has none.
+TEST(FieldPut, AWriteErrorKeepsTheSystemsOwnErrorInItsWords) {
+#ifdef _WIN32
+    constexpr int kNoSpace = 112, kIoError = 29;
+#else
+    constexpr int kNoSpace = ENOSPC, kIoError = EIO;
+#endif
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileIo&)> arm;
+        int os_code;
+        int system;
+    };
+    const Case cases[] = {
+        {"full disk", [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); }, 112, kNoSpace},
+        {"failed flush", [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); }, 29,
+         kIoError},
+        {"short write", [](auto& io) { io.short_write(1); }, 112, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyTable t;
+        rt::field_put("QTD", rt::Value::of(432));
+        c.arm(*t.seam);
+        t.env.answers = {Answer::Default};
+        rt::DBSKIP(1);
+        ASSERT_EQ(t.env.errors.size(), 1u);
+        EXPECT_EQ(t.env.errors[0].os_code, c.os_code);
+        EXPECT_EQ(t.env.errors[0].system_error, rt::system_error_words(c.system));
+        EXPECT_EQ(t.env.errors[0].system_error.empty(), c.system == 0);
+    }
 }
 
 // Quit at a failed write or flush: the close on the way out leaves the
