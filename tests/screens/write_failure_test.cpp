@@ -47,6 +47,8 @@ auto fails(Op op, int code, int times = 1) {
     return [=](FaultyFileIo& io, const std::filesystem::path&) { io.fail(op, code, times); };
 }
 
+auto fails_for_good(Op op, int code) { return fails(op, code, FaultyFileIo::kAlways); }
+
 // The name now leads to a copy: how many programs save or restore a file.
 void replace(FaultyFileIo&, const std::filesystem::path& table) {
     const auto copy = table.parent_path() / "new.dbf";
@@ -118,54 +120,50 @@ TEST_P(EditWriteFailure, LeavesTheFileTheGridAndTheExitCodeAsAnswered) {
 }
 
 const int kRetry = 'R', kDefault = 'D', kQuit = 'Q';
+const bool kStored = true, kKept = false; // the typed value, or the one there was
+using rt::dos::DiskFull;
+using rt::dos::WriteFault;
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, EditWriteFailure,
-    ::testing::Values(
-        Outcome{"full_disk_retry", fails(Op::Write, rt::dos::DiskFull), {kRetry}, 112, true, 0},
-        Outcome{
-            "full_disk_default", fails(Op::Write, rt::dos::DiskFull), {kDefault}, 112, false, 0},
-        Outcome{"full_disk_quit", fails(Op::Write, rt::dos::DiskFull), {kQuit}, 112, false, 1},
-        Outcome{
-            "failed_flush_retry", fails(Op::SyncData, rt::dos::WriteFault), {kRetry}, 29, true, 0},
-        Outcome{"failed_flush_default",
-                fails(Op::SyncData, rt::dos::WriteFault),
-                {kDefault},
-                29,
-                false,
-                0},
-        Outcome{
-            "failed_flush_quit", fails(Op::SyncData, rt::dos::WriteFault), {kQuit}, 29, false, 1},
-        // The old bytes fail too: the alert again; Default there leaves
-        // them one more try at the grid's next move, which offers no Retry.
-        Outcome{"full_disk_for_good_default",
-                fails(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways),
-                {kDefault, kDefault, kDefault},
-                112,
-                false,
-                0},
-        Outcome{"failed_flushes_default_then_quit",
-                fails(Op::SyncData, rt::dos::WriteFault, FaultyFileIo::kAlways),
-                {kDefault, kQuit},
-                29,
-                false,
-                1},
-        Outcome{"replaced_retry_then_default", replace, {kRetry, kDefault}, 2, false, 0},
-        Outcome{"replaced_quit", replace, {kQuit}, 2, false, 1},
-        Outcome{"removed_default", remove_table, {kDefault}, 2, false, 0},
-        // A lost connection: Retry and Default reach the file through a
-        // new open of it, and only when it is the same file.
-        Outcome{"lost_connection_retry", connection_lost(64), {kRetry}, 64, true, 0},
-        Outcome{"lost_connection_default", connection_lost(59), {kDefault}, 59, false, 0},
-        Outcome{"lost_connection_quit", connection_lost(53), {kQuit}, 53, false, 1},
-        Outcome{"lost_connection_replaced_retry_then_default",
-                connection_lost_and_replaced,
-                {kRetry, kDefault},
-                64,
-                false,
-                0,
-                2}),
-    testing_support::PrintedName());
+const Outcome kOutcomes[] = {
+    {"full_disk_retry", fails(Op::Write, DiskFull), {kRetry}, 112, kStored, 0},
+    {"full_disk_default", fails(Op::Write, DiskFull), {kDefault}, 112, kKept, 0},
+    {"full_disk_quit", fails(Op::Write, DiskFull), {kQuit}, 112, kKept, 1},
+    {"failed_flush_retry", fails(Op::SyncData, WriteFault), {kRetry}, 29, kStored, 0},
+    {"failed_flush_default", fails(Op::SyncData, WriteFault), {kDefault}, 29, kKept, 0},
+    {"failed_flush_quit", fails(Op::SyncData, WriteFault), {kQuit}, 29, kKept, 1},
+    // The old bytes fail too: the alert again; Default there leaves
+    // them one more try at the grid's next move, which offers no Retry.
+    {"full_disk_for_good_default",
+     fails_for_good(Op::Write, DiskFull),
+     {kDefault, kDefault, kDefault},
+     112,
+     kKept,
+     0},
+    {"failed_flushes_default_then_quit",
+     fails_for_good(Op::SyncData, WriteFault),
+     {kDefault, kQuit},
+     29,
+     kKept,
+     1},
+    {"replaced_retry_then_default", replace, {kRetry, kDefault}, 2, kKept, 0},
+    {"replaced_quit", replace, {kQuit}, 2, kKept, 1},
+    {"removed_default", remove_table, {kDefault}, 2, kKept, 0},
+    // A lost connection: Retry and Default reach the file through a
+    // new open of it, and only when it is the same file.
+    {"lost_connection_retry", connection_lost(64), {kRetry}, 64, kStored, 0},
+    {"lost_connection_default", connection_lost(59), {kDefault}, 59, kKept, 0},
+    {"lost_connection_quit", connection_lost(53), {kQuit}, 53, kKept, 1},
+    {"lost_connection_replaced_retry_then_default",
+     connection_lost_and_replaced,
+     {kRetry, kDefault},
+     64,
+     kKept,
+     0,
+     2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, EditWriteFailure, ::testing::ValuesIn(kOutcomes),
+                         testing_support::PrintedName());
 
 // A field of the same record that another program changed after the grid
 // read it, and the record's deletion flag that it set, are not written

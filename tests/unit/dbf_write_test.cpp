@@ -320,96 +320,84 @@ TEST_P(WriteFailure, IsReportedAndLeavesTheFieldOldOrNew) {
     EXPECT_TRUE(testing_support::free_to_hold(t.env.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disk, WriteFailure,
-    ::testing::Values(
-        Failure{"full disk once, Retry",
-                [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); },
-                {Answer::Retry},
-                {112},
-                1,
-                true},
-        Failure{"I/O error twice, Retry twice",
-                [](auto& io) { io.fail(Op::Write, rt::dos::WriteFault, 2); },
-                {Answer::Retry, Answer::Retry},
-                {29, 29},
-                2,
-                true},
-        Failure{"short write once, Retry",
-                [](auto& io) { io.short_write(1); },
-                {Answer::Retry},
-                {112},
-                1,
-                true},
-        Failure{"full disk once, Default",
-                [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull); },
-                {Answer::Default},
-                {112},
-                1,
-                false},
-        // Default at the old bytes' failure too: they are tried once more
-        // at the next move, whose failure offers no Retry.
-        Failure{"full disk for good, Default",
-                [](auto& io) { io.fail(Op::Write, rt::dos::DiskFull, FaultyFileIo::kAlways); },
-                {Answer::Default, Answer::Default, Answer::Default},
-                {112, 112, 112},
-                2,
-                false},
-        Failure{"short writes for good, Retry then Default",
-                [](auto& io) { io.short_write(FaultyFileIo::kAlways); },
-                {Answer::Retry, Answer::Default, Answer::Default, Answer::Default},
-                {112, 112, 112, 112},
-                3,
-                false},
-        Failure{"flush of the record fails once, Retry",
-                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); },
-                {Answer::Retry},
-                {29},
-                1,
-                true},
-        Failure{"flush of the record fails once, Default",
-                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); },
-                {Answer::Default},
-                {29},
-                1,
-                false},
-        Failure{"flush of the record fails for good, Default",
-                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault, FaultyFileIo::kAlways); },
-                {Answer::Default, Answer::Default, Answer::Default},
-                {29, 29, 29},
-                2,
-                false},
-        Failure{"flush of the record fails, its rewrite comes out short, Default",
-                [](auto& io) { io.fail(Op::SyncData, rt::dos::WriteFault); },
-                {Answer::Retry, Answer::Default},
-                {29, 112},
-                2,
-                false,
-                [](auto& io) { io.short_write(1); }},
-        Failure{"flush at the end fails once, Retry",
-                [](auto& io) { io.fail(Op::Sync, rt::dos::WriteFault); },
-                {Answer::Retry},
-                {29},
-                1,
-                true},
-        Failure{"flush at the end fails for good, Default",
-                [](auto& io) { io.fail(Op::Sync, rt::dos::WriteFault, FaultyFileIo::kAlways); },
-                {Answer::Default},
-                {29},
-                1,
-                true},
-        Failure{"close fails, Default",
-                [](auto& io) { io.fail(Op::Close, rt::dos::WriteFault); },
-                {Answer::Default},
-                {29},
-                0,
-                true}),
-    [](const auto& test) {
-        std::string n;
-        for (const char* p = test.param.what; *p; ++p)
-            n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return n;
-    });
+// How a table's writes fail, and how the operator answers.
+auto fails(Op op, int code, int times = 1) {
+    return [=](FaultyFileIo& io) { io.fail(op, code, times); };
+}
+auto short_writes(int times) {
+    return [=](FaultyFileIo& io) { io.short_write(times); };
+}
+constexpr int kAlways = FaultyFileIo::kAlways;
+using rt::dos::DiskFull;
+using rt::dos::WriteFault;
+constexpr Answer kRetry = Answer::Retry, kDefault = Answer::Default;
+constexpr bool kNew = true, kOld = false; // what the file holds afterwards
+
+const Failure kFailures[] = {
+    {"full disk once, Retry", fails(Op::Write, DiskFull), {kRetry}, {112}, 1, kNew},
+    {"I/O error twice, Retry twice",
+     fails(Op::Write, WriteFault, 2),
+     {kRetry, kRetry},
+     {29, 29},
+     2,
+     kNew},
+    {"short write once, Retry", short_writes(1), {kRetry}, {112}, 1, kNew},
+    {"full disk once, Default", fails(Op::Write, DiskFull), {kDefault}, {112}, 1, kOld},
+    // Default at the old bytes' failure too: they are tried once more
+    // at the next move, whose failure offers no Retry.
+    {"full disk for good, Default",
+     fails(Op::Write, DiskFull, kAlways),
+     {kDefault, kDefault, kDefault},
+     {112, 112, 112},
+     2,
+     kOld},
+    {"short writes for good, Retry then Default",
+     short_writes(kAlways),
+     {kRetry, kDefault, kDefault, kDefault},
+     {112, 112, 112, 112},
+     3,
+     kOld},
+    {"flush of the record fails once, Retry",
+     fails(Op::SyncData, WriteFault),
+     {kRetry},
+     {29},
+     1,
+     kNew},
+    {"flush of the record fails once, Default",
+     fails(Op::SyncData, WriteFault),
+     {kDefault},
+     {29},
+     1,
+     kOld},
+    {"flush of the record fails for good, Default",
+     fails(Op::SyncData, WriteFault, kAlways),
+     {kDefault, kDefault, kDefault},
+     {29, 29, 29},
+     2,
+     kOld},
+    {"flush of the record fails, its rewrite comes out short, Default",
+     fails(Op::SyncData, WriteFault),
+     {kRetry, kDefault},
+     {29, 112},
+     2,
+     kOld,
+     short_writes(1)},
+    {"flush at the end fails once, Retry", fails(Op::Sync, WriteFault), {kRetry}, {29}, 1, kNew},
+    {"flush at the end fails for good, Default",
+     fails(Op::Sync, WriteFault, kAlways),
+     {kDefault},
+     {29},
+     1,
+     kNew},
+    {"close fails, Default", fails(Op::Close, WriteFault), {kDefault}, {29}, 0, kNew},
+};
+
+INSTANTIATE_TEST_SUITE_P(Disk, WriteFailure, ::testing::ValuesIn(kFailures), [](const auto& test) {
+    std::string n;
+    for (const char* p = test.param.what; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+});
 
 TEST(FieldPut, ARetriedFlushWritesTheRecordAgainFirst) {
     FaultyTable t;
