@@ -212,8 +212,15 @@ const std::string kCafeTorrado1252 = "CAF\xc9 TORRADO";
 std::vector<tools::Cell> item_named(std::string bytes) {
     return {42LL, std::move(bytes), 1234.5, 12LL, tools::Ymd{2024, 3, 9}};
 }
-std::string shown_named(const std::string& utf8, std::size_t letters) {
-    return "             42 │ " + utf8 + std::string(21 - letters, ' ') +
+// The letters of a UTF-8 text.
+std::size_t letters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string shown_named(const std::string& utf8) {
+    return "             42 │ " + utf8 + std::string(21 - letters(utf8), ' ') +
            "│   1,234.50 │  12 │ 03/09/2024          ";
 }
 
@@ -225,20 +232,20 @@ std::string double_bytes(double d) {
     return le64(bits);
 }
 
-// The item fields with the price of another type, whose descriptor declares
-// no decimals (as some writers leave every binary or float field).
-std::vector<tools::FieldSpec> priced_as(char type, int width) {
-    auto f = item_fields();
-    f[2] = {"PRECO", type, width, 0};
-    return f;
-}
-
-std::vector<tools::Cell> item_priced(std::string bytes) {
-    return {42LL, std::string("Parafuso"), std::move(bytes), 12LL, tools::Ymd{2024, 3, 9}};
-}
-
-std::string edited_priced(const std::string& price) {
-    return "    7Novo" + std::string(26, ' ') + price + "  520231225";
+// The item with its price in a field of another type, whose descriptor
+// declares no decimals (as some writers leave every binary or float field):
+// the price's bytes before the edit and after it.
+Variant priced_as(const char* name, tools::Layout layout, char type, int width, std::string price,
+                  const std::string& edited) {
+    auto fields = item_fields();
+    fields[2] = {"PRECO", type, width, 0};
+    return {
+        .name = name,
+        .layout = layout,
+        .fields = fields,
+        .record = {42LL, std::string("Parafuso"), std::move(price), 12LL, tools::Ymd{2024, 3, 9}},
+        .stored = "    7Novo" + std::string(26, ' ') + edited + "  520231225",
+        .read_back = kReadEdited};
 }
 
 // The item fields of a level 7 table and, after them, one field of each
@@ -290,147 +297,103 @@ const std::vector<Variant> kVariants = {
         .stored = "    7Novo" + std::string(26, ' ') + "    12.50  5" + kChristmasAtHalfPastTwelve,
         .also = {{kNullFlagsAt, '\x04'}},
         .read_back = "7|'Novo'|12.50|5|2023-12-25T12:30:15"},
-    Variant{.name = "a double whose descriptor declares no decimals",
-            .layout = vfp(),
-            .fields = priced_as('B', 8),
-            .record = item_priced(double_bytes(1234.5)),
-            .stored = edited_priced(double_bytes(12.5)),
-            .read_back = kReadEdited},
-    Variant{.name = "a float field whose descriptor declares fewer decimals than its value has",
-            .fields = priced_as('F', 9),
-            .record = item_priced("  1234.50"),
-            .read_back = kReadEdited},
-    Variant{.name = "a currency field",
-            .layout = vfp(),
-            .fields = priced_as('Y', 8),
-            .record = item_priced(le64(12345000)),
-            .stored = edited_priced(le64(125000)),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 850",
-            .layout = code_page(0x02),
-            .record = item_named("P\xc7O A\x80\xe9"
-                                 "CAR"),
-            .shown = shown_named("PÃO AÇÚCAR", 10),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1252",
-            .layout = code_page(0x03),
-            .record = item_named("CAF\xc9 \x80"),
-            .shown = shown_named("CAFÉ €", 6),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1252 as 0x57",
-            .layout = code_page(0x57),
-            .record = item_named("P\xc3O"),
-            .shown = shown_named("PÃO", 3),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 866",
-            .layout = code_page(0x65),
-            .record = item_named("\x82\xa8\xad\xe2"),
-            .shown = shown_named("Винт", 4),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 852",
-            .layout = code_page(0x64),
-            .record = item_named("\x9d\xa0"
-                                 "d\xab"),
-            .shown = shown_named("Łádź", 4),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1250",
-            .layout = code_page(0xC8),
-            .record = item_named("\xa3\xf3"
-                                 "d\x9f"),
-            .shown = shown_named("Łódź", 4),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1251",
-            .layout = code_page(0xC9),
-            .record = item_named("\xc2\xe8\xed\xf2"),
-            .shown = shown_named("Винт", 4),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1254",
-            .layout = code_page(0xCA),
-            .record = item_named("\xde"
-                                 "EKER \xc7"
-                                 "AY"),
-            .shown = shown_named("ŞEKER ÇAY", 9),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1253",
-            .layout = code_page(0xCB),
-            .record = item_named("\xca\xc1\xd6\xc5\xd3"),
-            .shown = shown_named("ΚΑΦΕΣ", 5),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 861",
-            .layout = code_page(0x67),
-            .record = item_named("\x8d"
-                                 "ORSKUR"),
-            .shown = shown_named("ÞORSKUR", 7),
-            .read_back = kReadEdited},
-    Variant{.name = "an id of a code page of two bytes a letter shows its upper half as the mark",
-            .layout = code_page(0x7B),
-            .record = item_named("Caf\x82\x93\xfa"),
-            .shown = shown_named("Caf\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 6)},
-    Variant{.name = "an id of none shows its upper half as the mark",
-            .layout = code_page(0xEE),
-            .record = item_named("Caf\x82"),
-            .shown = shown_named("Caf\xef\xbf\xbd", 4)},
-    Variant{.name = "no code page declared and none named beside reads as 437",
-            .record = item_named("Caf\x82"),
-            .shown = shown_named("Café", 4)},
-    Variant{.name = "an undefined byte of 1252 shows as the replacement sign",
-            .layout = code_page(0x03),
-            .record = item_named("A\x81"
-                                 "B"),
-            .shown = shown_named("A\xef\xbf\xbd"
-                                 "B",
-                                 3),
-            .read_back = kReadEdited},
-    Variant{.name = "code page 1252 named beside as 1252",
-            .record = item_named(kCafeTorrado1252),
-            .shown = shown_named("CAFÉ TORRADO", 12),
-            .read_back = kReadEdited,
-            .beside = std::pair{"ITENS.cpg", "1252"}},
-    Variant{.name = "code page 1252 named beside as CP1252",
-            .record = item_named(kCafeTorrado1252),
-            .shown = shown_named("CAFÉ TORRADO", 12),
-            .read_back = kReadEdited,
-            .beside = std::pair{"ITENS.cpg", "CP1252\r\n"}},
-    Variant{.name = "code page 1252 named beside as ANSI 1252",
-            .record = item_named(kCafeTorrado1252),
-            .shown = shown_named("CAFÉ TORRADO", 12),
-            .read_back = kReadEdited,
-            .beside = std::pair{"ITENS.cpg", "ANSI 1252"}},
-    Variant{.name = "code page 1252 named beside as windows-1252 in a file of other letter case",
-            .record = item_named(kCafeTorrado1252),
-            .shown = shown_named("CAFÉ TORRADO", 12),
-            .read_back = kReadEdited,
-            .beside = std::pair{"itens.CPG", "windows-1252\n"}},
-    Variant{.name = "code page 850 named beside as OEM 850",
-            .record = item_named("P\xc7O"),
-            .shown = shown_named("PÃO", 3),
-            .read_back = kReadEdited,
-            .beside = std::pair{"ITENS.cpg", "OEM 850"}},
-    Variant{.name = "UTF-8 named beside shows the upper half as the mark",
-            .record = item_named("CAF\xc3\x89"),
-            .shown = shown_named("CAF\xef\xbf\xbd\xef\xbf\xbd", 5),
-            .read_back = kReadEdited,
-            .beside = std::pair{"ITENS.cpg", "UTF-8"}},
-    Variant{.name = "the code page of whichever machine named beside as OEM shows the mark",
-            .record = item_named("Caf\x82"),
-            .shown = shown_named("Caf\xef\xbf\xbd", 4),
-            .beside = std::pair{"ITENS.cpg", "OEM"}},
-    Variant{.name = "a code page declared in the header wins over one named beside",
-            .layout = code_page(0x03),
-            .record = item_named(kCafeTorrado1252),
-            .shown = shown_named("CAFÉ TORRADO", 12),
-            .read_back = kReadEdited,
-            .beside = std::pair{"ITENS.cpg", "866"}},
+    priced_as("a double whose descriptor declares no decimals", vfp(), 'B', 8, double_bytes(1234.5),
+              double_bytes(12.5)),
+    priced_as("a float field whose descriptor declares fewer decimals than its value has", {}, 'F',
+              9, "  1234.50", "    12.50"),
+    priced_as("a currency field", vfp(), 'Y', 8, le64(12345000), le64(125000)),
 };
+
+// A description in a code page's bytes, and how the row shows it: the
+// table's code page comes from its header, from a code-page file beside it
+// (ITENS.cpg, or any letter case of it) or from neither.
+struct Described {
+    const char* name;
+    tools::Layout layout;
+    std::string bytes; // the description as the table holds it
+    std::string shown; // and as the row shows it (UTF-8)
+    const char* read_back = kReadEdited;
+    const char* beside = nullptr; // the code-page file's name, and what it says
+    const char* beside_says = nullptr;
+};
+
+const tools::Layout kNoCodePage{};
+
+const Described kDescriptions[] = {
+    {"code page 850", code_page(0x02),
+     "P\xc7O A\x80\xe9"
+     "CAR",
+     "PÃO AÇÚCAR"},
+    {"code page 1252", code_page(0x03), "CAF\xc9 \x80", "CAFÉ €"},
+    {"code page 1252 as 0x57", code_page(0x57), "P\xc3O", "PÃO"},
+    {"code page 866", code_page(0x65), "\x82\xa8\xad\xe2", "Винт"},
+    {"code page 852", code_page(0x64),
+     "\x9d\xa0"
+     "d\xab",
+     "Łádź"},
+    {"code page 1250", code_page(0xC8),
+     "\xa3\xf3"
+     "d\x9f",
+     "Łódź"},
+    {"code page 1251", code_page(0xC9), "\xc2\xe8\xed\xf2", "Винт"},
+    {"code page 1254", code_page(0xCA),
+     "\xde"
+     "EKER \xc7"
+     "AY",
+     "ŞEKER ÇAY"},
+    {"code page 1253", code_page(0xCB), "\xca\xc1\xd6\xc5\xd3", "ΚΑΦΕΣ"},
+    {"code page 861", code_page(0x67), "\x8dORSKUR", "ÞORSKUR"},
+    {"an id of a code page of two bytes a letter shows its upper half as the mark", code_page(0x7B),
+     "Caf\x82\x93\xfa", "Caf\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", nullptr},
+    {"an id of none shows its upper half as the mark", code_page(0xEE), "Caf\x82",
+     "Caf\xef\xbf\xbd", nullptr},
+    {"no code page declared and none named beside reads as 437", kNoCodePage, "Caf\x82", "Café",
+     nullptr},
+    {"an undefined byte of 1252 shows as the replacement sign", code_page(0x03),
+     "A\x81"
+     "B",
+     "A\xef\xbf\xbd"
+     "B"},
+    {"code page 1252 named beside as 1252", kNoCodePage, kCafeTorrado1252, "CAFÉ TORRADO",
+     kReadEdited, "ITENS.cpg", "1252"},
+    {"code page 1252 named beside as CP1252", kNoCodePage, kCafeTorrado1252, "CAFÉ TORRADO",
+     kReadEdited, "ITENS.cpg", "CP1252\r\n"},
+    {"code page 1252 named beside as ANSI 1252", kNoCodePage, kCafeTorrado1252, "CAFÉ TORRADO",
+     kReadEdited, "ITENS.cpg", "ANSI 1252"},
+    {"code page 1252 named beside as windows-1252 in a file of other letter case", kNoCodePage,
+     kCafeTorrado1252, "CAFÉ TORRADO", kReadEdited, "itens.CPG", "windows-1252\n"},
+    {"code page 850 named beside as OEM 850", kNoCodePage, "P\xc7O", "PÃO", kReadEdited,
+     "ITENS.cpg", "OEM 850"},
+    {"UTF-8 named beside shows the upper half as the mark", kNoCodePage, "CAF\xc3\x89",
+     "CAF\xef\xbf\xbd\xef\xbf\xbd", kReadEdited, "ITENS.cpg", "UTF-8"},
+    {"the code page of whichever machine named beside as OEM shows the mark", kNoCodePage,
+     "Caf\x82", "Caf\xef\xbf\xbd", nullptr, "ITENS.cpg", "OEM"},
+    {"a code page declared in the header wins over one named beside", code_page(0x03),
+     kCafeTorrado1252, "CAFÉ TORRADO", kReadEdited, "ITENS.cpg", "866"},
+};
+
+std::vector<Variant> every_variant() {
+    std::vector<Variant> out = kVariants;
+    for (const Described& d : kDescriptions) {
+        Variant v{.name = d.name,
+                  .layout = d.layout,
+                  .record = item_named(d.bytes),
+                  .shown = shown_named(d.shown),
+                  .read_back = d.read_back};
+        if (d.beside) v.beside = std::pair<std::string, std::string>(d.beside, d.beside_says);
+        out.push_back(std::move(v));
+    }
+    return out;
+}
 
 std::vector<Variant> read_by_dbfread() {
     std::vector<Variant> out;
-    for (const auto& v : kVariants)
+    for (const auto& v : every_variant())
         if (v.read_back) out.push_back(v);
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TableVariant, ::testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(Layouts, TableVariant, ::testing::ValuesIn(every_variant()),
                          testing_support::PrintedName());
 INSTANTIATE_TEST_SUITE_P(ReadByDbfread, ReadBack, ::testing::ValuesIn(read_by_dbfread()),
                          testing_support::PrintedName());
@@ -578,13 +541,6 @@ std::string varchar(const std::string& text) {
 
 const std::string kThirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
 
-// The letters of a UTF-8 text.
-std::size_t letters(const std::string& utf8) {
-    std::size_t n = 0;
-    for (char ch : utf8) n += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    return n;
-}
-
 class VarcharEdited : public ::testing::TestWithParam<VarcharEdit> {};
 
 TEST_P(VarcharEdited, IsLaidOutWithItsLengthAndItsBit) {
@@ -608,7 +564,7 @@ TEST_P(VarcharEdited, IsLaidOutWithItsLengthAndItsBit) {
     auto r = run.run();
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ASSERT_FALSE(r.waits.empty());
-    EXPECT_EQ(row_text(r.waits.front(), kFirstRecordRow), shown_named(c.shown, letters(c.shown)));
+    EXPECT_EQ(row_text(r.waits.front(), kFirstRecordRow), shown_named(c.shown));
     const std::string after = file_bytes(path);
     const Range field = field_range(table, 1, 1);
     EXPECT_EQ(after.substr(field.first, 30), c.after);
